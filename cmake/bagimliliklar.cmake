@@ -1,0 +1,19 @@
+# Every third-party library comes from Debian's packages (scripts/kur.sh installs them).
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(tomlplusplus REQUIRED)
+find_package(libzip REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+add_library(velto_asio INTERFACE)
+target_include_directories(velto_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
+target_link_libraries(velto_asio INTERFACE Threads::Threads)
+
+if(VELTO_TESTS OR VELTO_BENCH)
+  find_package(GTest REQUIRED)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the launcher needs on Debian. Safe to run again:
+# packages already present are not touched and the package lists are refreshed only when needed.
+set -euo pipefail
+
+paketler=(
+  build-essential cmake ninja-build ccache pkg-config git
+  libcurl4-openssl-dev libssl-dev libsodium-dev nlohmann-json3-dev libtomlplusplus-dev
+  libzip-dev zipcmp zipmerge ziptool libasio-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev googletest
+  zip unzip openssl minisign curl ca-certificates
+)
+if [[ "${VELTO_KUR_EK:-}" != "" ]]; then
+  read -r -a ek <<<"$VELTO_KUR_EK"
+  paketler+=("${ek[@]}")
+fi
+
+eksik=()
+for p in "${paketler[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || eksik+=("$p")
+done
+[[ ${#eksik[@]} -eq 0 ]] && exit 0
+
+yetki=()
+[[ $(id -u) -ne 0 ]] && yetki=(sudo)
+echo "Kuruluyor: ${eksik[*]}" >&2
+"${yetki[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${yetki[@]}" apt-get install -y -qq --no-install-recommends "${eksik[@]}"
