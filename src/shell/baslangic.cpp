@@ -1,0 +1,126 @@
+#include "shell/baslangic.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+#include "shell/sabitler.hpp"
+
+namespace velto {
+
+namespace {
+
+std::uint32_t surum_parcasi(std::string_view parca) {
+  if (!parca.empty() && parca.front() == '+') parca.remove_prefix(1);
+  if (parca.empty()) return 0;
+  std::uint32_t deger = 0;
+  auto [son, hata_kodu] = std::from_chars(parca.data(), parca.data() + parca.size(), deger);
+  if (hata_kodu != std::errc() || son != parca.data() + parca.size()) return 0;
+  return deger;
+}
+
+std::vector<std::uint32_t> surum_parcalari(std::string_view metin) {
+  std::vector<std::uint32_t> parcalar;
+  for (;;) {
+    auto nokta = metin.find('.');
+    parcalar.push_back(surum_parcasi(metin.substr(0, nokta)));
+    if (nokta == std::string_view::npos) return parcalar;
+    metin.remove_prefix(nokta + 1);
+  }
+}
+
+bool arguman_var(const std::vector<std::string>& argumanlar, std::string_view aranan) {
+  return std::find(argumanlar.begin(), argumanlar.end(), aranan) != argumanlar.end();
+}
+
+}  // namespace
+
+bool surum_buyuk_mu(std::string_view a, std::string_view b) {
+  // Lexicographic order of the number lists is exactly the rule: first difference decides,
+  // a strict beginning is smaller.
+  return surum_parcalari(a) > surum_parcalari(b);
+}
+
+bool gelistirici_kopyasi_mi(const fs::path& calisan) {
+  return std::any_of(calisan.begin(), calisan.end(),
+                     [](const fs::path& parca) { return parca == "target"; });
+}
+
+bool kurulu_kopya_mi(const fs::path& calisan, const fs::path& kurulu) {
+  std::error_code h1, h2;
+  auto a = fs::canonical(calisan, h1);
+  auto b = fs::canonical(kurulu, h2);
+  return !h1 && !h2 && a == b;
+}
+
+Gecis kurulu_kopyaya_gec(BaslangicKancalari& k) {
+  const fs::path calisan = k.calisan_program();
+  const fs::path kurulu = k.kurulu_program();
+  if (gelistirici_kopyasi_mi(calisan) || kurulu_kopya_mi(calisan, kurulu)) {
+    return Gecis::burada_calis;
+  }
+
+  std::error_code hata_kodu;
+  auto tur = fs::symlink_status(kurulu, hata_kodu).type();
+  if (tur == fs::file_type::not_found || tur == fs::file_type::directory ||
+      tur == fs::file_type::symlink) {
+    return Gecis::kurulum_sayfasi;
+  }
+
+  auto kayitli = k.kayitli_surum();
+  if (!kayitli || surum_buyuk_mu(program_surumu, *kayitli)) {
+    if (!k.launcher_yerlestir(true)) return Gecis::burada_calis;
+  }
+  return k.program_baslat(kurulu) ? Gecis::devret : Gecis::burada_calis;
+}
+
+bool eski_program_mi(std::string_view ad) {
+  return ad.size() >= 5 && ad.starts_with("eski-") && ad.ends_with(".exe");
+}
+
+void kurulu_kopyayi_duzenle(BaslangicKancalari& k) {
+  if (!kurulu_kopya_mi(k.calisan_program(), k.kurulu_program())) return;
+
+  for (const fs::path& yol : k.yerel_klasor_listesi()) {
+    if (eski_program_mi(yol.filename().string())) k.dosya_sil(yol);
+  }
+  if (k.kayitli_surum() == program_surumu) return;
+  k.launcher_kaydet(k.masaustu_kisayolu_var_mi());
+}
+
+BaslangicKarari baslangic_sirasi(const BaslangicGirdisi& girdi, BaslangicKancalari& k) {
+  const BaslangicKarari bitir{.pencere_ac = false, .kurulum_sayfasi = false, .cikis_kodu = 0};
+
+  if (arguman_var(girdi.argumanlar, kaldir_secenegi)) {
+    if (k.kaldirma_onayi()) k.kaldir();
+    return bitir;
+  }
+
+  const bool kurulum_sayfasi = girdi.deneme && girdi.kurulum_istendi;
+  if (girdi.deneme) return {.pencere_ac = true, .kurulum_sayfasi = kurulum_sayfasi};
+
+  const bool guncellendi = arguman_var(girdi.argumanlar, guncellendi_secenegi);
+  if (guncellendi) k.bekle(std::chrono::milliseconds(1500));
+  if (!k.webview_hazirla()) return bitir;
+
+  switch (kurulu_kopyaya_gec(k)) {
+    case Gecis::kurulum_sayfasi:
+      return {.pencere_ac = true, .kurulum_sayfasi = true};
+    case Gecis::devret:
+      return bitir;
+    case Gecis::burada_calis:
+      break;
+  }
+
+  // After an update the previous copy may still be ending, so the single-instance check is
+  // skipped on that path.
+  if (!guncellendi && !gelistirici_kopyasi_mi(k.calisan_program()) &&
+      k.baska_kopya_one_getirildi()) {
+    return bitir;
+  }
+  kurulu_kopyayi_duzenle(k);
+  return {.pencere_ac = true, .kurulum_sayfasi = false};
+}
+
+}  // namespace velto

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/isci_havuzu.hpp"
+#include "shell/uygulama.hpp"
+
+namespace velto {
+
+using Json = nlohmann::ordered_json;
+
+// The answer of a command: its result, or its error value. Errors are one Turkish text (a JSON
+// string) except for the two friends-API commands, which answer the API's error object.
+using Cevap = std::expected<Json, Json>;
+
+enum class Calisma { satir_ici, arka_plan };
+
+enum class ArgumanTuru {
+  metin,           // string
+  secimli_metin,   // string or null/missing
+  mantik,          // boolean
+  json,            // any JSON value, null when missing
+  metin_listesi,   // list of strings
+};
+
+struct ArgumanTanimi {
+  std::string_view ad;
+  ArgumanTuru tur;
+};
+
+// The arguments of one call, already checked against the command's declared types, so the
+// getters never fail for a declared name.
+class Argumanlar {
+ public:
+  explicit Argumanlar(const Json& nesne) : nesne_(&nesne) {}
+
+  std::string metin(std::string_view ad) const;
+  std::optional<std::string> secimli_metin(std::string_view ad) const;
+  bool mantik(std::string_view ad) const;
+  Json json(std::string_view ad) const;
+  std::vector<std::string> metin_listesi(std::string_view ad) const;
+
+ private:
+  const Json* deger(std::string_view ad) const;
+  const Json* nesne_;
+};
+
+using Isleyici = std::function<Cevap(const Argumanlar&, Uygulama&)>;
+
+struct KomutTanimi {
+  std::string_view ad;
+  std::vector<ArgumanTanimi> argumanlar;
+  Calisma calisma;
+  Isleyici isleyici;
+};
+
+// The 26 commands the pages may call.
+const std::vector<KomutTanimi>& komut_tablosu();
+
+// Checks `argumanlar` against `tanim`; the error names the argument.
+std::optional<std::string> argumanlari_denetle(const KomutTanimi& tanim, const Json& argumanlar);
+
+// Dispatches calls by name. Inline commands answer before `cagir` returns, on the calling thread;
+// background commands are handed to the worker pool at once and answer from a worker. `bitti` is
+// called exactly once per call.
+class KomutYuzeyi {
+ public:
+  KomutYuzeyi(Uygulama& uygulama, IsciHavuzu& havuz);
+  KomutYuzeyi(std::vector<KomutTanimi> tablo, Uygulama& uygulama, IsciHavuzu& havuz);
+
+  void cagir(std::string_view ad, const Json& argumanlar, std::function<void(Cevap)> bitti);
+
+  const KomutTanimi* bul(std::string_view ad) const;
+
+ private:
+  std::vector<KomutTanimi> tablo_;
+  Uygulama& uygulama_;
+  IsciHavuzu& havuz_;
+};
+
+// Turns an operation's text error into a command answer.
+inline Cevap metin_hatasi(std::string metin) { return std::unexpected(Json(std::move(metin))); }
+
+}  // namespace velto

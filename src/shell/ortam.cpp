@@ -1,0 +1,69 @@
+#include "shell/ortam.hpp"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "platform/klasorler.hpp"
+
+namespace velto {
+
+std::optional<std::string> ortam_degiskeni(const char* ad) { return platform::ortam_degiskeni(ad); }
+
+bool deneme_mi() { return ortam_degiskeni("VELTO_DENEME").has_value(); }
+
+fs::path veri_dizini_coz(const VeriDiziniGirdisi& girdi) {
+  if (girdi.deneme && girdi.velto_veri) return fs::path(*girdi.velto_veri);
+
+  const fs::path yeni = girdi.appdata / "VeltoMC";
+  const fs::path eski = girdi.appdata / ".veltomc-demo";
+  std::error_code hata_kodu;
+  // Anything at the new name, even a file, wins: later writes report their own errors.
+  if (fs::symlink_status(yeni, hata_kodu).type() != fs::file_type::not_found &&
+      !hata_kodu) {
+    return yeni;
+  }
+  // Only a real folder is moved; a link or junction under the old name is left alone.
+  if (fs::symlink_status(eski, hata_kodu).type() == fs::file_type::directory) {
+    fs::rename(eski, yeni, hata_kodu);
+    return hata_kodu ? eski : yeni;
+  }
+  return yeni;
+}
+
+const fs::path& veri_dizini() {
+  static const fs::path dizin = [] {
+    VeriDiziniGirdisi girdi;
+    girdi.deneme = deneme_mi();
+    girdi.velto_veri = ortam_degiskeni("VELTO_VERI");
+    girdi.appdata = platform::appdata_klasoru().value_or(fs::path());
+    return veri_dizini_coz(girdi);
+  }();
+  return dizin;
+}
+
+fs::path yerel_dizin_hesapla(bool deneme, const fs::path& veri, const fs::path& localappdata) {
+  if (deneme) return veri / "yerel";
+  return localappdata / "VeltoMC";
+}
+
+fs::path yerel_dizin() {
+  return yerel_dizin_hesapla(deneme_mi(), veri_dizini(),
+                             platform::localappdata_klasoru().value_or(fs::path()));
+}
+
+fs::path kurulu_exe() { return yerel_dizin() / "VeltoMC Launcher.exe"; }
+
+std::optional<fs::path> baslat_menusu_klasoru() {
+  if (deneme_mi()) return std::nullopt;
+  auto dolasan = platform::dolasan_uygulama_verisi_klasoru();
+  if (!dolasan) return std::nullopt;
+  return *dolasan / "Microsoft" / "Windows" / "Start Menu" / "Programs";
+}
+
+std::optional<fs::path> masaustu_klasoru() {
+  if (deneme_mi()) return yerel_dizin();
+  return platform::masaustu_klasoru();
+}
+
+}  // namespace velto

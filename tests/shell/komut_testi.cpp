@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <set>
+#include <thread>
+
+#include "base/oyun_acik.hpp"
+#include "shell/komutlar.hpp"
+
+namespace velto {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SessizUygulama : public Uygulama {
+ public:
+  std::vector<std::pair<std::string, std::string>> olaylar;
+  std::optional<int> cikis;
+  void olay_gonder(std::string_view ad, const Json& veri) override {
+    olaylar.emplace_back(std::string(ad), veri.dump());
+  }
+  void pencereyi_kucult() override {}
+  void pencereyi_geri_getir_ve_odakla() override {}
+  void cik(int kod) override { cikis = kod; }
+};
+
+Cevap cagir_ve_bekle(KomutYuzeyi& yuzey, std::string_view ad, const Json& argumanlar) {
+  std::promise<Cevap> soz;
+  auto gelecek = soz.get_future();
+  yuzey.cagir(ad, argumanlar, [&](Cevap c) { soz.set_value(std::move(c)); });
+  EXPECT_EQ(gelecek.wait_for(10s), std::future_status::ready);
+  return gelecek.get();
+}
+
+TEST(KomutTablosu, YirmiAltiAdBirerKez) {
+  std::set<std::string_view> adlar;
+  for (const auto& t : komut_tablosu()) adlar.insert(t.ad);
+  EXPECT_EQ(komut_tablosu().size(), 26u);
+  EXPECT_EQ(adlar.size(), 26u);
+}
+
+struct DenetimDurumu {
+  const char* komut;
+  const char* argumanlar;
+  const char* hata;  // nullptr: accepted
+};
+
+TEST(ArgumanDenetimi, TurlerVeEksikler) {
+  const DenetimDurumu durumlar[] = {
+      {"oyna", R"({"ad":"Efe"})", nullptr},
+      {"oyna", R"({"ad":"Efe","sunucu":null})", nullptr},
+      {"oyna", R"({"ad":"Efe","sunucu":"a.b:1"})", nullptr},
+      {"oyna", R"({})", "oyna: 'ad' argümanı eksik"},
+      {"oyna", R"({"ad":null})", "oyna: 'ad' argümanı eksik"},
+      {"oyna", R"({"ad":5})", "oyna: 'ad' argümanı metin olmalı"},
+      {"oyna", R"({"ad":"Efe","sunucu":7})", "oyna: 'sunucu' argümanı metin olmalı"},
+      {"oyna", R"(["Efe"])", "oyna: argümanlar bir JSON nesnesi olmalı"},
+      {"mod_listesi", R"({"zorla":true})", nullptr},
+      {"mod_listesi", R"({"zorla":"true"})", "mod_listesi: 'zorla' argümanı true ya da false olmalı"},
+      {"mod_listesi", R"({})", "mod_listesi: 'zorla' argümanı eksik"},
+      {"ark", R"({"yol":"durum"})", nullptr},  // govde may be missing
+      {"ark", R"({"yol":"durum","govde":[1,{"a":null}]})", nullptr},
+      {"dokular", R"({"liste":["a","b"]})", nullptr},
+      {"dokular", R"({"liste":[]})", nullptr},
+      {"dokular", R"({"liste":["a",1]})", "dokular: 'liste' argümanı metin listesi olmalı"},
+      {"dokular", R"({"liste":"a"})", "dokular: 'liste' argümanı metin listesi olmalı"},
+      {"surum", R"({"fazla":1})", nullptr},  // unknown members are ignored
+      {"kozmetik_sec", R"({"kip":"kanat"})", nullptr},
+      {"kozmetik_sec", R"({"esya":"x"})", "kozmetik_sec: 'kip' argümanı eksik"},
+  };
+  for (const auto& d : durumlar) {
+    const KomutTanimi* tanim = nullptr;
+    for (const auto& t : komut_tablosu()) {
+      if (t.ad == d.komut) tanim = &t;
+    }
+    ASSERT_NE(tanim, nullptr) << d.komut;
+    auto sorun = argumanlari_denetle(*tanim, Json::parse(d.argumanlar));
+    if (d.hata) {
+      EXPECT_EQ(sorun.value_or("(kabul)"), d.hata) << d.komut << ' ' << d.argumanlar;
+    } else {
+      EXPECT_FALSE(sorun.has_value()) << d.komut << ' ' << d.argumanlar << ": " << *sorun;
+    }
+  }
+}
+
+class KomutYuzeyiTesti : public ::testing::Test {
+ protected:
+  SessizUygulama uygulama;
+  IsciHavuzu havuz;
+};
+
+TEST_F(KomutYuzeyiTesti, BilinmeyenAdYanKetkisizReddedilir) {
+  KomutYuzeyi yuzey(uygulama, havuz);
+  for (const char* ad : {"yok_boyle", "SURUM", "surum ", ""}) {
+    auto cevap = cagir_ve_bekle(yuzey, ad, Json::object());
+    ASSERT_FALSE(cevap.has_value()) << ad;
+    EXPECT_EQ(cevap.error(), Json(std::string("Bilinmeyen komut: ") + ad));
+  }
+  EXPECT_TRUE(uygulama.olaylar.empty());
+  EXPECT_FALSE(uygulama.cikis.has_value());
+}
+
+TEST_F(KomutYuzeyiTesti, SurumHerZamanAyni) {
+  KomutYuzeyi yuzey(uygulama, havuz);
+  auto cevap = cagir_ve_bekle(yuzey, "surum", Json::object());
+  ASSERT_TRUE(cevap.has_value());
+  EXPECT_EQ(cevap->dump(), R"("1.0.2")");
+}
+
+TEST_F(KomutYuzeyiTesti, OyunAcikBayragi) {
+  KomutYuzeyi yuzey(uygulama, havuz);
+  oyun_acik = true;
+  EXPECT_EQ(cagir_ve_bekle(yuzey, "oyun_acik_mi", Json::object()).value(), Json(true));
+  // While the game runs, yeniden_ac answers null and the launcher stays open.
+  EXPECT_EQ(cagir_ve_bekle(yuzey, "yeniden_ac", Json::object()).value(), Json(nullptr));
+  EXPECT_FALSE(uygulama.cikis.has_value());
+  oyun_acik = false;
+  EXPECT_EQ(cagir_ve_bekle(yuzey, "oyun_acik_mi", Json::object()).value(), Json(false));
+}
+
+TEST_F(KomutYuzeyiTesti, SatirIciKomutCagiranIsparcagindaCalisir) {
+  std::thread::id calisan;
+  KomutYuzeyi yuzey({{"bir", {}, Calisma::satir_ici,
+                      [&](const Argumanlar&, Uygulama&) -> Cevap {
+                        calisan = std::this_thread::get_id();
+                        return Json(1);
+                      }}},
+                    uygulama, havuz);
+  bool cevaplandi = false;
+  yuzey.cagir("bir", Json::object(), [&](Cevap) { cevaplandi = true; });
+  EXPECT_TRUE(cevaplandi);  // answered before cagir returned
+  EXPECT_EQ(calisan, std::this_thread::get_id());
+}
+
+// Background commands leave the calling thread at once and several run at the same time: each
+// of them waits until all have started, which only works if they run concurrently.
+TEST_F(KomutYuzeyiTesti, ArkaPlanKomutlariAyniAndaCalisir) {
+  constexpr int adet = 6;
+  std::mutex m;
+  std::condition_variable cv;
+  int baslayan = 0;
+  std::set<std::thread::id> isparcaciklari;
+  KomutYuzeyi yuzey({{"uzun", {{"n", ArgumanTuru::json}}, Calisma::arka_plan,
+                      [&](const Argumanlar& a, Uygulama&) -> Cevap {
+                        std::unique_lock kilit(m);
+                        ++baslayan;
+                        isparcaciklari.insert(std::this_thread::get_id());
+                        cv.notify_all();
+                        bool hepsi = cv.wait_for(kilit, 10s, [&] { return baslayan == adet; });
+                        if (!hepsi) return metin_hatasi("birlikte çalışmadı");
+                        return a.json("n");
+                      }}},
+                    uygulama, havuz);
+
+  std::vector<std::future<Cevap>> cevaplar;
+  std::vector<std::promise<Cevap>> sozler(adet);
+  for (int i = 0; i < adet; ++i) {
+    cevaplar.push_back(sozler[i].get_future());
+    yuzey.cagir("uzun", Json{{"n", i}}, [&, i](Cevap c) { sozler[i].set_value(std::move(c)); });
+  }
+  for (int i = 0; i < adet; ++i) {
+    ASSERT_EQ(cevaplar[i].wait_for(15s), std::future_status::ready);
+    auto cevap = cevaplar[i].get();
+    ASSERT_TRUE(cevap.has_value()) << cevap.error();
+    EXPECT_EQ(*cevap, Json(i));
+  }
+  EXPECT_EQ(isparcaciklari.size(), static_cast<std::size_t>(adet));
+  EXPECT_EQ(isparcaciklari.count(std::this_thread::get_id()), 0u);
+}
+
+TEST_F(KomutYuzeyiTesti, FirlatanKomutCevapOlarakDoner) {
+  KomutYuzeyi yuzey({{"patla", {}, Calisma::arka_plan,
+                      [](const Argumanlar&, Uygulama&) -> Cevap {
+                        throw std::runtime_error("kötü");
+                      }}},
+                    uygulama, havuz);
+  auto cevap = cagir_ve_bekle(yuzey, "patla", Json::object());
+  ASSERT_FALSE(cevap.has_value());
+  EXPECT_EQ(cevap.error(), Json("Beklenmeyen hata: kötü"));
+}
+
+TEST(Ilerleme, KurulumOlayiUyelerSirasiyla) {
+  SessizUygulama uygulama;
+  ilerleme_gonder(uygulama, {"Minecraft dosyaları indiriliyor · 3 / 10 MB", 0.25});
+  ASSERT_EQ(uygulama.olaylar.size(), 1u);
+  EXPECT_EQ(uygulama.olaylar[0].first, "kurulum");
+  EXPECT_EQ(uygulama.olaylar[0].second,
+            R"({"yazi":"Minecraft dosyaları indiriliyor · 3 / 10 MB","oran":0.25})");
+}
+
+}  // namespace
+}  // namespace velto

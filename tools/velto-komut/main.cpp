@@ -1,0 +1,85 @@
+// velto-komut NAME [JSON]: runs one command of the launcher's command surface in this process.
+// Events go to standard error as JSON lines, the answer to standard output as one JSON line.
+// Exit code: 0 result, 1 error answer, 2 misuse of the tool.
+
+#include <atomic>
+#include <optional>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "shell/komutlar.hpp"
+
+namespace {
+
+using velto::Json;
+
+// The command runner has no window: events are printed, window operations do nothing, and a
+// command that ends the application ends this process once its answer is printed.
+class KomutUygulamasi : public velto::Uygulama {
+ public:
+  void olay_gonder(std::string_view ad, const Json& veri) override {
+    Json satir;
+    satir["olay"] = ad;
+    satir["veri"] = veri;
+    std::lock_guard kilit(yazma_kilidi_);
+    std::cerr << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+  }
+  void pencereyi_kucult() override {}
+  void pencereyi_geri_getir_ve_odakla() override {}
+  void cik(int kod) override {
+    cikis_kodu_ = kod;
+    cikis_istendi_ = true;
+  }
+
+  std::optional<int> cikis_kodu() const {
+    if (!cikis_istendi_) return std::nullopt;
+    return cikis_kodu_.load();
+  }
+
+ private:
+  std::mutex yazma_kilidi_;
+  std::atomic<int> cikis_kodu_{0};
+  std::atomic<bool> cikis_istendi_{false};
+};
+
+int kullanim(const char* neden) {
+  std::cerr << "velto-komut: " << neden << "\nkullanım: velto-komut KOMUT [JSON-ARGÜMANLAR]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) return kullanim("bir komut adı ve en fazla bir JSON argümanı gerekir");
+
+  Json argumanlar = Json::object();
+  if (argc == 3) {
+    argumanlar = Json::parse(argv[2], nullptr, false);
+    if (argumanlar.is_discarded()) return kullanim("argümanlar geçerli JSON değil");
+  }
+
+  KomutUygulamasi uygulama;
+  int kod = 1;
+  {
+    velto::IsciHavuzu havuz;
+    velto::KomutYuzeyi yuzey(uygulama, havuz);
+    std::promise<velto::Cevap> cevap_sozu;
+    auto cevap_gelecegi = cevap_sozu.get_future();
+    yuzey.cagir(argv[1], argumanlar,
+                [&cevap_sozu](velto::Cevap c) { cevap_sozu.set_value(std::move(c)); });
+    velto::Cevap cevap = cevap_gelecegi.get();
+
+    Json satir;
+    if (cevap) {
+      satir["sonuc"] = *cevap;
+      kod = 0;
+    } else {
+      satir["hata"] = cevap.error();
+    }
+    std::cout << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    if (auto istenen = uygulama.cikis_kodu()) kod = *istenen;
+  }
+  return kod;
+}
