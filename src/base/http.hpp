@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/sonuc.hpp"
+
+// One wrapper over libcurl with the three client configurations of the launcher:
+//  - the download client: one per process, shared by all threads, follows up to 5 redirects,
+//    connect time-out 10 s, read time-out 30 s per read, no limit on a whole download;
+//  - the bounded fetch: its own client per call, HTTPS only (also after redirects), connect 30 s,
+//    whole request 90 s, up to 5 redirects, a body limit;
+//  - the API client: one per process, connect 8 s, whole request 40 s unless the request names
+//    its own, no redirects.
+// Certificates are checked against the system's store; SSL_CERT_FILE and SSL_CERT_DIR, when set,
+// replace the default file and folder.
+namespace velto::http {
+
+inline constexpr const char* kullanici_araci = "VeltoMC-Launcher";
+
+// Why a request ended without a complete answer.
+enum class HataTuru {
+  cevap_yok,  // no status line arrived: name resolution, connection, TLS, time-out, ...
+  okuma,      // the status line arrived, then reading failed ("timed out", "connection reset"...)
+  iptal,      // a callback of the caller stopped the transfer; metin is that callback's text
+};
+
+struct Hata {
+  HataTuru tur;
+  std::string metin;  // curl's description, the kind of read failure, or the caller's own text
+  long durum = 0;     // status code of the answer when one arrived, otherwise 0
+};
+
+template <class T>
+using HttpSonuc = std::expected<T, Hata>;
+
+// Extra request headers, each a whole line "Name: value".
+using Basliklar = std::vector<std::string>;
+
+struct Yanit {
+  long durum = 0;
+  std::string govde;     // at most the limit of the request
+  bool kesildi = false;  // the body went on past the limit; the rest was not read
+};
+
+// ---- Download client ----------------------------------------------------------------------
+
+struct AkisDinleyici {
+  // Called once, when the headers of the final answer are complete (redirects already
+  // followed) and before any byte of its body. An error stops the transfer (HataTuru::iptal).
+  std::function<Bos(long durum)> durum;
+  // Called with each piece of the body in order. An error stops the transfer (HataTuru::iptal).
+  std::function<Bos(std::string_view parca)> parca;
+};
+
+// GET through the download client, handing the body to `dinleyici` as it arrives. Gives the
+// status code of the final answer.
+HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
+                           const Basliklar& basliklar = {});
+
+// GET through the download client into memory; keeps at most `sinir` bytes of the body and stops
+// reading after that (the answer is then marked `kesildi`). Any status is an answer.
+HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar = {},
+                               std::uint64_t sinir = std::numeric_limits<std::uint64_t>::max());
+
+// The download client's read time-out: the longest wait for the next byte (30 s). Tests shorten
+// it; it applies to transfers started afterwards.
+void indirme_okuma_suresi_ayarla(std::chrono::milliseconds sure);
+
+// ---- Bounded fetch ------------------------------------------------------------------------
+
+// HTTPS GET of a whole body of at most `limit` bytes, with a client of its own. English errors:
+// "{address}: only https addresses are fetched", "{address}: HTTP status {code}",
+// "{address}: larger than {limit} bytes", "{address}: {curl's description}".
+Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit);
+
+// ---- API client ---------------------------------------------------------------------------
+
+struct ApiIstegi {
+  std::string adres;
+  Basliklar basliklar;
+  std::optional<std::string> govde;                     // POST with this body when present, else GET
+  std::optional<std::chrono::milliseconds> toplam_sure;  // replaces the 40-second limit
+  std::uint64_t sinir = 2'000'000;                       // body bytes kept at most
+};
+
+// Sends the request through the API client. Any status is an answer; redirects are not followed.
+HttpSonuc<Yanit> api_gonder(const ApiIstegi& istek);
+
+// ---- Trust --------------------------------------------------------------------------------
+
+// Trusts the certificates of a PEM file in addition to the system's store, for every client of
+// the process. Meant for tests with their own certificate authority; checks are never weakened.
+Bos guvenilir_ca_ekle(const std::filesystem::path& pem);
+
+}  // namespace velto::http

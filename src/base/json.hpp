@@ -1,0 +1,51 @@
+#pragma once
+
+// Only the forward declarations of nlohmann/json live here: the full header is slow to compile,
+// so only the files that really work with JSON values include <nlohmann/json.hpp> themselves.
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/sonuc.hpp"
+
+namespace velto {
+
+// What happens to a member given twice in one object: the reader keeps the last one silently,
+// or reading fails with "duplicate member \"name\"".
+enum class CiftUye { son_kalir, hata };
+
+// Parses one JSON value; only whitespace may follow it. The error is the reader's own text, which
+// names the line and column ("[json.exception.parse_error.101] parse error at line 1, column 5:
+// ...").
+Sonuc<nlohmann::json> json_oku(std::string_view metin, CiftUye cift = CiftUye::son_kalir);
+// The same, keeping the members of objects in the order of the text.
+Sonuc<nlohmann::ordered_json> sirali_json_oku(std::string_view metin,
+                                              CiftUye cift = CiftUye::son_kalir);
+
+// Typed members of an object, without exceptions; J is nlohmann::json or nlohmann::ordered_json.
+// Errors are short English texts: "not an object", "missing member \"x\"",
+// "member \"x\" is not a string" (or "... an unsigned integer", "... a boolean", "... an object",
+// "... an array", "... an array of strings").
+// The *_istege (optional) forms give no value when the member is absent or null.
+template <class J>
+Sonuc<std::string> uye_metin(const J& nesne, std::string_view ad);
+template <class J>
+Sonuc<std::optional<std::string>> uye_metin_istege(const J& nesne, std::string_view ad);
+template <class J>
+Sonuc<std::uint64_t> uye_sayi(const J& nesne, std::string_view ad);  // unsigned 64-bit integer
+template <class J>
+Sonuc<std::optional<std::uint64_t>> uye_sayi_istege(const J& nesne, std::string_view ad);
+template <class J>
+Sonuc<bool> uye_mantik(const J& nesne, std::string_view ad);
+template <class J>
+Sonuc<const J*> uye_nesne(const J& nesne, std::string_view ad);
+template <class J>
+Sonuc<const J*> uye_dizi(const J& nesne, std::string_view ad);
+template <class J>
+Sonuc<std::vector<std::string>> uye_metin_dizisi(const J& nesne, std::string_view ad);
+
+}  // namespace velto

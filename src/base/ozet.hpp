@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/sonuc.hpp"
+
+namespace velto {
+
+enum class OzetTuru { sha1, sha256 };
+
+// A digest computed while bytes arrive, so a download can be hashed as it is written.
+class Ozet {
+ public:
+  explicit Ozet(OzetTuru tur);
+  ~Ozet();
+  Ozet(Ozet&&) noexcept;
+  Ozet& operator=(Ozet&&) noexcept;
+  Ozet(const Ozet&) = delete;
+  Ozet& operator=(const Ozet&) = delete;
+
+  void guncelle(std::string_view baytlar);
+  // Lowercase hexadecimal digest of everything given so far (40 characters for SHA-1, 64 for
+  // SHA-256). The object starts over afterwards, ready for new bytes.
+  std::string bitir();
+
+ private:
+  struct Ic;
+  std::unique_ptr<Ic> ic_;
+};
+
+// Digest of one buffer, lowercase hexadecimal.
+std::string ozet_hex(OzetTuru tur, std::string_view baytlar);
+inline std::string sha1_hex(std::string_view baytlar) { return ozet_hex(OzetTuru::sha1, baytlar); }
+inline std::string sha256_hex(std::string_view baytlar) {
+  return ozet_hex(OzetTuru::sha256, baytlar);
+}
+
+// Digest of a file's content, read in 64 KiB chunks. Error: "{path}: {system error text}".
+Sonuc<std::string> dosya_ozeti(OzetTuru tur, const std::filesystem::path& yol);
+
+}  // namespace velto
