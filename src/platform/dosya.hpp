@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "platform/hata.hpp"
+
+// An open file with the operations the Windows API offers on a handle and the program relies on:
+// whole-file byte-range locks (LockFileEx), flushing to the disk (FlushFileBuffers) and being a
+// standard stream of a started process. Errors are the system's codes, so that callers can tell a
+// missing file or a full disk from other trouble (see hata.hpp); sistem_metni gives the text.
+namespace velto::platform {
+
+enum class Acilis {
+  olustur,   // create when missing, keep the contents of an existing file
+  bosalt,    // create when missing, empty an existing file
+};
+
+enum class KilitTuru { paylasimli, ozel };
+
+class Dosya {
+ public:
+#ifdef _WIN32
+  using Tutamac = void*;  // HANDLE
+#else
+  using Tutamac = int;  // file descriptor
+#endif
+
+  // Opens the file for reading and writing. Other handles may read, write, rename and delete it
+  // meanwhile (Windows share modes all on).
+  static SistemSonucu<Dosya> ac(const std::filesystem::path& yol, Acilis acilis);
+
+  // Opens an existing file for reading and writing without creating it; none when it does not
+  // exist (any other failure is an error).
+  static SistemSonucu<std::optional<Dosya>> varsa_ac(const std::filesystem::path& yol);
+
+  Dosya(Dosya&& diger) noexcept;
+  Dosya& operator=(Dosya&& diger) noexcept;
+  Dosya(const Dosya&) = delete;
+  Dosya& operator=(const Dosya&) = delete;
+  ~Dosya();  // closes; closing releases the lock
+
+  // Writes all of the bytes at the current position.
+  SistemSonucu<void> yaz(std::string_view baytlar);
+
+  // Flushes the file's data to the disk (FlushFileBuffers; POSIX: fsync).
+  SistemSonucu<void> diske_yaz();
+
+  // Locks the whole file, waiting as long as it takes. Shared locks of several handles coexist;
+  // an exclusive one excludes every other handle, also handles of the same process. Released by
+  // closing. Windows: LockFileEx over the full range; Linux: an open-file-description lock
+  // (F_OFD_SETLKW) over the whole file, which also works between two handles of one process.
+  SistemSonucu<void> kilitle(KilitTuru tur);
+
+  void kapat();
+  bool acik() const;
+
+  // The system's handle, for the process starter (the file stays owned by this object).
+  Tutamac tutamac() const { return tutamac_; }
+
+ private:
+  explicit Dosya(Tutamac t) : tutamac_(t) {}
+  Tutamac tutamac_;
+};
+
+// Renames `kaynak` to `hedef` in one step, replacing a file already at `hedef` (MoveFileExW with
+// MOVEFILE_REPLACE_EXISTING; POSIX: rename). A running program file may be moved this way on
+// Windows, though it cannot be deleted or overwritten.
+SistemSonucu<void> yerine_tasi(const std::filesystem::path& kaynak,
+                               const std::filesystem::path& hedef);
+
+}  // namespace velto::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/sonuc.hpp"
+
+// Environment variables and the per-user folders the program starts from.
+//
+// Windows: the process environment (GetEnvironmentVariableW) and the shell's known folders
+// (SHGetKnownFolderPath). Linux stand-in: the same environment variables, and the XDG folders
+// where Windows has a known folder.
+namespace velto::platform {
+
+// Whether the variable is present at all; an empty value counts as present.
+bool ortam_var_mi(std::string_view ad);
+
+// The variable's value as UTF-8 text. None when it is unset or its value is not valid Unicode
+// text; an empty value is an empty string.
+std::optional<std::string> ortam_degiskeni(std::string_view ad);
+
+// The variable's value as a path, without any conversion loss. None only when it is unset.
+std::optional<std::filesystem::path> ortam_yolu(std::string_view ad);
+
+// Sets (a value) or removes (none) a variable of this process. Meant for start-up and tests:
+// changing the environment while other threads read it is not safe on POSIX.
+Bos ortam_ayarla(std::string_view ad, const std::optional<std::string>& deger);
+
+// APPDATA. Linux stand-in: the variable when set, else $XDG_CONFIG_HOME, else ~/.config.
+// None when neither gives a folder.
+std::optional<std::filesystem::path> appdata_klasoru();
+
+// LOCALAPPDATA. Linux stand-in: the variable when set, else $XDG_DATA_HOME, else ~/.local/share.
+std::optional<std::filesystem::path> localappdata_klasoru();
+
+// The roaming application-data known folder (FOLDERID_RoamingAppData).
+// Linux stand-in: $XDG_CONFIG_HOME, else ~/.config.
+std::optional<std::filesystem::path> dolasan_uygulama_verisi_klasoru();
+
+// The user's desktop known folder (FOLDERID_Desktop). Linux stand-in: $XDG_DESKTOP_DIR, else the
+// desktop entry of the user's user-dirs.dirs, else ~/Desktop.
+std::optional<std::filesystem::path> masaustu_klasoru();
+
+}  // namespace velto::platform

@@ -1,0 +1,99 @@
+#include "platform/dosya.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace velto::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unexpected<std::error_code> son() { return std::unexpected(son_hata()); }
+
+SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
+  int fd;
+  do {
+    fd = ::open(yol.c_str(), bayraklar | O_RDWR | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return son();
+  return fd;
+}
+
+}  // namespace
+
+SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis) {
+  const int bayraklar = O_CREAT | (acilis == Acilis::bosalt ? O_TRUNC : 0);
+  auto fd = ac_(yol, bayraklar);
+  if (!fd) return std::unexpected(fd.error());
+  return Dosya(*fd);
+}
+
+SistemSonucu<std::optional<Dosya>> Dosya::varsa_ac(const fs::path& yol) {
+  auto fd = ac_(yol, 0);
+  if (fd) return std::optional<Dosya>(Dosya(*fd));
+  if (yok_mu(fd.error())) return std::optional<Dosya>();
+  return std::unexpected(fd.error());
+}
+
+Dosya::Dosya(Dosya&& diger) noexcept : tutamac_(std::exchange(diger.tutamac_, -1)) {}
+
+Dosya& Dosya::operator=(Dosya&& diger) noexcept {
+  if (this != &diger) {
+    kapat();
+    tutamac_ = std::exchange(diger.tutamac_, -1);
+  }
+  return *this;
+}
+
+Dosya::~Dosya() { kapat(); }
+
+SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
+  while (!baytlar.empty()) {
+    const ssize_t yazilan = ::write(tutamac_, baytlar.data(), baytlar.size());
+    if (yazilan < 0) {
+      if (errno == EINTR) continue;
+      return son();
+    }
+    baytlar.remove_prefix(static_cast<std::size_t>(yazilan));
+  }
+  return {};
+}
+
+SistemSonucu<void> Dosya::diske_yaz() {
+  if (::fsync(tutamac_) != 0) return son();
+  return {};
+}
+
+SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
+  // An open-file-description lock belongs to this open file, not to the process: two handles of
+  // one process exclude each other like two processes do, as LockFileEx handles do on Windows.
+  struct flock kilit {};
+  kilit.l_type = tur == KilitTuru::ozel ? F_WRLCK : F_RDLCK;
+  kilit.l_whence = SEEK_SET;
+  kilit.l_start = 0;
+  kilit.l_len = 0;  // up to any end the file may ever have
+  while (::fcntl(tutamac_, F_OFD_SETLKW, &kilit) != 0) {
+    if (errno != EINTR) return son();
+  }
+  return {};
+}
+
+void Dosya::kapat() {
+  if (tutamac_ < 0) return;
+  ::close(tutamac_);
+  tutamac_ = -1;
+}
+
+bool Dosya::acik() const { return tutamac_ >= 0; }
+
+SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
+  if (std::rename(kaynak.c_str(), hedef.c_str()) != 0) return son();
+  return {};
+}
+
+}  // namespace velto::platform
