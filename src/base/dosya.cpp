@@ -23,11 +23,14 @@ std::error_code son_hata() {
   return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
-HANDLE tutamac(std::intptr_t t) { return reinterpret_cast<HANDLE>(t); }
+HANDLE tutamac(std::intptr_t t) {
+  return reinterpret_cast<HANDLE>(t);
+}
 
 std::expected<std::intptr_t, std::error_code> okumak_icin_ac(const std::filesystem::path& yol) {
-  HANDLE h = CreateFileW(yol.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                         FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(yol.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::unexpected(son_hata());
   return reinterpret_cast<std::intptr_t>(h);
 }
@@ -48,7 +51,7 @@ std::expected<std::size_t, std::error_code> oku(std::intptr_t t, char* tampon, s
 }
 
 std::expected<std::size_t, std::error_code> yaz_bir_kez(std::intptr_t t, const char* veri,
-                                                       std::size_t boy) {
+                                                        std::size_t boy) {
   DWORD yazilan = 0;
   DWORD istenen = static_cast<DWORD>(boy > (1u << 30) ? (1u << 30) : boy);
   if (!WriteFile(tutamac(t), veri, istenen, &yazilan, nullptr)) return std::unexpected(son_hata());
@@ -76,7 +79,9 @@ std::error_code yeniden_adlandir_ic(const std::filesystem::path& eski,
 
 #else
 
-std::error_code son_hata() { return std::error_code(errno, std::system_category()); }
+std::error_code son_hata() {
+  return std::error_code(errno, std::system_category());
+}
 
 std::expected<std::intptr_t, std::error_code> ac(const std::filesystem::path& yol, int bayraklar) {
   int fd;
@@ -105,7 +110,7 @@ std::expected<std::size_t, std::error_code> oku(std::intptr_t t, char* tampon, s
 }
 
 std::expected<std::size_t, std::error_code> yaz_bir_kez(std::intptr_t t, const char* veri,
-                                                       std::size_t boy) {
+                                                        std::size_t boy) {
   ssize_t yazilan;
   do {
     yazilan = ::write(static_cast<int>(t), veri, boy);
@@ -123,7 +128,9 @@ std::error_code kapat_ic(std::intptr_t t) {
   return ::close(static_cast<int>(t)) == 0 ? std::error_code() : son_hata();
 }
 
-bool yok_mu(const std::error_code& kod) { return kod == std::errc::no_such_file_or_directory; }
+bool yok_mu(const std::error_code& kod) {
+  return kod == std::errc::no_such_file_or_directory;
+}
 
 std::error_code yeniden_adlandir_ic(const std::filesystem::path& eski,
                                     const std::filesystem::path& yeni) {
@@ -146,7 +153,8 @@ std::expected<std::string, std::error_code> sinirli_oku(const std::filesystem::p
   std::string icerik;
   while (icerik.size() < sinir) {
     std::size_t eski = icerik.size();
-    std::size_t istenen = static_cast<std::size_t>(std::min<std::uint64_t>(parca_boyu, sinir - eski));
+    std::size_t istenen =
+        static_cast<std::size_t>(std::min<std::uint64_t>(parca_boyu, sinir - eski));
     icerik.resize(eski + istenen);
     auto okunan = oku(*acildi, icerik.data() + eski, istenen);
     if (!okunan) return std::unexpected(okunan.error());
@@ -234,7 +242,9 @@ YazmaDosyasi& YazmaDosyasi::operator=(YazmaDosyasi&& diger) noexcept {
   return *this;
 }
 
-YazmaDosyasi::~YazmaDosyasi() { kapat(); }
+YazmaDosyasi::~YazmaDosyasi() {
+  kapat();
+}
 
 std::error_code YazmaDosyasi::yaz(std::string_view baytlar) {
   if (tanitici_ == kapali) return std::make_error_code(std::errc::bad_file_descriptor);

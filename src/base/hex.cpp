@@ -31,8 +31,8 @@ Sonuc<std::string> hex_coz(std::string_view metin) {
   for (std::size_t i = 0; i < metin.size(); i += 2) {
     int ust = hane_degeri(metin[i]);
     int alt = hane_degeri(metin[i + 1]);
-    if (ust < 0 || alt < 0) return hata("not a hexadecimal digit at offset " +
-                                        std::to_string(ust < 0 ? i : i + 1));
+    if (ust < 0 || alt < 0)
+      return hata("not a hexadecimal digit at offset " + std::to_string(ust < 0 ? i : i + 1));
     baytlar.push_back(static_cast<char>(ust * 16 + alt));
   }
   return baytlar;

@@ -86,7 +86,7 @@ Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit
 struct ApiIstegi {
   std::string adres;
   Basliklar basliklar;
-  std::optional<std::string> govde;                     // POST with this body when present, else GET
+  std::optional<std::string> govde;  // POST with this body when present, else GET
   std::optional<std::chrono::milliseconds> toplam_sure;  // replaces the 40-second limit
   std::uint64_t sinir = 2'000'000;                       // body bytes kept at most
 };

@@ -146,14 +146,14 @@ Sonuc<std::vector<std::string>> uye_metin_dizisi(const J& nesne, std::string_vie
   return metinler;
 }
 
-#define VELTO_JSON_UYELERI(J)                                                              \
-  template Sonuc<std::string> uye_metin(const J&, std::string_view);                       \
-  template Sonuc<std::optional<std::string>> uye_metin_istege(const J&, std::string_view); \
-  template Sonuc<std::uint64_t> uye_sayi(const J&, std::string_view);                      \
-  template Sonuc<std::optional<std::uint64_t>> uye_sayi_istege(const J&, std::string_view);\
-  template Sonuc<bool> uye_mantik(const J&, std::string_view);                             \
-  template Sonuc<const J*> uye_nesne(const J&, std::string_view);                          \
-  template Sonuc<const J*> uye_dizi(const J&, std::string_view);                           \
+#define VELTO_JSON_UYELERI(J)                                                               \
+  template Sonuc<std::string> uye_metin(const J&, std::string_view);                        \
+  template Sonuc<std::optional<std::string>> uye_metin_istege(const J&, std::string_view);  \
+  template Sonuc<std::uint64_t> uye_sayi(const J&, std::string_view);                       \
+  template Sonuc<std::optional<std::uint64_t>> uye_sayi_istege(const J&, std::string_view); \
+  template Sonuc<bool> uye_mantik(const J&, std::string_view);                              \
+  template Sonuc<const J*> uye_nesne(const J&, std::string_view);                           \
+  template Sonuc<const J*> uye_dizi(const J&, std::string_view);                            \
   template Sonuc<std::vector<std::string>> uye_metin_dizisi(const J&, std::string_view);
 
 VELTO_JSON_UYELERI(nlohmann::json)

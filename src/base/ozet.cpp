@@ -12,7 +12,9 @@ namespace velto {
 
 namespace {
 
-const EVP_MD* algoritma(OzetTuru tur) { return tur == OzetTuru::sha1 ? EVP_sha1() : EVP_sha256(); }
+const EVP_MD* algoritma(OzetTuru tur) {
+  return tur == OzetTuru::sha1 ? EVP_sha1() : EVP_sha256();
+}
 
 // OpenSSL fails here only when memory runs out or the library is broken; there is nothing a
 // caller could do about either.

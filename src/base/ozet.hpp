@@ -33,7 +33,9 @@ class Ozet {
 
 // Digest of one buffer, lowercase hexadecimal.
 std::string ozet_hex(OzetTuru tur, std::string_view baytlar);
-inline std::string sha1_hex(std::string_view baytlar) { return ozet_hex(OzetTuru::sha1, baytlar); }
+inline std::string sha1_hex(std::string_view baytlar) {
+  return ozet_hex(OzetTuru::sha1, baytlar);
+}
 inline std::string sha256_hex(std::string_view baytlar) {
   return ozet_hex(OzetTuru::sha256, baytlar);
 }

@@ -1,0 +1,496 @@
+#include "base/http.hpp"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "base/dosya.hpp"
+
+namespace velto::http {
+
+namespace {
+
+using Saat = std::chrono::steady_clock;
+
+void curl_hazirla() {
+  static std::once_flag bayrak;
+  std::call_once(bayrak, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) return;
+    std::fputs("libcurl could not be initialised\n", stderr);
+    std::abort();
+  });
+}
+
+// ---- Trust -----------------------------------------------------------------------------------
+
+// Certificates added on top of the system's store. Never freed: libcurl may call back into it
+// from any thread until the process ends.
+struct EkGuven {
+  std::mutex kilit;
+  std::vector<X509*> sertifikalar;
+};
+
+EkGuven& ek_guven() {
+  static EkGuven* guven = new EkGuven;
+  return *guven;
+}
+
+CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void*) {
+  EkGuven& guven = ek_guven();
+  std::lock_guard kilit(guven.kilit);
+  if (guven.sertifikalar.empty()) return CURLE_OK;
+  X509_STORE* depo = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_baglami));
+  // A certificate already in the store is not an error worth stopping for.
+  for (X509* sertifika : guven.sertifikalar) X509_STORE_add_cert(depo, sertifika);
+  ERR_clear_error();
+  return CURLE_OK;
+}
+
+// ---- Settings of the three clients -------------------------------------------------------------
+
+struct Ayar {
+  long baglanti_ms;
+  long toplam_ms;      // 0: no limit on the whole request
+  long yonlendirme;    // redirects followed at most; 0: not followed
+  bool yalniz_https;   // also after redirects
+  bool okuma_bekcisi;  // per-read time-out
+  bool kullanici_araci;
+};
+
+constexpr Ayar indirme_ayari{10'000, 0, 5, false, true, true};
+constexpr Ayar sinirli_ayar{30'000, 90'000, 5, true, false, false};
+constexpr Ayar api_ayari{8'000, 40'000, 0, false, false, true};
+
+std::atomic<long long> okuma_suresi_ms{30'000};
+
+// ---- One transfer ----------------------------------------------------------------------------
+
+struct Aktarim {
+  CURL* tutamac = nullptr;
+  const Ayar* ayar = nullptr;
+  const AkisDinleyici* dinleyici = nullptr;
+  std::chrono::milliseconds okuma_suresi{0};
+
+  bool konum_var = false;  // the answer being read names a Location to follow
+  bool son_yanit = false;  // the headers of the final answer are complete
+  long durum = 0;
+  std::optional<std::string> iptal;
+  bool durgun = false;  // stopped for the per-read time-out
+  Saat::time_point son_veri = Saat::now();
+  curl_off_t son_alinan = 0;
+  char hata_tamponu[CURL_ERROR_SIZE] = {};
+};
+
+bool harfleri_esit_baslar(std::string_view satir, std::string_view onek) {
+  if (satir.size() < onek.size()) return false;
+  for (std::size_t i = 0; i < onek.size(); ++i) {
+    char c = satir[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != onek[i]) return false;
+  }
+  return true;
+}
+
+bool dolu_deger(std::string_view satir, std::size_t bas) {
+  return satir.substr(bas).find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+// Headers of every answer pass here, those of followed redirects and interim 1xx answers too.
+// The caller hears only of the final answer, once its header block is complete.
+std::size_t baslik_geldi(char* veri, std::size_t boyut, std::size_t adet, void* kullanici) {
+  auto* a = static_cast<Aktarim*>(kullanici);
+  const std::size_t n = boyut * adet;
+  std::string_view satir(veri, n);
+  a->son_veri = Saat::now();
+  if (satir.starts_with("HTTP/")) {
+    a->konum_var = false;
+    return n;
+  }
+  if (harfleri_esit_baslar(satir, "location:")) {
+    a->konum_var = dolu_deger(satir, 9);
+    return n;
+  }
+  if (satir != "\r\n" && satir != "\n") return n;
+
+  long kod = 0;
+  curl_easy_getinfo(a->tutamac, CURLINFO_RESPONSE_CODE, &kod);
+  if (kod < 200) return n;
+  // libcurl follows every 3xx answer that names a Location when following is on.
+  if (a->ayar->yonlendirme > 0 && kod >= 300 && kod < 400 && a->konum_var) return n;
+  a->son_yanit = true;
+  a->durum = kod;
+  if (a->dinleyici->durum) {
+    Bos kabul = a->dinleyici->durum(kod);
+    if (!kabul) {
+      a->iptal = kabul.error();
+      return 0;
+    }
+  }
+  return n;
+}
+
+std::size_t govde_geldi(char* veri, std::size_t boyut, std::size_t adet, void* kullanici) {
+  auto* a = static_cast<Aktarim*>(kullanici);
+  const std::size_t n = boyut * adet;
+  if (!a->son_yanit) return n;  // the body of an answer that is not the final one
+  a->son_veri = Saat::now();
+  if (n == 0 || !a->dinleyici->parca) return n;
+  Bos kabul = a->dinleyici->parca(std::string_view(veri, n));
+  if (kabul) return n;
+  a->iptal = kabul.error();
+  return 0;
+}
+
+// libcurl has no per-read time-out; it calls this at least about once a second, so the clock of
+// the last byte decides.
+int ilerleme(void* kullanici, curl_off_t, curl_off_t alinan, curl_off_t, curl_off_t) {
+  auto* a = static_cast<Aktarim*>(kullanici);
+  const auto simdi = Saat::now();
+  if (alinan != a->son_alinan) {
+    a->son_alinan = alinan;
+    a->son_veri = simdi;
+  }
+  if (simdi - a->son_veri < a->okuma_suresi) return 0;
+  a->durgun = true;
+  return 1;
+}
+
+std::string okuma_hatasi_turu(const Aktarim& a, CURLcode kod) {
+  if (a.durgun || kod == CURLE_OPERATION_TIMEDOUT) return "timed out";
+  std::string_view ayrinti = a.hata_tamponu;
+  long sistem_hatasi = 0;
+  curl_easy_getinfo(a.tutamac, CURLINFO_OS_ERRNO, &sistem_hatasi);
+  switch (kod) {
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+      return "connection closed early";
+    case CURLE_RECV_ERROR:
+      if (sistem_hatasi == ECONNRESET || sistem_hatasi == 10054 /* WSAECONNRESET */ ||
+          ayrinti.find("reset") != std::string_view::npos) {
+        return "connection reset";
+      }
+      if (ayrinti.find("unexpected eof") != std::string_view::npos) {
+        return "connection closed early";
+      }
+      return "receive failed";
+    case CURLE_BAD_CONTENT_ENCODING:
+      return "bad content encoding";
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return "HTTP/2 stream error";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "too many redirects";
+    default:
+      return curl_easy_strerror(kod);
+  }
+}
+
+std::string cevap_yok_metni(const Aktarim& a, CURLcode kod) {
+  if (a.durgun) return "timed out";
+  if (a.hata_tamponu[0] != '\0') return a.hata_tamponu;
+  return curl_easy_strerror(kod);
+}
+
+struct BaslikListesi {
+  curl_slist* liste = nullptr;
+  ~BaslikListesi() { curl_slist_free_all(liste); }
+  bool ekle(const std::string& satir) {
+    curl_slist* yeni = curl_slist_append(liste, satir.c_str());
+    if (yeni == nullptr) return false;
+    liste = yeni;
+    return true;
+  }
+};
+
+struct Istek {
+  const std::string& adres;
+  const Basliklar& basliklar;
+  const std::optional<std::string>* govde = nullptr;
+  std::optional<std::chrono::milliseconds> toplam_sure;
+};
+
+void guveni_ayarla(CURL* h) {
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, ssl_baglami_hazirla);
+  // The variables OpenSSL itself honours: a deployment or a test can bring its own authority.
+  if (const char* dosya = std::getenv("SSL_CERT_FILE"); dosya != nullptr && *dosya != '\0') {
+    curl_easy_setopt(h, CURLOPT_CAINFO, dosya);
+  }
+  if (const char* klasor = std::getenv("SSL_CERT_DIR"); klasor != nullptr && *klasor != '\0') {
+    curl_easy_setopt(h, CURLOPT_CAPATH, klasor);
+  }
+#ifdef _WIN32
+  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#endif
+}
+
+// Runs one request on a handle; everything a previous request set on it is forgotten first.
+HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Istek& istek,
+                         const AkisDinleyici& dinleyici) {
+  if (h == nullptr) return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+  Aktarim a;
+  a.tutamac = h;
+  a.ayar = &ayar;
+  a.dinleyici = &dinleyici;
+  a.okuma_suresi = std::chrono::milliseconds(okuma_suresi_ms.load());
+
+  BaslikListesi basliklar;
+  for (const std::string& satir : istek.basliklar) {
+    if (!basliklar.ekle(satir)) return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+  }
+  const bool govdeli = istek.govde != nullptr && istek.govde->has_value();
+  // libcurl would otherwise wait for "100 Continue" before sending a larger body.
+  if (govdeli && !basliklar.ekle("Expect:")) {
+    return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+  }
+
+  curl_easy_reset(h);
+  curl_easy_setopt(h, CURLOPT_URL, istek.adres.c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, a.hata_tamponu);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, baslik_geldi);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &a);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, govde_geldi);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &a);
+  curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ayar.baglanti_ms);
+  long toplam = istek.toplam_sure ? static_cast<long>(istek.toplam_sure->count()) : ayar.toplam_ms;
+  if (toplam > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, toplam);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, ayar.yonlendirme > 0 ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, ayar.yonlendirme);
+  const char* protokoller = ayar.yalniz_https ? "https" : "http,https";
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protokoller);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protokoller);
+  if (ayar.kullanici_araci) curl_easy_setopt(h, CURLOPT_USERAGENT, kullanici_araci);
+  if (basliklar.liste != nullptr) curl_easy_setopt(h, CURLOPT_HTTPHEADER, basliklar.liste);
+  if (govdeli) {
+    const std::string& govde = **istek.govde;
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(govde.size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, govde.data());
+  }
+  if (ayar.okuma_bekcisi) {
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ilerleme);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &a);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  }
+  if (paylasim != nullptr) curl_easy_setopt(h, CURLOPT_SHARE, paylasim);
+  guveni_ayarla(h);
+
+  CURLcode kod = curl_easy_perform(h);
+  // The handle may be kept for the next request; these pointers die with this call.
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+
+  if (kod == CURLE_OK) {
+    if (a.son_yanit) return a.durum;
+    long durum = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &durum);
+    return durum;
+  }
+  if (a.iptal) return std::unexpected(Hata{HataTuru::iptal, std::move(*a.iptal), a.durum});
+  if (!a.son_yanit) return std::unexpected(Hata{HataTuru::cevap_yok, cevap_yok_metni(a, kod), 0});
+  return std::unexpected(Hata{HataTuru::okuma, okuma_hatasi_turu(a, kod), a.durum});
+}
+
+// ---- Handles ---------------------------------------------------------------------------------
+
+// A client shared by the whole process: libcurl 7.88 cannot share connections between threads
+// that run at the same time, so every thread keeps a handle (and its idle connections) of its own
+// and only name lookups and TLS sessions are shared.
+class PaylasilanIstemci {
+ public:
+  PaylasilanIstemci() {
+    curl_hazirla();
+    paylasim_ = curl_share_init();
+    if (paylasim_ == nullptr) return;
+    curl_share_setopt(paylasim_, CURLSHOPT_LOCKFUNC, kilitle);
+    curl_share_setopt(paylasim_, CURLSHOPT_UNLOCKFUNC, birak);
+    curl_share_setopt(paylasim_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(paylasim_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(paylasim_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  CURLSH* paylasim() const { return paylasim_; }
+
+ private:
+  static void kilitle(CURL*, curl_lock_data veri, curl_lock_access, void* kullanici) {
+    static_cast<PaylasilanIstemci*>(kullanici)->kilitler_[veri].lock();
+  }
+  static void birak(CURL*, curl_lock_data veri, void* kullanici) {
+    static_cast<PaylasilanIstemci*>(kullanici)->kilitler_[veri].unlock();
+  }
+
+  CURLSH* paylasim_ = nullptr;
+  std::mutex kilitler_[CURL_LOCK_DATA_LAST];
+};
+
+// Created once, on first use, and never destroyed: handles of threads that end late still refer
+// to the share.
+PaylasilanIstemci& indirme_istemcisi() {
+  static PaylasilanIstemci* istemci = new PaylasilanIstemci;
+  return *istemci;
+}
+
+PaylasilanIstemci& api_istemcisi() {
+  static PaylasilanIstemci* istemci = new PaylasilanIstemci;
+  return *istemci;
+}
+
+struct IsParcacigiTutamaci {
+  CURL* tutamac = nullptr;
+  bool mesgul = false;
+  ~IsParcacigiTutamaci() {
+    if (tutamac != nullptr) curl_easy_cleanup(tutamac);
+  }
+};
+
+thread_local IsParcacigiTutamaci indirme_tutamaci;
+thread_local IsParcacigiTutamaci api_tutamaci;
+
+// The thread's handle for one request; a request started from inside a callback of another one
+// on the same thread gets a handle of its own.
+class Kira {
+ public:
+  explicit Kira(IsParcacigiTutamaci& t) {
+    if (t.mesgul) {
+      gecici_ = curl_easy_init();
+      tutamac_ = gecici_;
+      return;
+    }
+    if (t.tutamac == nullptr) t.tutamac = curl_easy_init();
+    t.mesgul = true;
+    sahip_ = &t;
+    tutamac_ = t.tutamac;
+  }
+  ~Kira() {
+    if (gecici_ != nullptr) curl_easy_cleanup(gecici_);
+    if (sahip_ != nullptr) sahip_->mesgul = false;
+  }
+  Kira(const Kira&) = delete;
+  Kira& operator=(const Kira&) = delete;
+  CURL* tutamac() const { return tutamac_; }
+
+ private:
+  IsParcacigiTutamaci* sahip_ = nullptr;
+  CURL* gecici_ = nullptr;
+  CURL* tutamac_ = nullptr;
+};
+
+// Collects a body in memory, keeping at most `sinir` bytes.
+struct Toplayici {
+  explicit Toplayici(std::uint64_t sinir) : sinir(sinir) {
+    dinleyici.parca = [this](std::string_view parca) -> Bos {
+      std::uint64_t yer = this->sinir - govde.size();
+      if (parca.size() <= yer) {
+        govde.append(parca);
+        return {};
+      }
+      govde.append(parca.substr(0, static_cast<std::size_t>(yer)));
+      kesildi = true;
+      return hata("body limit reached");
+    };
+  }
+  Toplayici(const Toplayici&) = delete;
+  Toplayici& operator=(const Toplayici&) = delete;
+
+  HttpSonuc<Yanit> sonuc(HttpSonuc<long> durum) {
+    if (durum) return Yanit{*durum, std::move(govde), false};
+    if (durum.error().tur == HataTuru::iptal && kesildi) {
+      return Yanit{durum.error().durum, std::move(govde), true};
+    }
+    return std::unexpected(std::move(durum.error()));
+  }
+
+  std::uint64_t sinir;
+  std::string govde;
+  bool kesildi = false;
+  AkisDinleyici dinleyici;
+};
+
+struct EasySahibi {
+  CURL* tutamac;
+  ~EasySahibi() { curl_easy_cleanup(tutamac); }
+};
+
+}  // namespace
+
+HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
+                           const Basliklar& basliklar) {
+  PaylasilanIstemci& istemci = indirme_istemcisi();
+  Kira kira(indirme_tutamaci);
+  return calistir(kira.tutamac(), istemci.paylasim(), indirme_ayari,
+                  Istek{adres, basliklar, nullptr, std::nullopt}, dinleyici);
+}
+
+HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar,
+                               std::uint64_t sinir) {
+  Toplayici toplayici(sinir);
+  return toplayici.sonuc(indir_akis(adres, toplayici.dinleyici, basliklar));
+}
+
+void indirme_okuma_suresi_ayarla(std::chrono::milliseconds sure) {
+  okuma_suresi_ms.store(sure.count());
+}
+
+Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit) {
+  if (!harfleri_esit_baslar(address, "https://")) {
+    return hata(address + ": only https addresses are fetched");
+  }
+  curl_hazirla();
+  EasySahibi sahip{curl_easy_init()};
+  std::string govde;
+  AkisDinleyici dinleyici;
+  dinleyici.durum = [&](long durum) -> Bos {
+    if (durum >= 400) return hata(address + ": HTTP status " + std::to_string(durum));
+    return {};
+  };
+  dinleyici.parca = [&](std::string_view parca) -> Bos {
+    if (parca.size() > limit - govde.size()) {
+      return hata(address + ": larger than " + std::to_string(limit) + " bytes");
+    }
+    govde.append(parca);
+    return {};
+  };
+  const Basliklar basliklar;
+  auto sonuc = calistir(sahip.tutamac, nullptr, sinirli_ayar,
+                        Istek{address, basliklar, nullptr, std::nullopt}, dinleyici);
+  if (sonuc) return govde;
+  if (sonuc.error().tur == HataTuru::iptal) return hata(std::move(sonuc.error().metin));
+  return hata(address + ": " + sonuc.error().metin);
+}
+
+HttpSonuc<Yanit> api_gonder(const ApiIstegi& istek) {
+  PaylasilanIstemci& istemci = api_istemcisi();
+  Kira kira(api_tutamaci);
+  Toplayici toplayici(istek.sinir);
+  Istek ic{istek.adres, istek.basliklar, &istek.govde, istek.toplam_sure};
+  return toplayici.sonuc(
+      calistir(kira.tutamac(), istemci.paylasim(), api_ayari, ic, toplayici.dinleyici));
+}
+
+Bos guvenilir_ca_ekle(const std::filesystem::path& pem) {
+  auto metin = dosya_oku(pem);
+  if (!metin) return hata(metin.error());
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+      BIO_new_mem_buf(metin->data(), static_cast<int>(metin->size())), BIO_free);
+  if (!bio) return hata(yol_metni(pem) + ": out of memory");
+  std::vector<X509*> okunan;
+  while (X509* sertifika = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+    okunan.push_back(sertifika);
+  }
+  ERR_clear_error();  // the end of the text is reported as an error too
+  if (okunan.empty()) return hata(yol_metni(pem) + ": no certificate in it");
+  EkGuven& guven = ek_guven();
+  std::lock_guard kilit(guven.kilit);
+  guven.sertifikalar.insert(guven.sertifikalar.end(), okunan.begin(), okunan.end());
+  return {};
+}
+
+}  // namespace velto::http
