@@ -1,0 +1,107 @@
+#include "support/gecici_klasor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace velto::deneme {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string rastgele_ek() {
+  static std::atomic<unsigned> sayac{0};
+  static const unsigned tohum = std::random_device{}();
+  std::mt19937 uretec(tohum + sayac.fetch_add(1));
+  static constexpr char harfler[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string ek;
+  for (int i = 0; i < 10; ++i) ek.push_back(harfler[uretec() % (sizeof harfler - 1)]);
+  return ek;
+}
+
+// A test may leave a folder without write permission behind; give it back so it can go.
+void yazilabilir_yap(const fs::path& kok) {
+  std::error_code kod;
+  fs::permissions(kok, fs::perms::owner_all, fs::perm_options::add, kod);
+  for (auto it = fs::recursive_directory_iterator(kok, kod); !kod && it != fs::end(it);
+       it.increment(kod)) {
+    std::error_code yoksay;
+    if (it->is_directory(yoksay) && !it->is_symlink(yoksay)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, yoksay);
+    }
+  }
+}
+
+}  // namespace
+
+GeciciKlasor::GeciciKlasor(std::string_view onek) {
+  const fs::path kok = fs::temp_directory_path();
+  for (int deneme = 0; deneme < 100; ++deneme) {
+    fs::path aday = kok / (std::string(onek) + "-" + rastgele_ek());
+    std::error_code kod;
+    if (fs::create_directory(aday, kod)) {
+      yol_ = aday;
+      return;
+    }
+  }
+  std::fprintf(stderr, "no temporary folder could be made under %s\n", kok.c_str());
+  std::abort();
+}
+
+GeciciKlasor::GeciciKlasor(GeciciKlasor&& diger) noexcept : yol_(std::move(diger.yol_)) {
+  diger.yol_.clear();
+}
+
+GeciciKlasor::~GeciciKlasor() {
+  if (yol_.empty()) return;
+  std::error_code kod;
+  fs::remove_all(yol_, kod);
+  if (!kod) return;
+  yazilabilir_yap(yol_);
+  fs::remove_all(yol_, kod);
+}
+
+void ortam_ayarla(const std::string& ad, const std::optional<std::string>& deger) {
+#ifdef _WIN32
+  _putenv_s(ad.c_str(), deger ? deger->c_str() : "");
+#else
+  if (deger) {
+    ::setenv(ad.c_str(), deger->c_str(), 1);
+  } else {
+    ::unsetenv(ad.c_str());
+  }
+#endif
+}
+
+OrtamDegiskeni::OrtamDegiskeni(std::string ad, std::optional<std::string> deger)
+    : ad_(std::move(ad)) {
+  if (const char* eski = std::getenv(ad_.c_str())) eski_ = eski;
+  ortam_ayarla(ad_, deger);
+}
+
+OrtamDegiskeni::~OrtamDegiskeni() {
+  ortam_ayarla(ad_, eski_);
+}
+
+void dosya_yaz(const fs::path& yol, std::string_view icerik) {
+  std::error_code kod;
+  if (yol.has_parent_path()) fs::create_directories(yol.parent_path(), kod);
+  std::ofstream akis(yol, std::ios::binary | std::ios::trunc);
+  akis.write(icerik.data(), static_cast<std::streamsize>(icerik.size()));
+  akis.close();
+  if (!akis) ADD_FAILURE() << "could not write " << yol;
+}
+
+std::optional<std::string> dosya_icerigi(const fs::path& yol) {
+  std::ifstream akis(yol, std::ios::binary);
+  if (!akis) return std::nullopt;
+  std::string icerik((std::istreambuf_iterator<char>(akis)), std::istreambuf_iterator<char>());
+  if (akis.bad()) return std::nullopt;
+  return icerik;
+}
+
+}  // namespace velto::deneme
