@@ -106,6 +106,6 @@ Sonuc<Header> check_header(std::string_view payload, Role expected);
 
 // A text in double quotes with backslash escapes for quotes, backslashes and control characters,
 // the way messages quote a value.
-std::string quoted(std::string_view text);
+std::string quote(std::string_view text);
 
 }  // namespace velto::dist
