@@ -53,6 +53,10 @@ class Dosya {
   // (F_OFD_SETLKW) over the whole file, which also works between two handles of one process.
   SistemSonucu<void> kilitle(KilitTuru tur);
 
+  // The same without waiting: false when another handle holds a lock that excludes this one
+  // (LOCKFILE_FAIL_IMMEDIATELY; F_OFD_SETLK).
+  SistemSonucu<bool> kilitlemeyi_dene(KilitTuru tur);
+
   void kapat();
   bool acik() const;
 

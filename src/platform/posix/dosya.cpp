@@ -69,18 +69,36 @@ SistemSonucu<void> Dosya::diske_yaz() {
   return {};
 }
 
-SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
-  // An open-file-description lock belongs to this open file, not to the process: two handles of
-  // one process exclude each other like two processes do, as LockFileEx handles do on Windows.
+namespace {
+
+// An open-file-description lock belongs to this open file, not to the process: two handles of
+// one process exclude each other like two processes do, as LockFileEx handles do on Windows.
+struct flock tum_dosya(KilitTuru tur) {
   struct flock kilit {};
   kilit.l_type = tur == KilitTuru::ozel ? F_WRLCK : F_RDLCK;
   kilit.l_whence = SEEK_SET;
   kilit.l_start = 0;
   kilit.l_len = 0;  // up to any end the file may ever have
+  return kilit;
+}
+
+}  // namespace
+
+SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
+  struct flock kilit = tum_dosya(tur);
   while (::fcntl(tutamac_, F_OFD_SETLKW, &kilit) != 0) {
     if (errno != EINTR) return son();
   }
   return {};
+}
+
+SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
+  struct flock kilit = tum_dosya(tur);
+  while (::fcntl(tutamac_, F_OFD_SETLK, &kilit) != 0) {
+    if (errno == EAGAIN || errno == EACCES) return false;
+    if (errno != EINTR) return son();
+  }
+  return true;
 }
 
 void Dosya::kapat() {
