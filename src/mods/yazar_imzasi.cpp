@@ -1,0 +1,120 @@
+#include "mods/yazar_imzasi.hpp"
+
+#include <sodium.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+#include "base/base64.hpp"
+#include "base/imza.hpp"
+
+namespace velto::mods {
+
+namespace {
+
+constexpr std::string_view guvenilmez_onek = "untrusted comment: ";
+constexpr std::string_view guvenilir_onek = "trusted comment: ";
+
+std::string_view bosluklari_kirp(std::string_view s) {
+  constexpr std::string_view bosluk = " \t\r\n";
+  const auto bas = s.find_first_not_of(bosluk);
+  if (bas == std::string_view::npos) return {};
+  return s.substr(bas, s.find_last_not_of(bosluk) - bas + 1);
+}
+
+// Lines split at line feeds, one carriage return before each removed.
+std::vector<std::string_view> satirlar(std::string_view metin) {
+  std::vector<std::string_view> sonuc;
+  while (!metin.empty()) {
+    const auto son = metin.find('\n');
+    std::string_view satir = metin.substr(0, son);
+    if (satir.ends_with('\r')) satir.remove_suffix(1);
+    sonuc.push_back(satir);
+    if (son == std::string_view::npos) break;
+    metin.remove_prefix(son + 1);
+  }
+  return sonuc;
+}
+
+Sonuc<std::string> base64_uzunlukla(std::string_view metin, std::size_t uzunluk,
+                                    std::string_view ne) {
+  auto baytlar = base64_coz(bosluklari_kirp(metin));
+  if (!baytlar) return hata(std::string(ne) + " is not base64 (" + baytlar.error() + ")");
+  if (baytlar->size() != uzunluk) {
+    return hata(std::string(ne) + " is " + std::to_string(baytlar->size()) + " bytes, not " +
+                std::to_string(uzunluk));
+  }
+  return baytlar;
+}
+
+std::optional<bool> on_ozetli_mi(std::string_view algoritma) {
+  if (algoritma == "Ed") return false;
+  if (algoritma == "ED") return true;
+  return std::nullopt;
+}
+
+std::string blake2b_512(std::string_view veri) {
+  std::string ozet(crypto_generichash_BYTES_MAX, '\0');
+  crypto_generichash(reinterpret_cast<unsigned char*>(ozet.data()), ozet.size(),
+                     reinterpret_cast<const unsigned char*>(veri.data()), veri.size(), nullptr, 0);
+  return ozet;
+}
+
+const std::string* metin_uyesi(const nlohmann::json& nesne, const char* ad) {
+  if (!nesne.is_object()) return nullptr;
+  auto bulunan = nesne.find(ad);
+  if (bulunan == nesne.end() || !bulunan->is_string()) return nullptr;
+  return bulunan->get_ptr<const std::string*>();
+}
+
+}  // namespace
+
+Sonuc<MinisignAnahtari> minisign_anahtari_coz(std::string_view base64) {
+  auto baytlar = base64_uzunlukla(base64, 42, "the public key");
+  if (!baytlar) return hata(baytlar.error());
+  if (!on_ozetli_mi(baytlar->substr(0, 2))) return hata("the public key is not an Ed25519 key");
+  return MinisignAnahtari{baytlar->substr(2, 8), baytlar->substr(10, 32)};
+}
+
+Sonuc<MinisignImzasi> minisign_imzasi_coz(std::string_view metin) {
+  const auto s = satirlar(metin);
+  if (s.size() < 4) return hata("a signature has four lines");
+  if (!s[0].starts_with(guvenilmez_onek)) return hata("the first line is not an untrusted comment");
+  if (!s[2].starts_with(guvenilir_onek)) return hata("the third line is not a trusted comment");
+  auto imza = base64_uzunlukla(s[1], 74, "the signature");
+  if (!imza) return hata(imza.error());
+  auto genel = base64_uzunlukla(s[3], 64, "the global signature");
+  if (!genel) return hata(genel.error());
+  const auto on_ozetli = on_ozetli_mi(imza->substr(0, 2));
+  if (!on_ozetli) return hata("the signature algorithm is neither Ed nor ED");
+  return MinisignImzasi{*on_ozetli, imza->substr(2, 8), imza->substr(10, 64),
+                        std::string(s[2].substr(guvenilir_onek.size())), std::move(*genel)};
+}
+
+bool minisign_dogrula(const MinisignAnahtari& anahtar, const MinisignImzasi& imza,
+                      std::string_view veri) {
+  if (imza.kimlik != anahtar.kimlik) return false;
+  if (sodium_init() < 0) return false;
+  const std::string ozet = imza.on_ozetli ? blake2b_512(veri) : std::string();
+  const std::string_view imzalanan = imza.on_ozetli ? std::string_view(ozet) : veri;
+  if (!ed25519_dogrula(anahtar.acik, imza.imza, imzalanan)) return false;
+  return ed25519_dogrula(anahtar.acik, imza.genel_imza, imza.imza + imza.guvenilir_yorum);
+}
+
+Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
+                           std::string_view govde) {
+  const std::string* anahtar_metni = metin_uyesi(proje, "key");
+  if (anahtar_metni == nullptr) return {};
+  const std::string* imza_metni = metin_uyesi(dosya, "signature");
+  if (imza_metni == nullptr) return hata("Paketin imzası eksik");
+  auto anahtar = minisign_anahtari_coz(*anahtar_metni);
+  if (!anahtar) return hata("Yazar anahtarı okunamadı: " + anahtar.error());
+  auto imza = minisign_imzasi_coz(*imza_metni);
+  if (!imza) return hata("İmza okunamadı: " + imza.error());
+  if (!minisign_dogrula(*anahtar, *imza, govde)) return hata("Dosya yazarın imzasıyla uyuşmuyor");
+  return {};
+}
+
+}  // namespace velto::mods
