@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/surec.hpp"
@@ -88,6 +90,16 @@ inline std::string icerik(const fs::path& yol) {
   std::ostringstream s;
   s << okuyucu.rdbuf();
   return s.str();
+}
+
+// Waits for something another process does, checking every 10 ms for at most ten seconds.
+template <class Kosul>
+bool olana_kadar_bekle(Kosul kosul) {
+  for (int i = 0; i < 1000; ++i) {
+    if (kosul()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return kosul();
 }
 
 inline void yaz(const fs::path& yol, std::string_view metin) {

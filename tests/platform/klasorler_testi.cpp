@@ -1,0 +1,138 @@
+#include "platform/klasorler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/yollar.hpp"
+#include "support/gecici_klasor.hpp"
+#include "yardim.hpp"
+
+namespace velto::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Ortam, TanimsizIleBosAyriDurur) {
+  {
+    velto::deneme::OrtamDegiskeni yok("VELTO_O_DENEME", std::nullopt);
+    EXPECT_FALSE(ortam_var_mi("VELTO_O_DENEME"));
+    EXPECT_EQ(ortam_degiskeni("VELTO_O_DENEME"), std::nullopt);
+    EXPECT_EQ(ortam_yolu("VELTO_O_DENEME"), std::nullopt);
+  }
+  ASSERT_TRUE(ortam_ayarla("VELTO_O_DENEME", ""));
+  EXPECT_TRUE(ortam_var_mi("VELTO_O_DENEME"));
+  EXPECT_EQ(ortam_degiskeni("VELTO_O_DENEME"), "");
+  ASSERT_TRUE(ortam_ayarla("VELTO_O_DENEME", "çğ değer"));
+  EXPECT_EQ(ortam_degiskeni("VELTO_O_DENEME"), "çğ değer");
+  EXPECT_EQ(ortam_yolu("VELTO_O_DENEME"), utf8_yol("çğ değer"));
+  ASSERT_TRUE(ortam_ayarla("VELTO_O_DENEME", std::nullopt));
+  EXPECT_FALSE(ortam_var_mi("VELTO_O_DENEME"));
+}
+
+// A value that is not text still makes the variable present (test mode goes by presence), but
+// it gives no text.
+TEST(Ortam, GecersizMetinVarAmaMetinDegil) {
+#ifdef _WIN32
+  ASSERT_TRUE(SetEnvironmentVariableW(L"VELTO_O_BOZUK", L"a\xD800z"));
+#else
+  velto::deneme::OrtamDegiskeni bozuk("VELTO_O_BOZUK", std::string("a\xC3(z"));
+#endif
+  EXPECT_TRUE(ortam_var_mi("VELTO_O_BOZUK"));
+  EXPECT_EQ(ortam_degiskeni("VELTO_O_BOZUK"), std::nullopt);
+  EXPECT_TRUE(ortam_yolu("VELTO_O_BOZUK").has_value());
+  ASSERT_TRUE(ortam_ayarla("VELTO_O_BOZUK", std::nullopt));
+}
+
+TEST(Klasorler, AppdataDegiskenlerdenGelir) {
+  velto::deneme::OrtamDegiskeni appdata("APPDATA", utf8_metin(utf8_yol("/a/Çalışma")));
+  velto::deneme::OrtamDegiskeni localappdata("LOCALAPPDATA", "");
+  EXPECT_EQ(appdata_klasoru(), utf8_yol("/a/Çalışma"));
+  EXPECT_EQ(localappdata_klasoru(), fs::path()) << "set but empty stays an empty path";
+}
+
+#ifdef _WIN32
+TEST(Klasorler, BilinenKlasorlerMutlakYoldur) {
+  for (const auto& klasor : {masaustu_klasoru(), dolasan_uygulama_verisi_klasoru()}) {
+    ASSERT_TRUE(klasor.has_value());
+    EXPECT_TRUE(klasor->is_absolute()) << *klasor;
+  }
+}
+
+TEST(Klasorler, AppdataTanimsizsaYok) {
+  velto::deneme::OrtamDegiskeni appdata("APPDATA", std::nullopt);
+  EXPECT_EQ(appdata_klasoru(), std::nullopt);
+}
+#else
+// The Linux stand-ins, from a fake home folder.
+class XdgKlasorleri : public ::testing::Test {
+ protected:
+  velto::deneme::GeciciKlasor ev_{"velto-ev"};
+  velto::deneme::OrtamDegiskeni home_{"HOME", ev_.yol().string()};
+  velto::deneme::OrtamDegiskeni appdata_{"APPDATA", std::nullopt};
+  velto::deneme::OrtamDegiskeni localappdata_{"LOCALAPPDATA", std::nullopt};
+  velto::deneme::OrtamDegiskeni config_{"XDG_CONFIG_HOME", std::nullopt};
+  velto::deneme::OrtamDegiskeni data_{"XDG_DATA_HOME", std::nullopt};
+  velto::deneme::OrtamDegiskeni desktop_{"XDG_DESKTOP_DIR", std::nullopt};
+};
+
+TEST_F(XdgKlasorleri, DegiskenYoksaEvAltindakiXdgKlasorleri) {
+  EXPECT_EQ(appdata_klasoru(), ev_ / ".config");
+  EXPECT_EQ(dolasan_uygulama_verisi_klasoru(), ev_ / ".config");
+  EXPECT_EQ(localappdata_klasoru(), ev_ / ".local/share");
+  EXPECT_EQ(masaustu_klasoru(), ev_ / "Desktop");
+}
+
+TEST_F(XdgKlasorleri, XdgDegiskenleriYalnizMutlakYolsaSayilir) {
+  ortam_ayarla("XDG_CONFIG_HOME", "/yapilandirma");
+  ortam_ayarla("XDG_DATA_HOME", "goreli/veri");
+  EXPECT_EQ(appdata_klasoru(), fs::path("/yapilandirma"));
+  EXPECT_EQ(localappdata_klasoru(), ev_ / ".local/share");
+}
+
+TEST_F(XdgKlasorleri, MasaustuKullaniciKlasorlerindenOkunur) {
+  fs::create_directories(ev_ / ".config");
+  deneme::yaz(ev_ / ".config/user-dirs.dirs",
+              "# yorum\nXDG_DOWNLOAD_DIR=\"$HOME/İndirilenler\"\n"
+              "XDG_DESKTOP_DIR=\"$HOME/Masaüstü\"\n");
+  EXPECT_EQ(masaustu_klasoru(), ev_ / "Masaüstü");
+  ortam_ayarla("XDG_DESKTOP_DIR", "/baska/masa");
+  EXPECT_EQ(masaustu_klasoru(), fs::path("/baska/masa"));
+}
+#endif
+
+TEST(Yollar, CalisanProgramBuTestProgramidir) {
+  auto yol = calisan_program();
+  ASSERT_TRUE(yol.has_value()) << yol.error();
+  EXPECT_TRUE(yol->is_absolute());
+  EXPECT_EQ(yol->stem(), "test_platform");
+  EXPECT_TRUE(fs::is_regular_file(*yol));
+}
+
+TEST(Yollar, KanonikYolAyniDosyayiAyniYazar) {
+  velto::deneme::GeciciKlasor klasor("velto-yol");
+  fs::create_directories(klasor / utf8_yol("ç klasör/alt"));
+  const fs::path dosya = klasor / utf8_yol("ç klasör/VeltoMC Launcher.exe");
+  deneme::yaz(dosya, "x");
+  const auto dogrudan = kanonik_yol(dosya);
+  ASSERT_TRUE(dogrudan.has_value());
+  EXPECT_TRUE(dogrudan->is_absolute());
+  EXPECT_EQ(kanonik_yol(klasor / utf8_yol("ç klasör/alt/../VeltoMC Launcher.exe")), dogrudan);
+  EXPECT_EQ(kanonik_yol(klasor / utf8_yol("ç klasör/./alt/../../ç klasör/VeltoMC Launcher.exe")),
+            dogrudan);
+  EXPECT_EQ(kanonik_yol(klasor / "yok.exe"), std::nullopt);
+#ifndef _WIN32
+  fs::create_symlink(dosya, klasor / "baglanti.exe");
+  EXPECT_EQ(kanonik_yol(klasor / "baglanti.exe"), dogrudan);
+#endif
+}
+
+TEST(Yollar, Utf8DonusumuKayipsizdir) {
+  const std::string metin = "C:/Kullanıcılar/Çağrı/AppData — ☃ 𝄞";
+  EXPECT_EQ(utf8_metin(utf8_yol(metin)), metin);
+}
+
+}  // namespace
+}  // namespace velto::platform
