@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -31,28 +32,99 @@ void curl_hazirla() {
 }
 
 // ---- Trust -----------------------------------------------------------------------------------
+//
+// libcurl would read and parse the whole certificate bundle again for every new connection (its
+// own cache is off as soon as a CA folder is configured, which Debian's build does). Here the
+// bundle is parsed once per process and its certificates are handed to each connection's store,
+// together with the CA folder (looked up lazily by OpenSSL) and the certificates added for tests.
+// The trust anchors are exactly those libcurl would have used.
 
-// Certificates added on top of the system's store. Never freed: libcurl may call back into it
-// from any thread until the process ends.
-struct EkGuven {
-  std::mutex kilit;
+std::vector<X509*> pem_sertifikalari(std::string_view metin) {
   std::vector<X509*> sertifikalar;
-};
-
-EkGuven& ek_guven() {
-  static EkGuven* guven = new EkGuven;
-  return *guven;
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+      BIO_new_mem_buf(metin.data(), static_cast<int>(metin.size())), BIO_free);
+  if (!bio) return sertifikalar;
+  while (X509* sertifika = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+    sertifikalar.push_back(sertifika);
+  }
+  ERR_clear_error();  // the end of the text is reported as an error too
+  return sertifikalar;
 }
 
-CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void*) {
-  EkGuven& guven = ek_guven();
-  std::lock_guard kilit(guven.kilit);
-  if (guven.sertifikalar.empty()) return CURLE_OK;
+// Never freed: libcurl may call back into it from any thread until the process ends.
+struct GuvenDeposu {
+  std::mutex kilit;
+  std::map<std::string, std::vector<X509*>, std::less<>> paketler;  // parsed bundles by path
+  std::vector<X509*> ekler;                                         // guvenilir_ca_ekle
+};
+
+GuvenDeposu& guven_deposu() {
+  static GuvenDeposu* depo = new GuvenDeposu;
+  return *depo;
+}
+
+// The certificates of a bundle file, parsed on first use; none when it cannot be read.
+const std::vector<X509*>& paket_sertifikalari(GuvenDeposu& depo, const std::string& yol) {
+  auto bulunan = depo.paketler.find(yol);
+  if (bulunan != depo.paketler.end()) return bulunan->second;
+  auto metin = dosya_oku(yol);
+  return depo.paketler[yol] = metin ? pem_sertifikalari(*metin) : std::vector<X509*>();
+}
+
+// Where one transfer takes its trust from.
+struct GuvenKaynagi {
+  std::string paket;   // bundle file, or empty
+  std::string klasor;  // hashed CA folder, or empty
+};
+
+CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void* kullanici) {
+  const auto* kaynak = static_cast<const GuvenKaynagi*>(kullanici);
   X509_STORE* depo = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_baglami));
-  // A certificate already in the store is not an error worth stopping for.
-  for (X509* sertifika : guven.sertifikalar) X509_STORE_add_cert(depo, sertifika);
+  GuvenDeposu& guven = guven_deposu();
+  std::lock_guard kilit(guven.kilit);
+  // A certificate already in the store is no reason to stop.
+  if (!kaynak->paket.empty()) {
+    const std::vector<X509*>& paket = paket_sertifikalari(guven, kaynak->paket);
+    if (paket.empty()) return CURLE_SSL_CACERT_BADFILE;
+    for (X509* sertifika : paket) X509_STORE_add_cert(depo, sertifika);
+  }
+  if (!kaynak->klasor.empty()) X509_STORE_load_path(depo, kaynak->klasor.c_str());
+  for (X509* sertifika : guven.ekler) X509_STORE_add_cert(depo, sertifika);
   ERR_clear_error();
   return CURLE_OK;
+}
+
+std::string ortam_metni(const char* ad) {
+  const char* deger = std::getenv(ad);
+  return deger != nullptr ? deger : "";
+}
+
+// Called right after curl_easy_reset, while the handle still shows libcurl's built-in defaults.
+void guveni_ayarla(CURL* h, GuvenKaynagi& kaynak) {
+#ifdef _WIN32
+  // The system's own store; libcurl imports it.
+  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#else
+  // SSL_CERT_FILE and SSL_CERT_DIR are the variables OpenSSL itself honours: a deployment or a
+  // test can bring its own authority.
+  kaynak.paket = ortam_metni("SSL_CERT_FILE");
+  kaynak.klasor = ortam_metni("SSL_CERT_DIR");
+  char* varsayilan = nullptr;
+  if (kaynak.paket.empty() && curl_easy_getinfo(h, CURLINFO_CAINFO, &varsayilan) == CURLE_OK &&
+      varsayilan != nullptr) {
+    kaynak.paket = varsayilan;
+  }
+  varsayilan = nullptr;
+  if (kaynak.klasor.empty() && curl_easy_getinfo(h, CURLINFO_CAPATH, &varsayilan) == CURLE_OK &&
+      varsayilan != nullptr) {
+    kaynak.klasor = varsayilan;
+  }
+  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+#endif
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, ssl_baglami_hazirla);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &kaynak);
 }
 
 // ---- Settings of the three clients -------------------------------------------------------------
@@ -64,11 +136,12 @@ struct Ayar {
   bool yalniz_https;   // also after redirects
   bool okuma_bekcisi;  // per-read time-out
   bool kullanici_araci;
+  bool yeni_istemci;  // behaves as a client of its own: no connection or TLS session reused
 };
 
-constexpr Ayar indirme_ayari{10'000, 0, 5, false, true, true};
-constexpr Ayar sinirli_ayar{30'000, 90'000, 5, true, false, false};
-constexpr Ayar api_ayari{8'000, 40'000, 0, false, false, true};
+constexpr Ayar indirme_ayari{10'000, 0, 5, false, true, true, false};
+constexpr Ayar sinirli_ayar{30'000, 90'000, 5, true, false, false, true};
+constexpr Ayar api_ayari{8'000, 40'000, 0, false, false, true, false};
 
 std::atomic<long long> okuma_suresi_ms{30'000};
 
@@ -218,20 +291,6 @@ struct Istek {
   std::optional<std::chrono::milliseconds> toplam_sure;
 };
 
-void guveni_ayarla(CURL* h) {
-  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, ssl_baglami_hazirla);
-  // The variables OpenSSL itself honours: a deployment or a test can bring its own authority.
-  if (const char* dosya = std::getenv("SSL_CERT_FILE"); dosya != nullptr && *dosya != '\0') {
-    curl_easy_setopt(h, CURLOPT_CAINFO, dosya);
-  }
-  if (const char* klasor = std::getenv("SSL_CERT_DIR"); klasor != nullptr && *klasor != '\0') {
-    curl_easy_setopt(h, CURLOPT_CAPATH, klasor);
-  }
-#ifdef _WIN32
-  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
-#endif
-}
-
 // Runs one request on a handle; everything a previous request set on it is forgotten first.
 HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Istek& istek,
                          const AkisDinleyici& dinleyici) {
@@ -282,7 +341,13 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   }
   if (paylasim != nullptr) curl_easy_setopt(h, CURLOPT_SHARE, paylasim);
-  guveni_ayarla(h);
+  if (ayar.yeni_istemci) {
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+  }
+  GuvenKaynagi guven_kaynagi;
+  guveni_ayarla(h, guven_kaynagi);
 
   CURLcode kod = curl_easy_perform(h);
   // The handle may be kept for the next request; these pointers die with this call.
@@ -353,6 +418,9 @@ struct IsParcacigiTutamaci {
 
 thread_local IsParcacigiTutamaci indirme_tutamaci;
 thread_local IsParcacigiTutamaci api_tutamaci;
+// The bounded fetch shares nothing between calls (see Ayar::yeni_istemci); its handle is kept per
+// thread only so that the parsed certificate store is reused.
+thread_local IsParcacigiTutamaci sinirli_tutamac;
 
 // The thread's handle for one request; a request started from inside a callback of another one
 // on the same thread gets a handle of its own.
@@ -414,11 +482,6 @@ struct Toplayici {
   AkisDinleyici dinleyici;
 };
 
-struct EasySahibi {
-  CURL* tutamac;
-  ~EasySahibi() { curl_easy_cleanup(tutamac); }
-};
-
 }  // namespace
 
 HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
@@ -444,7 +507,7 @@ Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit
     return hata(address + ": only https addresses are fetched");
   }
   curl_hazirla();
-  EasySahibi sahip{curl_easy_init()};
+  Kira kira(sinirli_tutamac);
   std::string govde;
   AkisDinleyici dinleyici;
   dinleyici.durum = [&](long durum) -> Bos {
@@ -459,7 +522,7 @@ Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit
     return {};
   };
   const Basliklar basliklar;
-  auto sonuc = calistir(sahip.tutamac, nullptr, sinirli_ayar,
+  auto sonuc = calistir(kira.tutamac(), nullptr, sinirli_ayar,
                         Istek{address, basliklar, nullptr, std::nullopt}, dinleyici);
   if (sonuc) return govde;
   if (sonuc.error().tur == HataTuru::iptal) return hata(std::move(sonuc.error().metin));
@@ -478,18 +541,11 @@ HttpSonuc<Yanit> api_gonder(const ApiIstegi& istek) {
 Bos guvenilir_ca_ekle(const std::filesystem::path& pem) {
   auto metin = dosya_oku(pem);
   if (!metin) return hata(metin.error());
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-      BIO_new_mem_buf(metin->data(), static_cast<int>(metin->size())), BIO_free);
-  if (!bio) return hata(yol_metni(pem) + ": out of memory");
-  std::vector<X509*> okunan;
-  while (X509* sertifika = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-    okunan.push_back(sertifika);
-  }
-  ERR_clear_error();  // the end of the text is reported as an error too
+  std::vector<X509*> okunan = pem_sertifikalari(*metin);
   if (okunan.empty()) return hata(yol_metni(pem) + ": no certificate in it");
-  EkGuven& guven = ek_guven();
+  GuvenDeposu& guven = guven_deposu();
   std::lock_guard kilit(guven.kilit);
-  guven.sertifikalar.insert(guven.sertifikalar.end(), okunan.begin(), okunan.end());
+  guven.ekler.insert(guven.ekler.end(), okunan.begin(), okunan.end());
   return {};
 }
 

@@ -46,7 +46,7 @@ using Basliklar = std::vector<std::string>;
 
 struct Yanit {
   long durum = 0;
-  std::string govde;     // at most the limit of the request
+  std::string govde{};   // at most the limit of the request
   bool kesildi = false;  // the body went on past the limit; the rest was not read
 };
 
@@ -84,11 +84,11 @@ Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit
 // ---- API client ---------------------------------------------------------------------------
 
 struct ApiIstegi {
-  std::string adres;
-  Basliklar basliklar;
-  std::optional<std::string> govde;  // POST with this body when present, else GET
-  std::optional<std::chrono::milliseconds> toplam_sure;  // replaces the 40-second limit
-  std::uint64_t sinir = 2'000'000;                       // body bytes kept at most
+  std::string adres{};
+  Basliklar basliklar{};
+  std::optional<std::string> govde{};  // POST with this body when present, else GET
+  std::optional<std::chrono::milliseconds> toplam_sure{};  // replaces the 40-second limit
+  std::uint64_t sinir = 2'000'000;                         // body bytes kept at most
 };
 
 // Sends the request through the API client. Any status is an answer; redirects are not followed.

@@ -69,38 +69,56 @@ X509* sertifika_yap(EVP_PKEY* anahtar, const char* ad, long seri, X509* veren,
   return s;
 }
 
-struct DenemeSertifikalari {
-  EVP_PKEY* sunucu_anahtari = nullptr;
-  X509* sunucu = nullptr;
-  GeciciKlasor klasor{"velto-ca"};
+struct SunucuKimligi {
+  EVP_PKEY* anahtar = nullptr;
+  X509* sertifika = nullptr;
   std::filesystem::path ca_pem;
 };
 
-DenemeSertifikalari* sertifikalari_yap() {
-  auto* s = new DenemeSertifikalari;
-  EVP_PKEY* ca_anahtari = EVP_EC_gen("P-256");
-  s->sunucu_anahtari = EVP_EC_gen("P-256");
-  if (ca_anahtari == nullptr || s->sunucu_anahtari == nullptr) olmadi("EVP_EC_gen");
-  X509* ca = sertifika_yap(ca_anahtari, "Velto Test CA", 1, nullptr, nullptr, true);
-  s->sunucu = sertifika_yap(s->sunucu_anahtari, "127.0.0.1", 2, ca, ca_anahtari, false);
+struct DenemeSertifikalari {
+  GeciciKlasor klasor{"velto-ca"};
+  SunucuKimligi guvenilen;
+  SunucuKimligi yabanci;
 
-  s->ca_pem = s->klasor / "ca.pem";
-  std::FILE* dosya = std::fopen(s->ca_pem.c_str(), "wb");
-  if (dosya == nullptr || PEM_write_X509(dosya, ca) != 1) olmadi("writing ca.pem");
+  ~DenemeSertifikalari() {
+    for (SunucuKimligi* k : {&guvenilen, &yabanci}) {
+      X509_free(k->sertifika);
+      EVP_PKEY_free(k->anahtar);
+    }
+  }
+};
+
+// A fresh authority, its PEM file in `klasor` and a server certificate issued by it.
+SunucuKimligi kimlik_yap(const std::filesystem::path& klasor, const char* ca_adi) {
+  SunucuKimligi k;
+  EVP_PKEY* ca_anahtari = EVP_EC_gen("P-256");
+  k.anahtar = EVP_EC_gen("P-256");
+  if (ca_anahtari == nullptr || k.anahtar == nullptr) olmadi("EVP_EC_gen");
+  X509* ca = sertifika_yap(ca_anahtari, ca_adi, 1, nullptr, nullptr, true);
+  k.sertifika = sertifika_yap(k.anahtar, "127.0.0.1", 2, ca, ca_anahtari, false);
+
+  k.ca_pem = klasor / (std::string(ca_adi) + ".pem");
+  std::FILE* dosya = std::fopen(k.ca_pem.c_str(), "wb");
+  if (dosya == nullptr || PEM_write_X509(dosya, ca) != 1) olmadi("writing the CA file");
   std::fclose(dosya);
   X509_free(ca);
   EVP_PKEY_free(ca_anahtari);
-
-  auto eklendi = http::guvenilir_ca_ekle(s->ca_pem);
-  if (!eklendi) olmadi(eklendi.error().c_str());
-  return s;
+  return k;
 }
 
-// Made once per process. The objects live until the process ends: servers in any test may use
-// them, and the folder with the PEM file is removed at exit.
+// Made once per process, on first use; servers of any test may use them. The folder with the
+// PEM files goes when the process ends.
 DenemeSertifikalari& sertifikalar() {
-  static DenemeSertifikalari* s = sertifikalari_yap();
-  return *s;
+  static DenemeSertifikalari s;
+  static const bool hazir = [] {
+    s.guvenilen = kimlik_yap(s.klasor.yol(), "velto-deneme-ca");
+    s.yabanci = kimlik_yap(s.klasor.yol(), "velto-yabanci-ca");
+    auto eklendi = http::guvenilir_ca_ekle(s.guvenilen.ca_pem);
+    if (!eklendi) olmadi(eklendi.error().c_str());
+    return true;
+  }();
+  (void)hazir;
+  return s;
 }
 
 AlinanIstek donustur(const httplib::Request& istek) {
@@ -142,7 +160,10 @@ bool AlinanIstek::baslik_var(std::string_view ad) const {
 }
 
 const std::filesystem::path& deneme_ca_pem() {
-  return sertifikalar().ca_pem;
+  return sertifikalar().guvenilen.ca_pem;
+}
+const std::filesystem::path& yabanci_ca_pem() {
+  return sertifikalar().yabanci.ca_pem;
 }
 
 using Rota = std::function<void(const httplib::Request&, httplib::Response&, const AlinanIstek&)>;
@@ -191,9 +212,10 @@ struct YerelSunucu::Ic {
 
 YerelSunucu::YerelSunucu(Tur tur, Baglanti baglanti) : ic_(std::make_unique<Ic>()) {
   ic_->tur = tur;
-  if (tur == Tur::https) {
+  if (tur != Tur::http) {
     DenemeSertifikalari& s = sertifikalar();
-    ic_->sunucu = std::make_unique<httplib::SSLServer>(s.sunucu, s.sunucu_anahtari);
+    SunucuKimligi& k = tur == Tur::https ? s.guvenilen : s.yabanci;
+    ic_->sunucu = std::make_unique<httplib::SSLServer>(k.sertifika, k.anahtar);
   } else {
     ic_->sunucu = std::make_unique<httplib::Server>();
   }
@@ -201,7 +223,7 @@ YerelSunucu::YerelSunucu(Tur tur, Baglanti baglanti) : ic_(std::make_unique<Ic>(
   if (!sunucu.is_valid()) olmadi("starting the test server");
   sunucu.set_keep_alive_max_count(baglanti == Baglanti::tut ? 100 : 1);
   sunucu.set_keep_alive_timeout(1);
-  sunucu.set_read_timeout(2, 0);
+  sunucu.set_read_timeout(10, 0);
   sunucu.set_write_timeout(2, 0);
   auto isleyici = [ic = ic_.get()](const httplib::Request& istek, httplib::Response& cevap) {
     ic->isle(istek, cevap);
@@ -244,7 +266,7 @@ int YerelSunucu::port() const {
 }
 
 std::string YerelSunucu::taban() const {
-  return std::string(ic_->tur == Tur::https ? "https" : "http") +
+  return std::string(ic_->tur == Tur::http ? "http" : "https") +
          "://127.0.0.1:" + std::to_string(ic_->port);
 }
 

@@ -29,8 +29,8 @@ struct AlinanIstek {
 
 struct Cevap {
   int durum = 200;
-  std::string govde;
-  BaslikCiftleri basliklar;
+  std::string govde{};
+  BaslikCiftleri basliklar{};
 };
 
 // What a route whose body breaks off does after its first part.
@@ -46,7 +46,9 @@ enum class Kesinti {
 // unknown path answers 404. The server runs on its own threads and stops in the destructor.
 class YerelSunucu {
  public:
-  enum class Tur { https, http };
+  // https_yabanci presents a certificate from a second authority that nobody trusts (see
+  // yabanci_ca_pem), to show that verification is on.
+  enum class Tur { https, http, https_yabanci };
   // Whether a connection stays open between requests (for at most 1 second of idleness). Closing
   // after every answer is the default, so that stopping never waits for a client's idle
   // connection; tests of connection reuse keep them.
@@ -87,5 +89,7 @@ class YerelSunucu {
 
 // The test authority's certificate (PEM file), e.g. for SSL_CERT_FILE in a black-box test.
 const std::filesystem::path& deneme_ca_pem();
+// The untrusted authority behind Tur::https_yabanci (PEM file); trusted only where a test says so.
+const std::filesystem::path& yabanci_ca_pem();
 
 }  // namespace velto::deneme

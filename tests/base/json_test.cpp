@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/json.hpp"
+
+namespace velto {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+TEST(JsonOku, CiftUyeIstenirseHataOlur) {
+  struct Durum {
+    const char* metin;
+    std::optional<std::string> hata;  // in CiftUye::hata mode
+  };
+  const std::vector<Durum> tablo = {
+      {R"({"a":1,"a":2})", "duplicate member \"a\""},
+      {R"({"x":{"a":1,"a":1}})", "duplicate member \"a\""},
+      {R"([{"a":1,"a":2}])", "duplicate member \"a\""},
+      {R"({"a":{"b":1},"b":2,"c":{"b":3}})", std::nullopt},  // same name in different objects
+      {R"({"x":[{"a":1},{"a":2}],"a":3})", std::nullopt},
+      {R"({"a":1,"A":2})", std::nullopt},
+      {R"({"payload":"","signatures":[],"payload":"x"})", "duplicate member \"payload\""},
+  };
+  for (const auto& [metin, hata] : tablo) {
+    SCOPED_TRACE(metin);
+    auto kati = json_oku(metin, CiftUye::hata);
+    auto sirali = sirali_json_oku(metin, CiftUye::hata);
+    if (hata) {
+      ASSERT_FALSE(kati.has_value());
+      EXPECT_EQ(kati.error(), *hata);
+      ASSERT_FALSE(sirali.has_value());
+      EXPECT_EQ(sirali.error(), *hata);
+    } else {
+      EXPECT_TRUE(kati.has_value()) << kati.error();
+      EXPECT_TRUE(sirali.has_value()) << sirali.error();
+    }
+    // The default keeps the last member silently.
+    EXPECT_TRUE(json_oku(metin).has_value());
+  }
+  EXPECT_EQ((*json_oku(R"({"a":1,"a":2})"))["a"], 2);
+}
+
+TEST(JsonOku, OkuyucununHatasiSatirVeSutunuSoyler) {
+  auto sonuc = json_oku("{\n  \"a\": x\n}");
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_NE(sonuc.error().find("line 2, column 8"), std::string::npos) << sonuc.error();
+  EXPECT_NE(sonuc.error().find("parse error"), std::string::npos) << sonuc.error();
+}
+
+TEST(JsonOku, YalnizcaBoslukArdindanGelebilir) {
+  EXPECT_TRUE(json_oku("{} \n\t\r ").has_value());
+  EXPECT_FALSE(json_oku("{} x").has_value());
+  EXPECT_FALSE(json_oku("{}{}").has_value());
+  EXPECT_FALSE(json_oku("").has_value());
+  EXPECT_FALSE(json_oku("{\"a\":1} // yorum").has_value());
+  EXPECT_FALSE(json_oku("\"\xff\"").has_value());  // not UTF-8
+  EXPECT_FALSE(sirali_json_oku("[1,]").has_value());
+}
+
+TEST(JsonOku, SiraliOkumaUyeSirasiniKorur) {
+  auto sonuc = sirali_json_oku(R"({"z":1,"a":2,"m":{"y":1,"b":2}})");
+  ASSERT_TRUE(sonuc.has_value());
+  EXPECT_EQ(sonuc->dump(), R"({"z":1,"a":2,"m":{"y":1,"b":2}})");
+}
+
+TEST(JsonUye, TurlerDenetlenir) {
+  const json j = *json_oku(R"({"ad":"x","sayi":18446744073709551615,"eksi":-1,"kesir":1.5,
+      "dogru":true,"bos":null,"nesne":{},"dizi":["a","b"],"karisik":["a",1]})");
+
+  EXPECT_EQ(uye_metin(j, "ad"), "x");
+  EXPECT_EQ(uye_metin(j, "yok").error(), "missing member \"yok\"");
+  EXPECT_EQ(uye_metin(j, "sayi").error(), "member \"sayi\" is not a string");
+  EXPECT_EQ(uye_metin(json::array(), "ad").error(), "not an object");
+
+  EXPECT_EQ(uye_sayi(j, "sayi"), 18446744073709551615ull);
+  EXPECT_EQ(uye_sayi(j, "eksi").error(), "member \"eksi\" is not an unsigned integer");
+  EXPECT_EQ(uye_sayi(j, "kesir").error(), "member \"kesir\" is not an unsigned integer");
+  EXPECT_EQ(uye_sayi(j, "ad").error(), "member \"ad\" is not an unsigned integer");
+
+  EXPECT_EQ(uye_mantik(j, "dogru"), true);
+  EXPECT_EQ(uye_mantik(j, "bos").error(), "member \"bos\" is not a boolean");
+
+  EXPECT_TRUE(uye_nesne(j, "nesne").has_value());
+  EXPECT_EQ(uye_nesne(j, "dizi").error(), "member \"dizi\" is not an object");
+  ASSERT_TRUE(uye_dizi(j, "dizi").has_value());
+  EXPECT_EQ((*uye_dizi(j, "dizi"))->size(), 2u);
+
+  EXPECT_EQ(uye_metin_dizisi(j, "dizi"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(uye_metin_dizisi(j, "karisik").error(),
+            "member \"karisik\" is not an array of strings");
+  EXPECT_EQ(uye_metin_dizisi(j, "ad").error(), "member \"ad\" is not an array of strings");
+}
+
+TEST(JsonUye, IstegeBagliUyelerYokVeyaNullOlabilir) {
+  const ordered_json j = *sirali_json_oku(R"({"ad":"x","bos":null,"sayi":7,"yanlis":[]})");
+  EXPECT_EQ(uye_metin_istege(j, "ad").value(), std::optional<std::string>("x"));
+  EXPECT_EQ(uye_metin_istege(j, "bos").value(), std::optional<std::string>());
+  EXPECT_EQ(uye_metin_istege(j, "yok").value(), std::optional<std::string>());
+  EXPECT_EQ(uye_metin_istege(j, "sayi").error(), "member \"sayi\" is not a string");
+  EXPECT_EQ(uye_sayi_istege(j, "sayi").value(), std::optional<std::uint64_t>(7));
+  EXPECT_EQ(uye_sayi_istege(j, "yok").value(), std::optional<std::uint64_t>());
+  EXPECT_EQ(uye_sayi_istege(j, "yanlis").error(), "member \"yanlis\" is not an unsigned integer");
+}
+
+}  // namespace
+}  // namespace velto
