@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "base/oyun_acik.hpp"
+#include "install/guncelleme.hpp"
+#include "install/kurulum.hpp"
+#include "install/minecraft.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
@@ -74,6 +77,21 @@ Cevap kur_bitir(const Argumanlar&, Uygulama& uygulama) {
 
 Cevap oyun_acik_mi(const Argumanlar&, Uygulama&) { return Json(oyun_acik.load()); }
 
+Cevap kur_oyun(const Argumanlar&, Uygulama& uygulama) {
+  Bos kuruldu = oyunu_kur(yerel_dizin(), veri_dizini(),
+                          [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); });
+  if (!kuruldu) return metin_hatasi(kuruldu.error());
+  return Json(nullptr);
+}
+
+Cevap oyun_kurulu(const Argumanlar&, Uygulama&) { return Json(oyun_hazir_mi(yerel_dizin())); }
+
+Cevap jar_hazirla_komutu(const Argumanlar&, Uygulama&) { return Json(jar_hazirla(yerel_dizin())); }
+
+Cevap guncelleme_bak_komutu(const Argumanlar&, Uygulama&) {
+  return Json(guncelleme_bak(veri_dizini()));
+}
+
 // No failure crosses the command boundary in any other form than an answer, so a command that
 // throws (a library bug, memory exhaustion) still answers and never takes the process down.
 Cevap guvenle_calistir(const KomutTanimi& tanim, const Json& argumanlar, Uygulama& uygulama) {
@@ -96,15 +114,15 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"ark_hesap", {}, satir_ici, henuz_yok},
       {"deri", {{"ad", metin}}, arka_plan, henuz_yok},
       {"dokular", {{"liste", metin_listesi}}, arka_plan, henuz_yok},
-      {"guncelleme_bak", {}, arka_plan, henuz_yok},
-      {"jar_hazirla", {}, arka_plan, henuz_yok},
+      {"guncelleme_bak", {}, arka_plan, guncelleme_bak_komutu},
+      {"jar_hazirla", {}, arka_plan, jar_hazirla_komutu},
       {"kozmetik_ek", {{"sapka", secimli_metin}, {"omuz", secimli_metin}, {"etiket", secimli_metin}},
        satir_ici, henuz_yok},
       {"kozmetik_oku", {}, satir_ici, henuz_yok},
       {"kozmetik_sec", {{"esya", secimli_metin}, {"kip", metin}}, satir_ici, henuz_yok},
       {"kur_bitir", {}, satir_ici, kur_bitir},
       {"kur_launcher", {{"kisayol", mantik}}, arka_plan, henuz_yok},
-      {"kur_oyun", {}, arka_plan, henuz_yok},
+      {"kur_oyun", {}, arka_plan, kur_oyun},
       {"mod_ac_kapat", {{"id", metin}, {"acik", mantik}}, arka_plan, henuz_yok},
       {"mod_ikon", {{"id", metin}}, arka_plan, henuz_yok},
       {"mod_kaldir", {{"id", metin}}, arka_plan, henuz_yok},
@@ -112,7 +130,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"mod_yukle", {{"id", metin}}, arka_plan, henuz_yok},
       {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, henuz_yok},
       {"oyun_acik_mi", {}, satir_ici, oyun_acik_mi},
-      {"oyun_kurulu", {}, satir_ici, henuz_yok},
+      {"oyun_kurulu", {}, satir_ici, oyun_kurulu},
       {"sunucu_durumu", {{"adres", secimli_metin}}, arka_plan, henuz_yok},
       {"surum", {}, satir_ici, surum},
       {"yeniden_ac", {}, satir_ici, yeniden_ac},

@@ -1,6 +1,5 @@
 #include "shell/ortam.hpp"
 
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 
@@ -10,10 +9,10 @@ namespace velto {
 
 std::optional<std::string> ortam_degiskeni(const char* ad) { return platform::ortam_degiskeni(ad); }
 
-bool deneme_mi() { return ortam_degiskeni("VELTO_DENEME").has_value(); }
+bool deneme_mi() { return platform::ortam_var_mi("VELTO_DENEME"); }
 
 fs::path veri_dizini_coz(const VeriDiziniGirdisi& girdi) {
-  if (girdi.deneme && girdi.velto_veri) return fs::path(*girdi.velto_veri);
+  if (girdi.deneme && girdi.velto_veri) return *girdi.velto_veri;
 
   const fs::path yeni = girdi.appdata / "VeltoMC";
   const fs::path eski = girdi.appdata / ".veltomc-demo";
@@ -35,7 +34,7 @@ const fs::path& veri_dizini() {
   static const fs::path dizin = [] {
     VeriDiziniGirdisi girdi;
     girdi.deneme = deneme_mi();
-    girdi.velto_veri = ortam_degiskeni("VELTO_VERI");
+    girdi.velto_veri = platform::ortam_yolu("VELTO_VERI");
     girdi.appdata = platform::appdata_klasoru().value_or(fs::path());
     return veri_dizini_coz(girdi);
   }();

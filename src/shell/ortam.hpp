@@ -15,7 +15,7 @@ bool deneme_mi();
 // resolution can be tested without touching real folders.
 struct VeriDiziniGirdisi {
   bool deneme = false;
-  std::optional<std::string> velto_veri;  // VELTO_VERI, honoured only in test mode
+  std::optional<fs::path> velto_veri;  // VELTO_VERI, honoured only in test mode
   fs::path appdata;                       // APPDATA, empty when unset
 };
 
@@ -38,7 +38,7 @@ fs::path kurulu_exe();
 std::optional<fs::path> baslat_menusu_klasoru();
 std::optional<fs::path> masaustu_klasoru();
 
-// Environment variable as text; unset is none, empty stays empty.
+// Environment variable as UTF-8 text; unset (or not valid text) is none, empty stays empty.
 std::optional<std::string> ortam_degiskeni(const char* ad);
 
 }  // namespace velto

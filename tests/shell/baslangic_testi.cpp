@@ -64,14 +64,14 @@ class SahteKancalar : public BaslangicKancalari {
   }
 };
 
-void dosya_yaz(const fs::path& yol) {
+void bos_dosya(const fs::path& yol) {
   fs::create_directories(yol.parent_path());
   std::ofstream(yol) << "x";
 }
 
 class BaslangicSirasi : public ::testing::Test {
  protected:
-  test::GeciciKlasor kok;
+  deneme::GeciciKlasor kok;
   SahteKancalar k;
   fs::path indirilen() { return kok.yol() / "Downloads" / "VeltoMC Launcher.exe"; }
   fs::path kurulu() { return kok.yol() / "yerel" / "VeltoMC Launcher.exe"; }
@@ -79,7 +79,7 @@ class BaslangicSirasi : public ::testing::Test {
   void SetUp() override {
     k.kurulu = kurulu();
     k.calisan = indirilen();
-    dosya_yaz(indirilen());
+    bos_dosya(indirilen());
   }
   BaslangicKarari calistir(std::vector<std::string> argumanlar, bool deneme = false,
                            bool kurulum = false) {
@@ -105,7 +105,7 @@ TEST_F(BaslangicSirasi, KaldirHerYerdeSecilirVePencereAcilmaz) {
 }
 
 TEST_F(BaslangicSirasi, DenemeKipiHicbirKurulumIsiYapmaz) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   struct Satir {
     bool kurulum;
     bool kurulum_sayfasi;
@@ -120,7 +120,7 @@ TEST_F(BaslangicSirasi, DenemeKipiHicbirKurulumIsiYapmaz) {
 }
 
 TEST_F(BaslangicSirasi, KurulumIstegiDenemeOlmadanEtkisiz) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   k.calisan = kurulu();
   k.surum = "1.0.2";
   auto karar = calistir({}, /*deneme=*/false, /*kurulum=*/true);
@@ -139,12 +139,13 @@ TEST_F(BaslangicSirasi, KuruluYerindeKlasorVeyaBaglantiKurulumSayfasiDemek) {
   fs::create_directories(kurulu());
   EXPECT_TRUE(calistir({}).kurulum_sayfasi);
   fs::remove(kurulu());
-  fs::create_symlink(indirilen(), kurulu());
+  bos_dosya(kok.yol() / "baska.exe");
+  fs::create_symlink(kok.yol() / "baska.exe", kurulu());
   EXPECT_TRUE(calistir({}).kurulum_sayfasi);
 }
 
 TEST_F(BaslangicSirasi, DevretmeSurumeGoreYerlestirir) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   struct Satir {
     std::optional<std::string> kayitli;
     bool yerlestirir;
@@ -162,7 +163,7 @@ TEST_F(BaslangicSirasi, DevretmeSurumeGoreYerlestirir) {
 }
 
 TEST_F(BaslangicSirasi, DevretmeBasarisizsaBuradaCalisir) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   for (int durum = 0; durum < 2; ++durum) {
     k.olanlar.clear();
     k.yerlestirme_basarili = durum != 0;
@@ -180,9 +181,9 @@ TEST_F(BaslangicSirasi, DevretmeBasarisizsaBuradaCalisir) {
 }
 
 TEST_F(BaslangicSirasi, GelistiriciKopyasiYerindeCalisirKilitAlmaz) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   k.calisan = kok.yol() / "proje" / "target" / "debug" / "VeltoMC Launcher.exe";
-  dosya_yaz(k.calisan);
+  bos_dosya(k.calisan);
   auto karar = calistir({});
   EXPECT_TRUE(karar.pencere_ac);
   EXPECT_FALSE(karar.kurulum_sayfasi);
@@ -191,7 +192,7 @@ TEST_F(BaslangicSirasi, GelistiriciKopyasiYerindeCalisirKilitAlmaz) {
 }
 
 TEST_F(BaslangicSirasi, IkinciKopyaIlkiniOneGetirirVeBiter) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   k.calisan = kurulu();
   k.baska_kopya = true;
   auto karar = calistir({});
@@ -200,7 +201,7 @@ TEST_F(BaslangicSirasi, IkinciKopyaIlkiniOneGetirirVeBiter) {
 }
 
 TEST_F(BaslangicSirasi, GuncellemedenSonraBekler_KilidiAtlar_Toparlar) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   k.calisan = kurulu();
   k.surum = "1.0.1";
   k.masaustu_kisayolu = true;
@@ -218,7 +219,7 @@ TEST_F(BaslangicSirasi, GuncellemedenSonraBekler_KilidiAtlar_Toparlar) {
 }
 
 TEST_F(BaslangicSirasi, AyniSurumKayitliysaYenidenKaydetmez) {
-  dosya_yaz(kurulu());
+  bos_dosya(kurulu());
   k.calisan = kurulu();
   k.surum = "1.0.2";
   calistir({});

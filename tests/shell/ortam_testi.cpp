@@ -12,13 +12,15 @@ namespace {
 
 class VeriDizini : public ::testing::Test {
  protected:
-  test::GeciciKlasor kok;
+  deneme::GeciciKlasor kok;
   fs::path appdata() { return kok.yol() / "AppData"; }
   fs::path yeni() { return appdata() / "VeltoMC"; }
   fs::path eski() { return appdata() / ".veltomc-demo"; }
   void SetUp() override { fs::create_directories(appdata()); }
   fs::path coz(bool deneme = false, std::optional<std::string> veri = std::nullopt) {
-    return veri_dizini_coz({.deneme = deneme, .velto_veri = veri, .appdata = appdata()});
+    std::optional<fs::path> yol;
+    if (veri) yol = fs::path(*veri);
+    return veri_dizini_coz({.deneme = deneme, .velto_veri = yol, .appdata = appdata()});
   }
 };
 
