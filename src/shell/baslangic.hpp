@@ -37,12 +37,12 @@ class BaslangicKancalari {
 
   virtual fs::path calisan_program() = 0;
   virtual fs::path kurulu_program() = 0;
-  virtual std::optional<std::string> kayitli_surum() = 0;  // DisplayVersion of the uninstall key
-  virtual bool kaldirma_onayi() = 0;                       // the Yes/No question box
-  virtual void kaldir() = 0;                                // uninstall
-  virtual bool webview_hazirla() = 0;                       // false: end the process
-  virtual Bos launcher_yerlestir(bool masaustu) = 0;        // put this file in place
-  virtual void launcher_kaydet(bool masaustu) = 0;          // shortcuts and uninstall entry
+  virtual std::optional<std::string> kayitli_surum() = 0;    // DisplayVersion of the uninstall key
+  virtual bool kaldirma_onayi() = 0;                         // the Yes/No question box
+  virtual void kaldir() = 0;                                 // uninstall
+  virtual bool webview_hazirla() = 0;                        // false: end the process
+  virtual Bos launcher_yerlestir(bool masaustu) = 0;         // put this file in place
+  virtual void launcher_kaydet(bool masaustu) = 0;           // shortcuts and uninstall entry
   virtual bool program_baslat(const fs::path& program) = 0;  // no arguments, no wait
   // Takes the single-instance lock; true when another instance held it and its window was
   // brought to the front, so this process must end.
@@ -63,7 +63,7 @@ void kurulu_kopyayi_duzenle(BaslangicKancalari& k);
 
 // What the process does after the start sequence.
 struct BaslangicKarari {
-  bool pencere_ac = false;      // false: end the process with `cikis_kodu`
+  bool pencere_ac = false;       // false: end the process with `cikis_kodu`
   bool kurulum_sayfasi = false;  // the window shows the installer page
   int cikis_kodu = 0;
 };

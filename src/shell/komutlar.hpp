@@ -23,11 +23,11 @@ using Cevap = std::expected<Json, Json>;
 enum class Calisma { satir_ici, arka_plan };
 
 enum class ArgumanTuru {
-  metin,           // string
-  secimli_metin,   // string or null/missing
-  mantik,          // boolean
-  json,            // any JSON value, null when missing
-  metin_listesi,   // list of strings
+  metin,          // string
+  secimli_metin,  // string or null/missing
+  mantik,         // boolean
+  json,           // any JSON value, null when missing
+  metin_listesi,  // list of strings
 };
 
 struct ArgumanTanimi {
@@ -86,6 +86,8 @@ class KomutYuzeyi {
 };
 
 // Turns an operation's text error into a command answer.
-inline Cevap metin_hatasi(std::string metin) { return std::unexpected(Json(std::move(metin))); }
+inline Cevap metin_hatasi(std::string metin) {
+  return std::unexpected(Json(std::move(metin)));
+}
 
 }  // namespace velto

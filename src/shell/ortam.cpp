@@ -7,9 +7,13 @@
 
 namespace velto {
 
-std::optional<std::string> ortam_degiskeni(const char* ad) { return platform::ortam_degiskeni(ad); }
+std::optional<std::string> ortam_degiskeni(const char* ad) {
+  return platform::ortam_degiskeni(ad);
+}
 
-bool deneme_mi() { return platform::ortam_var_mi("VELTO_DENEME"); }
+bool deneme_mi() {
+  return platform::ortam_var_mi("VELTO_DENEME");
+}
 
 fs::path veri_dizini_coz(const VeriDiziniGirdisi& girdi) {
   if (girdi.deneme && girdi.velto_veri) return *girdi.velto_veri;
@@ -18,8 +22,7 @@ fs::path veri_dizini_coz(const VeriDiziniGirdisi& girdi) {
   const fs::path eski = girdi.appdata / ".veltomc-demo";
   std::error_code hata_kodu;
   // Anything at the new name, even a file, wins: later writes report their own errors.
-  if (fs::symlink_status(yeni, hata_kodu).type() != fs::file_type::not_found &&
-      !hata_kodu) {
+  if (fs::symlink_status(yeni, hata_kodu).type() != fs::file_type::not_found && !hata_kodu) {
     return yeni;
   }
   // Only a real folder is moved; a link or junction under the old name is left alone.
@@ -51,7 +54,9 @@ fs::path yerel_dizin() {
                              platform::localappdata_klasoru().value_or(fs::path()));
 }
 
-fs::path kurulu_exe() { return yerel_dizin() / "VeltoMC Launcher.exe"; }
+fs::path kurulu_exe() {
+  return yerel_dizin() / "VeltoMC Launcher.exe";
+}
 
 std::optional<fs::path> baslat_menusu_klasoru() {
   if (deneme_mi()) return std::nullopt;

@@ -16,7 +16,7 @@ bool deneme_mi();
 struct VeriDiziniGirdisi {
   bool deneme = false;
   std::optional<fs::path> velto_veri;  // VELTO_VERI, honoured only in test mode
-  fs::path appdata;                       // APPDATA, empty when unset
+  fs::path appdata;                    // APPDATA, empty when unset
 };
 
 // Resolves the data root once. Moves the old ".veltomc-demo" folder to "VeltoMC" when only the

@@ -56,7 +56,9 @@ class SahteKancalar : public BaslangicKancalari {
     olanlar.push_back("bekle:" + std::to_string(sure.count()));
   }
   std::vector<fs::path> yerel_klasor_listesi() override { return klasor; }
-  void dosya_sil(const fs::path& yol) override { olanlar.push_back("sil:" + yol.filename().string()); }
+  void dosya_sil(const fs::path& yol) override {
+    olanlar.push_back("sil:" + yol.filename().string());
+  }
   bool masaustu_kisayolu_var_mi() override { return masaustu_kisayolu; }
 
   bool oldu_mu(const std::string& olay) const {
@@ -84,9 +86,8 @@ class BaslangicSirasi : public ::testing::Test {
   BaslangicKarari calistir(std::vector<std::string> argumanlar, bool deneme = false,
                            bool kurulum = false) {
     argumanlar.insert(argumanlar.begin(), k.calisan.string());
-    return baslangic_sirasi({.argumanlar = argumanlar, .deneme = deneme,
-                             .kurulum_istendi = kurulum},
-                            k);
+    return baslangic_sirasi(
+        {.argumanlar = argumanlar, .deneme = deneme, .kurulum_istendi = kurulum}, k);
   }
 };
 

@@ -58,7 +58,8 @@ TEST(ArgumanDenetimi, TurlerVeEksikler) {
       {"oyna", R"({"ad":"Efe","sunucu":7})", "oyna: 'sunucu' argümanı metin olmalı"},
       {"oyna", R"(["Efe"])", "oyna: argümanlar bir JSON nesnesi olmalı"},
       {"mod_listesi", R"({"zorla":true})", nullptr},
-      {"mod_listesi", R"({"zorla":"true"})", "mod_listesi: 'zorla' argümanı true ya da false olmalı"},
+      {"mod_listesi", R"({"zorla":"true"})",
+       "mod_listesi: 'zorla' argümanı true ya da false olmalı"},
       {"mod_listesi", R"({})", "mod_listesi: 'zorla' argümanı eksik"},
       {"ark", R"({"yol":"durum"})", nullptr},  // govde may be missing
       {"ark", R"({"yol":"durum","govde":[1,{"a":null}]})", nullptr},
@@ -122,7 +123,9 @@ TEST_F(KomutYuzeyiTesti, OyunAcikBayragi) {
 
 TEST_F(KomutYuzeyiTesti, SatirIciKomutCagiranIsparcagindaCalisir) {
   std::thread::id calisan;
-  KomutYuzeyi yuzey({{"bir", {}, Calisma::satir_ici,
+  KomutYuzeyi yuzey({{"bir",
+                      {},
+                      Calisma::satir_ici,
                       [&](const Argumanlar&, Uygulama&) -> Cevap {
                         calisan = std::this_thread::get_id();
                         return Json(1);
@@ -142,7 +145,9 @@ TEST_F(KomutYuzeyiTesti, ArkaPlanKomutlariAyniAndaCalisir) {
   std::condition_variable cv;
   int baslayan = 0;
   std::set<std::thread::id> isparcaciklari;
-  KomutYuzeyi yuzey({{"uzun", {{"n", ArgumanTuru::json}}, Calisma::arka_plan,
+  KomutYuzeyi yuzey({{"uzun",
+                      {{"n", ArgumanTuru::json}},
+                      Calisma::arka_plan,
                       [&](const Argumanlar& a, Uygulama&) -> Cevap {
                         std::unique_lock kilit(m);
                         ++baslayan;
@@ -171,11 +176,12 @@ TEST_F(KomutYuzeyiTesti, ArkaPlanKomutlariAyniAndaCalisir) {
 }
 
 TEST_F(KomutYuzeyiTesti, FirlatanKomutCevapOlarakDoner) {
-  KomutYuzeyi yuzey({{"patla", {}, Calisma::arka_plan,
-                      [](const Argumanlar&, Uygulama&) -> Cevap {
-                        throw std::runtime_error("kötü");
-                      }}},
-                    uygulama, havuz);
+  KomutYuzeyi yuzey(
+      {{"patla",
+        {},
+        Calisma::arka_plan,
+        [](const Argumanlar&, Uygulama&) -> Cevap { throw std::runtime_error("kötü"); }}},
+      uygulama, havuz);
   auto cevap = cagir_ve_bekle(yuzey, "patla", Json::object());
   ASSERT_FALSE(cevap.has_value());
   EXPECT_EQ(cevap.error(), Json("Beklenmeyen hata: kötü"));

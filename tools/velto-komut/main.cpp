@@ -3,10 +3,10 @@
 // Exit code: 0 result, 1 error answer, 2 misuse of the tool.
 
 #include <atomic>
-#include <optional>
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "shell/komutlar.hpp"
