@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/sonuc.hpp"
+#include "mods/paket.hpp"
+
+// The community mod index: trusted through the signed registry list, cached for 600 seconds in
+// memory and by its digest on disk, and turned into the cards of the mods page.
+namespace velto::mods {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::string_view oyun_surumu = "26.3";
+inline constexpr std::chrono::seconds dizin_tekrar_suresi{600};
+inline constexpr std::uint64_t en_buyuk_dizin = 33'554'432;
+inline constexpr std::uint64_t en_buyuk_paket = 67'108'864;
+inline constexpr std::uint64_t en_buyuk_ikon = 524'288;
+
+using Saat = std::function<std::chrono::steady_clock::time_point()>;
+
+// Where the index is trusted from: the root-keys text, the base templates the distribution state
+// is refreshed from, and the clock the cache is aged by. Commands use the built-in values; tests
+// bring keys, hosts and time of their own.
+struct DizinKaynagi {
+  std::string kok_anahtarlar;
+  std::vector<std::string> tabanlar;
+  Saat saat;  // empty: the steady clock
+};
+
+// The source the commands use: the built-in one unless a test program replaced it.
+DizinKaynagi varsayilan_dizin_kaynagi();
+void varsayilan_dizin_kaynagini_degistir(DizinKaynagi kaynak);
+
+// Forgets the cached index, so each test starts without one.
+void mod_dizini_onbellegini_bosalt();
+
+struct ModDizini {
+  nlohmann::json belge;  // the index document
+  std::string tarih;     // issued_at of the registry list, "" when absent
+  bool cevrimdisi = false;  // the refresh failed; the index came from what was stored
+  std::vector<std::string> izinli_onekler;  // address prefixes of the list's bases
+};
+
+// The verified index. Loads never run side by side: one lock is held for the whole load. A copy
+// of the last online load is reused for 600 seconds unless `zorla` is set.
+Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla,
+                                  const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+
+// The address prefix a base template allows, if any.
+std::optional<std::string> taban_oneki(std::string_view sablon);
+std::vector<std::string> izinli_onekler(const std::vector<std::string>& tabanlar);
+bool adres_izinli_mi(const std::vector<std::string>& onekler, std::string_view adres);
+
+// The first version of the project that suits this game version and is not revoked; null when
+// none does. The pointer points into the project.
+const nlohmann::json* surum_sec(const ModDizini& dizin, const nlohmann::json& proje);
+
+// The kind of the project, or none when it is not for this client.
+std::optional<Tur> proje_turu(const nlohmann::json& proje, const nlohmann::json& surum);
+
+// Why the file `sha256` of mod `id` was revoked, if it was.
+std::optional<std::string> iptal_nedeni(const ModDizini& dizin, std::string_view id,
+                                        std::string_view sha256);
+
+// The maker's own projects: sole author "Kestrel" and sources under one of the two official
+// 32-byte prefixes.
+using ResmiOnekler = std::array<std::string_view, 2>;
+ResmiOnekler yerlesik_resmi_onekler();
+bool resmi(const nlohmann::json& proje, const ResmiOnekler& onekler = yerlesik_resmi_onekler());
+
+// The first project of the index whose `id` is `id`; null when there is none.
+const nlohmann::json* proje_bul(const ModDizini& dizin, std::string_view id);
+
+// The cards of the mods page: {modlar, tarih, cevrimdisi, gosterilmeyen}.
+Sonuc<nlohmann::ordered_json> mod_listesi(
+    const fs::path& veri, bool zorla, const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+
+// "data:image/png;base64,..." of the project's icon, or none for any problem.
+std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,
+                                    const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+
+}  // namespace velto::mods

@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "base/base64.hpp"
+#include "base/ozet.hpp"
+#include "dist/dist.hpp"
+#include "dist/dist_store.hpp"
+#include "mods/dagitim_sahnesi.hpp"
+#include "mods/dizin.hpp"
+#include "mods/kayit.hpp"
+
+namespace velto::mods {
+namespace {
+
+using deneme::dosya_icerigi;
+using deneme::dosya_yaz;
+using Json = nlohmann::json;
+using SiraliJson = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+class Dizin : public ::testing::Test {
+ protected:
+  deneme::DagitimSahnesi sahne_;
+  deneme::GeciciKlasor klasor_{"velto-dizin"};
+  const fs::path veri_ = klasor_.yol();
+  const fs::path oyun_ = veri_ / "oyun";
+  DizinKaynagi kaynak_ = sahne_.kaynak();
+
+  void SetUp() override { mod_dizini_onbellegini_bosalt(); }
+  void TearDown() override { mod_dizini_onbellegini_bosalt(); }
+
+  Json surum(std::string id, std::string surum_metni = "1.0", std::string oyun = "26.3") {
+    Json s;
+    s["game"] = oyun;
+    s["version"] = surum_metni;
+    s["side"] = "client";
+    s["file"] = {{"name", id + "-" + surum_metni + ".kmod"},
+                 {"url", sahne_.adres("/files/" + id + ".kmod")},
+                 {"sha256", sha256_hex(id + surum_metni)},
+                 {"size", 1234}};
+    return s;
+  }
+  Json proje(std::string id, std::string ad, std::uint64_t indirme = 0, std::string tur = "mod") {
+    return {{"id", id},         {"name", ad},   {"summary", "Özet of " + ad},
+            {"authors", {"A"}}, {"kind", tur},  {"downloads", indirme},
+            {"versions", {surum(id)}}};
+  }
+  static Json dizin(Json projeler, Json iptaller = Json::array()) {
+    return {{"schema", 1}, {"projects", std::move(projeler)}, {"revoked", std::move(iptaller)}};
+  }
+
+  SiraliJson liste(bool zorla = false) {
+    auto l = mod_listesi(veri_, zorla, kaynak_);
+    EXPECT_TRUE(l) << l.error();
+    return l.value_or(SiraliJson());
+  }
+  std::string liste_hatasi() {
+    auto l = mod_listesi(veri_, true, kaynak_);
+    EXPECT_FALSE(l);
+    return l ? std::string("<no error>") : l.error();
+  }
+  static std::vector<std::string> idler(const SiraliJson& l) {
+    std::vector<std::string> sonuc;
+    for (const auto& kart : l["modlar"]) sonuc.push_back(kart["id"].get<std::string>());
+    return sonuc;
+  }
+  std::vector<std::string> dizin_dosyalari() const {
+    std::vector<std::string> adlar;
+    for (const auto& giris : fs::directory_iterator(veri_ / "mod-dizini")) {
+      const std::string ad = giris.path().filename().string();
+      if (ad.starts_with("dizin-")) adlar.push_back(ad);
+    }
+    return adlar;
+  }
+};
+
+TEST_F(Dizin, CardsAndListShape) {
+  Json p = proje("sodium", "Sodium", 42);
+  p["authors"] = {"Kestrel", 7, "Jelly"};
+  p["license"] = "MIT";
+  p["key"] = "ignored here";
+  sahne_.dizin_yayinla(dizin({p}), "2026-12-07T08:00:00Z");
+  const SiraliJson l = liste();
+  const std::string beklenen = R"({"modlar":[{"id":"sodium","ad":"Sodium","ozet":"Özet of Sodium",)"
+                               R"("yazarlar":"Kestrel, Jelly","tur":"istemci","surum":"1.0",)"
+                               R"("boyut":1234,"indirme":42,"lisans":"MIT","resmi":false,)"
+                               R"("yuklu":false,"acik":false,"guncelleme":false,"uyari":null}],)"
+                               R"("tarih":"2026-12-07T08:00:00Z","cevrimdisi":false,)"
+                               R"("gosterilmeyen":0})";
+  EXPECT_EQ(l.dump(), beklenen);
+  EXPECT_TRUE(fs::is_directory(oyun_)) << "the game folder is made by the listing";
+}
+
+TEST_F(Dizin, MissingMembersTakeTheirDefaults) {
+  Json p = {{"id", "bare"}, {"kind", "resourcepack"}, {"versions", {Json::object()}}};
+  sahne_.dizin_yayinla(dizin({p}), std::nullopt);
+  const SiraliJson l = liste();
+  EXPECT_EQ(l["modlar"].dump(),
+            R"([{"id":"bare","ad":"","ozet":"","yazarlar":"","tur":"doku","surum":"","boyut":0,)"
+            R"("indirme":0,"lisans":"","resmi":false,"yuklu":false,"acik":false,)"
+            R"("guncelleme":false,"uyari":null}])");
+  EXPECT_EQ(l["tarih"], "") << "a registry list without issued_at";
+}
+
+TEST_F(Dizin, TwoListingsWithinTheReuseTimeRefreshOnce) {
+  sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+  liste();
+  EXPECT_EQ(sahne_.liste_istekleri(), 1);
+  sahne_.an += 599s;
+  liste();
+  EXPECT_EQ(sahne_.liste_istekleri(), 1);
+  liste(true);
+  EXPECT_EQ(sahne_.liste_istekleri(), 2) << "zorla refreshes";
+  sahne_.an += 599s;
+  liste();
+  EXPECT_EQ(sahne_.liste_istekleri(), 2) << "the forced load restarted the reuse time";
+  sahne_.an += 1s;
+  liste();
+  EXPECT_EQ(sahne_.liste_istekleri(), 3) << "600 seconds old: loaded again";
+}
+
+TEST_F(Dizin, AClockThatWentBackReusesTheCache) {
+  sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+  liste();
+  sahne_.an -= 3600s;
+  liste();
+  EXPECT_EQ(sahne_.liste_istekleri(), 1);
+}
+
+TEST_F(Dizin, ConcurrentLoadsRefreshOnce) {
+  sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+  std::vector<std::future<bool>> sonuclar;
+  for (int i = 0; i < 4; ++i) {
+    sonuclar.push_back(std::async(std::launch::async, [this] {
+      return mod_dizini_yukle(veri_, false, kaynak_).has_value();
+    }));
+  }
+  for (auto& s : sonuclar) EXPECT_TRUE(s.get());
+  EXPECT_EQ(sahne_.liste_istekleri(), 1);
+}
+
+// A refresh that fails (here: the newer registry list cannot be stored) leaves the list of the
+// stored state in use, marked offline and not kept in the cache.
+TEST_F(Dizin, OfflineListComesFromStoredStateAndIsNotReused) {
+  sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+  ASSERT_FALSE(liste()["cevrimdisi"].get<bool>());
+  mod_dizini_onbellegini_bosalt();  // as after a restart of the launcher
+
+  sahne_.dizin_yayinla(dizin({proje("b", "B")}));
+  const fs::path durum = dist::state_folder(veri_ / "mod-dizini",
+                                            dist::parse_root_keys(sahne_.kok_anahtarlar()).value());
+  const fs::path engel = durum / "registry.json.new";
+  fs::create_directories(engel / "x");
+
+  const SiraliJson cevrimdisi = liste();
+  EXPECT_TRUE(cevrimdisi["cevrimdisi"].get<bool>());
+  EXPECT_EQ(idler(cevrimdisi), std::vector<std::string>{"a"});
+  const int istek = sahne_.liste_istekleri();
+  liste();
+  EXPECT_GT(sahne_.liste_istekleri(), istek) << "an offline load is not reused";
+
+  fs::remove_all(engel);
+  const SiraliJson cevrimici = liste();
+  EXPECT_FALSE(cevrimici["cevrimdisi"].get<bool>());
+  EXPECT_EQ(idler(cevrimici), std::vector<std::string>{"b"});
+  const int cevrimici_istek = sahne_.liste_istekleri();
+  liste();
+  EXPECT_EQ(sahne_.liste_istekleri(), cevrimici_istek) << "an online load is reused";
+}
+
+// Hosts that do not answer are no local trouble: the stored list is still shown.
+TEST_F(Dizin, UnreachableHostsStillGiveTheStoredList) {
+  sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+  liste();
+  mod_dizini_onbellegini_bosalt();
+  sahne_.cevrimdisi(true);
+  EXPECT_EQ(idler(liste()), std::vector<std::string>{"a"});
+}
+
+TEST_F(Dizin, CachedIndexFileIsCheckedAndReplaced) {
+  const std::string sha1 = sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+  liste();
+  const fs::path dosya1 = veri_ / "mod-dizini" / ("dizin-" + sha1 + ".json");
+  ASSERT_TRUE(fs::exists(dosya1));
+  EXPECT_EQ(sahne_.sunucu().istek_sayisi("/objects/" + sha1), 1);
+
+  liste(true);
+  EXPECT_EQ(sahne_.sunucu().istek_sayisi("/objects/" + sha1), 1) << "a matching file is reused";
+
+  auto bozuk = dosya_icerigi(dosya1).value();
+  bozuk[5] ^= 1;
+  dosya_yaz(dosya1, bozuk);
+  EXPECT_EQ(idler(liste(true)), std::vector<std::string>{"a"});
+  EXPECT_EQ(sahne_.sunucu().istek_sayisi("/objects/" + sha1), 2) << "an altered file is fetched";
+  EXPECT_EQ(sha256_hex(dosya_icerigi(dosya1).value()), sha1);
+
+  dosya_yaz(veri_ / "mod-dizini" / "dizin-eski.json", "{}");
+  const std::string sha2 = sahne_.dizin_yayinla(dizin({proje("b", "B")}));
+  EXPECT_EQ(idler(liste(true)), std::vector<std::string>{"b"});
+  EXPECT_EQ(dizin_dosyalari(), std::vector<std::string>{"dizin-" + sha2 + ".json"});
+}
+
+TEST_F(Dizin, LoadFailures) {
+  EXPECT_EQ(liste_hatasi(),
+            "Mod listesi doğrulanamadı: no verified registry list yet: Kestrel's download hosts "
+            "haven't answered");
+
+  sahne_.liste_yayinla(std::string(64, 'c'), 100);
+  EXPECT_EQ(liste_hatasi(), "Mod dizini indirilemedi");
+
+  sahne_.liste_yayinla(std::string(64, 'c'), en_buyuk_dizin + 1);
+  EXPECT_EQ(liste_hatasi(), "Dizin çok büyük");
+
+  // The host serves other bytes under the pinned digest.
+  sahne_.sunucu().yanit("/objects/" + std::string(64, 'd'), 200, "{\"schema\": 1}");
+  sahne_.liste_yayinla(std::string(64, 'd'), 13);
+  EXPECT_EQ(liste_hatasi(), "Mod dizini imzalı listeyle uyuşmuyor");
+
+  const std::string json_degil = "not json at all";
+  sahne_.sunucu().yanit("/objects/" + sha256_hex(json_degil), 200, json_degil);
+  sahne_.liste_yayinla(sha256_hex(json_degil), json_degil.size());
+  EXPECT_TRUE(liste_hatasi().starts_with("Mod dizini okunamadı: "));
+}
+
+TEST_F(Dizin, SchemaMustBeExactlyOne) {
+  for (const char* sema : {R"({"schema": 2})", R"({"schema": "1"})", R"({"schema": 1.0})",
+                           R"({"projects": []})", R"([1])"}) {
+    const std::string govde = sema;
+    sahne_.sunucu().yanit("/objects/" + sha256_hex(govde), 200, govde);
+    sahne_.liste_yayinla(sha256_hex(govde), govde.size());
+    EXPECT_EQ(liste_hatasi(), "Mod dizininin biçimi değişmiş; launcher güncellenmeli") << sema;
+  }
+}
+
+TEST_F(Dizin, WhatIsShownAndWhatIsCounted) {
+  Json eski_oyun = proje("old_only", "Old");
+  eski_oyun["versions"] = {surum("old_only", "1.0", "1.21")};
+  Json oyunsuz = proje("any_game", "Any");
+  oyunsuz["versions"][0].erase("game");
+  Json ikinci = proje("second", "Second");
+  ikinci["versions"] = {surum("second", "2.0", "1.21"), surum("second", "1.5")};
+  Json varliklar = proje("big_assets", "Big Mod (assets)");
+  Json yerel = proje("needs_native", "Native");
+  yerel["summary"] = "Needs the native mod to run";
+  Json veri_paketi = proje("datapack", "Data", 0, "datapack");
+  Json tursuz = proje("kindless", "Kindless");
+  tursuz.erase("kind");
+  Json reddedilen = proje("mifa", "Mifa");
+  reddedilen["versions"] = {surum("mifa", "0.2.2")};
+  Json reddedilmeyen = proje("guard_villagers", "Guards");
+  reddedilmeyen["versions"] = {surum("guard_villagers", "0.8.1")};
+  Json kotu_id = proje("Bad-Id", "Bad");
+  Json idsiz = proje("x", "No id");
+  idsiz.erase("id");
+  Json surumsuz = proje("noversions", "None");
+  surumsuz["versions"] = Json::array();
+  Json golge = proje("shady", "Shady", 0, "shader");
+  Json golge2 = proje("shady2", "Shady 2", 0, "shaderpack");
+  Json dunya = proje("world", "World");
+  dunya["versions"][0]["side"] = "both";
+
+  sahne_.dizin_yayinla(dizin({eski_oyun, oyunsuz, ikinci, varliklar, yerel, veri_paketi, tursuz,
+                              reddedilen, reddedilmeyen, kotu_id, idsiz, surumsuz, golge, golge2,
+                              dunya}));
+  const SiraliJson l = liste();
+  EXPECT_EQ(idler(l), (std::vector<std::string>{"any_game", "guard_villagers", "second", "shady",
+                                                "shady2", "world"}));
+  // old_only, big_assets, needs_native, datapack, kindless, mifa, idsiz, noversions
+  EXPECT_EQ(l["gosterilmeyen"], 8);
+  for (const auto& kart : l["modlar"]) {
+    const std::string id = kart["id"];
+    if (id == "second") {
+      EXPECT_EQ(kart["surum"], "1.5");
+    } else if (id == "shady" || id == "shady2") {
+      EXPECT_EQ(kart["tur"], "golge");
+    } else if (id == "world") {
+      EXPECT_EQ(kart["tur"], "dunya");
+    }
+  }
+}
+
+TEST_F(Dizin, RevocationByDigestFallsThroughToTheNextVersion) {
+  Json p = proje("fall", "Fall");
+  p["versions"] = {surum("fall", "2.0"), surum("fall", "1.0")};
+  Json hepsi = proje("gone", "Gone");
+  const Json iptaller = {
+      "not an object",
+      {{"sha256", sha256_hex("fall2.0")}, {"id", "other"}, {"reason", "bad build"}},
+      {{"id", "gone"}},
+  };
+  sahne_.dizin_yayinla(dizin({p, hepsi}, iptaller));
+  const SiraliJson l = liste();
+  ASSERT_EQ(idler(l), std::vector<std::string>{"fall"});
+  EXPECT_EQ(l["modlar"][0]["surum"], "1.0");
+  EXPECT_EQ(l["gosterilmeyen"], 1);
+
+  auto dizin_ = mod_dizini_yukle(veri_, false, kaynak_);
+  ASSERT_TRUE(dizin_);
+  EXPECT_EQ(iptal_nedeni(*dizin_, "anything", sha256_hex("fall2.0")), "bad build");
+  EXPECT_EQ(iptal_nedeni(*dizin_, "gone", "whatever"), "Dizinden kaldırıldı");
+  EXPECT_EQ(iptal_nedeni(*dizin_, "fall", sha256_hex("fall1.0")), std::nullopt);
+}
+
+TEST_F(Dizin, SortedByDownloadsThenByteOrderOfTheName) {
+  sahne_.dizin_yayinla(dizin({proje("b1", "beta", 10), proje("z1", "zed", 20),
+                              proje("a2", "alpha", 10), proje("a1", "Alpha", 10),
+                              proje("t2", "same", 5), proje("t1", "same", 5),
+                              proje("c1", "Çilek", 10)}));
+  // Equal in both keys: the index order stays.
+  EXPECT_EQ(idler(liste()),
+            (std::vector<std::string>{"z1", "a1", "a2", "b1", "c1", "t2", "t1"}));
+}
+
+TEST_F(Dizin, InstalledStatesAndWarnings) {
+  Json paket = proje("pack", "Pack", 0, "resourcepack");
+  paket["versions"][0]["file"]["name"] = "pack.zip";
+  sahne_.dizin_yayinla(dizin({proje("on_ok", "1"), proje("off_reason", "2"),
+                              proje("on_problem", "3"), proje("revoked", "4"),
+                              proje("update", "5"), paket, proje("off_plain", "6")},
+                             {{{"sha256", std::string(64, 'e')}, {"reason", "malware"}}}));
+  auto kayit = [](Tur tur, std::string sha, std::optional<std::string> neden = {}) {
+    Kayit k;
+    k.tur = tur;
+    k.surum = "1.0";
+    k.dosya = "f.kmod";
+    k.sha256 = std::move(sha);
+    k.ad = "x";
+    k.neden = std::move(neden);
+    return k;
+  };
+  fs::create_directories(oyun_);
+  ASSERT_TRUE(kayitlari_yaz(oyun_, {
+      {"on_ok", kayit(Tur::istemci, sha256_hex("on_ok1.0"))},
+      {"off_reason", kayit(Tur::istemci, sha256_hex("off_reason1.0"), "gerektirdiği x modu açık değil")},
+      {"on_problem", kayit(Tur::istemci, sha256_hex("on_problem1.0"), "stale reason")},
+      {"revoked", kayit(Tur::istemci, std::string(64, 'e'))},
+      {"update", kayit(Tur::istemci, std::string(64, 'f'))},
+      {"pack", kayit(Tur::doku, sha256_hex("pack1.0"))},
+      {"off_plain", kayit(Tur::istemci, sha256_hex("off_plain1.0"))},
+  }));
+  dosya_yaz(oyun_ / anahtar_dosyasi_adi,
+            "mod.on_ok:true\nmod.off_reason:false\nmod.on_problem:true\nmod.revoked:true\n"
+            "mod.update:true\n");
+  dosya_yaz(veri_ / "oyun-cikti.log",
+            "mod load refused: on_problem exploded\nmod load refused: off_plain exploded\n");
+
+  std::map<std::string, SiraliJson> kartlar;
+  const SiraliJson l = liste();
+  for (const auto& kart : l["modlar"]) kartlar[kart["id"].get<std::string>()] = kart;
+  auto ozet = [&](const std::string& id) {
+    const auto& k = kartlar.at(id);
+    return std::to_string(k["yuklu"].get<bool>()) + std::to_string(k["acik"].get<bool>()) +
+           std::to_string(k["guncelleme"].get<bool>()) + " " + k["uyari"].dump();
+  };
+  EXPECT_EQ(ozet("on_ok"), "110 null");
+  EXPECT_EQ(ozet("off_reason"), "100 \"Kapatıldı: gerektirdiği x modu açık değil\"");
+  EXPECT_EQ(ozet("on_problem"), "110 \"Son oyunda sorun: oyun açılmadı (exploded)\"");
+  EXPECT_EQ(ozet("revoked"), "101 \"Dizinden kaldırıldı ve kapatıldı: malware\"");
+  EXPECT_EQ(ozet("update"), "111 null");
+  EXPECT_EQ(ozet("pack"), "110 null");
+  EXPECT_EQ(ozet("off_plain"), "100 null");
+  EXPECT_EQ(dosya_icerigi(oyun_ / anahtar_dosyasi_adi),
+            "mod.on_ok:true\nmod.off_reason:false\nmod.on_problem:true\nmod.update:true\n"
+            "mod.revoked:false\n")
+      << "the revoked mod is switched off by the listing";
+}
+
+TEST(AdresKurallari, BasePrefixes) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> ornekler = {
+      {"https://dl.example/{tag}/{file}", "https://dl.example/"},
+      {"https://dl.example:8443/mods/{tag}/{file}", "https://dl.example:8443/mods/"},
+      {"https://dl.example/mods/v{tag}/{file}", "https://dl.example/mods/"},
+      {"https://dl.example/static/", "https://dl.example/static/"},
+      {"http://dl.example/{tag}/{file}", std::nullopt},
+      {"https:///{tag}/{file}", std::nullopt},
+      {"https://user@dl.example/{tag}/{file}", std::nullopt},
+      {"https://dl.example{tag}/{file}", std::nullopt},
+  };
+  for (const auto& [sablon, onek] : ornekler) EXPECT_EQ(taban_oneki(sablon), onek) << sablon;
+  EXPECT_EQ(izinli_onekler({"http://x/{tag}", "https://a/{tag}/{file}", "https://b/{file}"}),
+            (std::vector<std::string>{"https://a/", "https://b/"}));
+}
+
+TEST(AdresKurallari, AllowedAddresses) {
+  const std::vector<std::string> onekler = {"https://dl.example/", "https://cdn.example/m/"};
+  const std::vector<std::pair<std::string, bool>> ornekler = {
+      {"https://dl.example/files/a.kmod", true},
+      {"https://cdn.example/m/a.kmod", true},
+      {"https://cdn.example/other/a.kmod", false},
+      {"https://dl.example.evil/a.kmod", false},
+      {"http://dl.example/a.kmod", false},
+      {"https://dl.example/files/../a.kmod", false},
+      {"https://dl.example/files/%2E%2E/a.kmod", false},
+      {"https://dl.example/files/%2e/a.kmod", false},
+      {"https://dl.example/files/a.kmod?x=%2E%2E", true},
+      {"https://dl.example/files/a.kmod?x=..", true},
+      {"https://dl.example/files/a.kmod#..", true},
+      {"https://dl.example/files\\a.kmod", false},
+      {"https://dl.example/files/a.kmod?x=\\", true},
+  };
+  for (const auto& [adres, izinli] : ornekler) {
+    EXPECT_EQ(adres_izinli_mi(onekler, adres), izinli) << adres;
+  }
+}
+
+TEST(Resmi, Table) {
+  const ResmiOnekler onekler = {"https://github.com/kestrelvelto/",
+                                "https://gitlab.com/kestrelvelto/"};
+  ASSERT_EQ(onekler[0].size(), 32u);
+  ASSERT_EQ(onekler[1].size(), 32u);
+  const std::vector<std::pair<Json, bool>> ornekler = {
+      {{{"authors", {"Kestrel"}}, {"source", "https://github.com/kestrelvelto/sodium"}}, true},
+      {{{"authors", {"Kestrel"}}, {"source", "https://gitlab.com/kestrelvelto/"}}, true},
+      {{{"authors", {"Kestrel", 5}}, {"source", "https://gitlab.com/kestrelvelto/x"}}, true},
+      {{{"authors", {"Kestrel", "Me"}}, {"source", "https://github.com/kestrelvelto/x"}}, false},
+      {{{"authors", {"kestrel"}}, {"source", "https://github.com/kestrelvelto/x"}}, false},
+      {{{"authors", {"Kestrel"}}, {"source", "https://github.com/kestrelvelto"}}, false},
+      {{{"authors", {"Kestrel"}}, {"source", "https://github.com/kestrelveltO/x"}}, false},
+      {{{"authors", {"Kestrel"}}}, false},
+      {{{"authors", "Kestrel"}, {"source", "https://github.com/kestrelvelto/x"}}, false},
+  };
+  for (const auto& [proje, beklenen] : ornekler) {
+    EXPECT_EQ(resmi(proje, onekler), beklenen) << proje.dump();
+  }
+  // The built-in prefixes are the maker's two organisation addresses, 32 bytes each.
+  for (std::string_view onek : yerlesik_resmi_onekler()) EXPECT_EQ(onek.size(), 32u) << onek;
+}
+
+// ---- Icons --------------------------------------------------------------------------------
+
+class Ikon : public Dizin {
+ protected:
+  const std::string png_ = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\x01');
+
+  void yayinla(const Json& ikon_adresi) {
+    Json p = proje("iconic", "Iconic");
+    p["icon"] = ikon_adresi;
+    sahne_.dizin_yayinla(dizin({p, proje("plain", "Plain")}));
+  }
+  fs::path ikon_dosyasi(const std::string& adres) const {
+    return veri_ / "mod-dizini" / "ikon" / (sha256_hex(adres) + ".png");
+  }
+};
+
+TEST_F(Ikon, PngIsFetchedOnceAndCachedByAddress) {
+  const std::string adres = sahne_.dosya_yayinla("icon.png", png_);
+  yayinla(adres);
+  const auto ikon = mod_ikon(veri_, "iconic", kaynak_);
+  ASSERT_TRUE(ikon);
+  EXPECT_EQ(*ikon, "data:image/png;base64," + base64_yaz(png_));
+  EXPECT_EQ(dosya_icerigi(ikon_dosyasi(adres)), png_);
+  EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), ikon);
+  EXPECT_EQ(sahne_.sunucu().istek_sayisi("/files/icon.png"), 1);
+}
+
+TEST_F(Ikon, EveryProblemGivesNull) {
+  const std::string jpeg = sahne_.dosya_yayinla("icon.jpg", "\xFF\xD8\xFF\xE0 jpeg bytes");
+  yayinla(jpeg);
+  EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt);
+  EXPECT_FALSE(fs::exists(ikon_dosyasi(jpeg)));
+  EXPECT_EQ(mod_ikon(veri_, "plain", kaynak_), std::nullopt) << "no icon";
+  EXPECT_EQ(mod_ikon(veri_, "missing", kaynak_), std::nullopt) << "no project";
+  EXPECT_EQ(mod_ikon(veri_, "Iconic", kaynak_), std::nullopt) << "not a mod id";
+
+  mod_dizini_onbellegini_bosalt();
+  yayinla("https://elsewhere.example/icon.png");
+  EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "address not allowed";
+
+  mod_dizini_onbellegini_bosalt();
+  const std::string buyuk =
+      sahne_.dosya_yayinla("big.png", png_ + std::string(en_buyuk_ikon, 'x'));
+  yayinla(buyuk);
+  EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "too large";
+
+  mod_dizini_onbellegini_bosalt();
+  yayinla(sahne_.adres("/files/not-there.png"));
+  EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "404";
+}
+
+}  // namespace
+}  // namespace velto::mods
