@@ -1,0 +1,225 @@
+#include "mods/islem.hpp"
+
+#include <system_error>
+#include <vector>
+
+#include "base/http.hpp"
+#include "base/oyun_acik.hpp"
+#include "base/ozet.hpp"
+#include "mods/kayit.hpp"
+#include "mods/paket.hpp"
+#include "mods/yazar_imzasi.hpp"
+
+namespace velto::mods {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view oyun_acik_mesaji = "Önce oyunu kapat";
+
+// What the index says to download for one mod.
+struct Secilen {
+  const Json* proje = nullptr;
+  const Json* surum = nullptr;
+  const Json* dosya = nullptr;
+  Tur tur = Tur::istemci;
+  std::string ad;
+  std::string adres;
+  std::string sha256;
+  std::uint64_t boyut = 0;
+};
+
+const std::string* metin(const Json& nesne, const char* ad) {
+  if (!nesne.is_object()) return nullptr;
+  auto bulunan = nesne.find(ad);
+  if (bulunan == nesne.end() || !bulunan->is_string()) return nullptr;
+  return bulunan->get_ptr<const std::string*>();
+}
+
+// The file object's name, address, digest and size, checked before anything is downloaded.
+Bos dosyayi_oku(const ModDizini& dizin, Secilen& s) {
+  static const Json bos = Json::object();
+  auto f = s.surum->is_object() ? s.surum->find("file") : s.surum->end();
+  s.dosya = f != s.surum->end() ? &*f : &bos;
+  const std::string* ad = metin(*s.dosya, "name");
+  const std::string* adres = metin(*s.dosya, "url");
+  const std::string* sha256 = metin(*s.dosya, "sha256");
+  if (ad == nullptr || adres == nullptr || sha256 == nullptr) return hata("Dizindeki kayıt eksik");
+  const auto boyut = s.dosya->is_object() ? s.dosya->find("size") : s.dosya->end();
+  if (boyut == s.dosya->end() || !boyut->is_number_unsigned()) {
+    return hata("Dosya boyutu geçersiz");
+  }
+  s.boyut = boyut->get<std::uint64_t>();
+  if (s.boyut < 1 || s.boyut > en_buyuk_paket) return hata("Dosya boyutu geçersiz");
+  if (!guvenli_paket_adi(*ad, s.tur) || !adres_izinli_mi(dizin.izinli_onekler, *adres)) {
+    return hata("Dizindeki dosya adı ya da adresi kabul edilmedi");
+  }
+  s.ad = *ad;
+  s.adres = *adres;
+  s.sha256 = *sha256;
+  return {};
+}
+
+Sonuc<Secilen> paketi_sec(const ModDizini& dizin, std::string_view id) {
+  Secilen s;
+  s.proje = proje_bul(dizin, id);
+  if (s.proje == nullptr) return hata("Bu paket dizinde yok");
+  if (!gecerli_mod_id(id)) return hata("Paket kimliği geçersiz");
+  s.surum = surum_sec(dizin, *s.proje);
+  if (s.surum == nullptr) return hata("Bu oyun sürümü için dosyası yok");
+  const auto tur = proje_turu(*s.proje, *s.surum);
+  if (!tur) return hata("Bu paket bu istemcide çalışmıyor");
+  s.tur = *tur;
+  if (auto dosya = dosyayi_oku(dizin, s); !dosya) return hata(dosya.error());
+  return s;
+}
+
+// Downloads the file and proves it against the index and its author's signature.
+Sonuc<std::string> indir_ve_dogrula(const Secilen& s) {
+  auto govde = http::fetch_bounded(s.adres, s.boyut);
+  if (!govde) return hata("İndirilemedi: " + govde.error());
+  if (govde->size() != s.boyut || sha256_hex(*govde) != s.sha256) {
+    return hata("İndirilen dosya dizindekiyle uyuşmuyor");
+  }
+  if (auto imza = yazar_imzasini_dogrula(*s.proje, *s.dosya, *govde); !imza) {
+    return hata(imza.error());
+  }
+  return govde;
+}
+
+Bos gerekenleri_kur(const fs::path& veri, const std::vector<std::string>& gerekenler,
+                    YuklemeKumesi& ziyaret, const DizinKaynagi& kaynak) {
+  const fs::path oyun = veri / "oyun";
+  for (const std::string& gereken : gerekenler) {
+    if (kayitlari_oku(oyun).contains(gereken)) {
+      if (auto yazildi = mod_satirini_yaz(oyun, gereken, Satir::acik); !yazildi) return yazildi;
+      continue;
+    }
+    if (!mod_kur(veri, gereken, ziyaret, kaynak)) {
+      return hata("Bu mod " + gereken + " modunu istiyor; o bu istemcide çalışmıyor.");
+    }
+  }
+  return {};
+}
+
+fs::path paket_yolu(const fs::path& oyun, Tur tur, std::string_view dosya) {
+  return oyun / tur_klasoru(tur) / dosya;
+}
+
+// Puts the package file in place. A file of that path that the launcher did not install is the
+// player's own and is never overwritten; the previous version's file goes when its path changed.
+Bos paketi_yerlestir(const fs::path& oyun, const Secilen& s, const std::optional<Kayit>& eski,
+                     std::string_view govde) {
+  const fs::path klasor = oyun / tur_klasoru(s.tur);
+  std::error_code kod;
+  fs::create_directories(klasor, kod);
+  if (kod) return hata(kod.message());
+
+  const fs::path hedef = klasor / s.ad;
+  const std::optional<fs::path> eski_yol =
+      eski ? std::optional(paket_yolu(oyun, eski->tur, eski->dosya)) : std::nullopt;
+  if (fs::exists(hedef, kod) && eski_yol != hedef) {
+    return hata(s.ad + " klasörde zaten var (elle konmuş); önce onu kaldır");
+  }
+  if (auto yazildi = atomik_yaz(hedef, govde); !yazildi) return yazildi;
+  // Names in records passed this test at install time; a hand-edited record must not turn the
+  // deletion into one outside the kind's folder.
+  if (eski_yol && eski_yol != hedef && guvenli_paket_adi(eski->dosya, eski->tur)) {
+    fs::remove(*eski_yol, kod);
+  }
+  return {};
+}
+
+}  // namespace
+
+Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
+            const DizinKaynagi& kaynak) {
+  if (!ziyaret.emplace(id).second || ziyaret.size() > en_fazla_yukleme) return {};
+  auto dizin = mod_dizini_yukle(veri, false, kaynak);
+  if (!dizin) return hata(dizin.error());
+  auto secilen = paketi_sec(*dizin, id);
+  if (!secilen) return hata(secilen.error());
+  auto govde = indir_ve_dogrula(*secilen);
+  if (!govde) return hata(govde.error());
+
+  std::vector<std::string> gerekenler;
+  if (mod_turu_mu(secilen->tur)) {
+    auto okunan = paket_gereklerini_oku(*govde);
+    if (!okunan) return hata(okunan.error());
+    gerekenler = std::move(*okunan);
+  }
+  if (auto kuruldu = gerekenleri_kur(veri, gerekenler, ziyaret, kaynak); !kuruldu) return kuruldu;
+
+  const fs::path oyun = veri / "oyun";
+  Kayitlar kayitlar = kayitlari_oku(oyun);
+  const auto bulunan = kayitlar.find(std::string(id));
+  const auto eski = bulunan != kayitlar.end() ? std::optional(bulunan->second) : std::nullopt;
+  if (auto yerlesti = paketi_yerlestir(oyun, *secilen, eski, *govde); !yerlesti) return yerlesti;
+
+  const std::string* surum = metin(*secilen->surum, "version");
+  if (surum == nullptr) return hata("Dizindeki kayıt eksik");
+  const std::string* proje_adi = metin(*secilen->proje, "name");
+  Kayit kayit;
+  kayit.tur = secilen->tur;
+  kayit.surum = *surum;
+  kayit.dosya = secilen->ad;
+  kayit.sha256 = secilen->sha256;
+  kayit.ad = proje_adi ? *proje_adi : std::string(id);
+  kayit.gerekli = std::move(gerekenler);
+  kayitlar.insert_or_assign(std::string(id), std::move(kayit));
+  if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return yazildi;
+  if (mod_turu_mu(secilen->tur)) return mod_satirini_yaz(oyun, id, Satir::acik);
+  return {};
+}
+
+Bos mod_yukle(const fs::path& veri, std::string_view id, const DizinKaynagi& kaynak) {
+  if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
+  YuklemeKumesi ziyaret;
+  return mod_kur(veri, id, ziyaret, kaynak);
+}
+
+Bos mod_kaldir(const fs::path& veri, std::string_view id) {
+  if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
+  const fs::path oyun = veri / "oyun";
+  Kayitlar kayitlar = kayitlari_oku(oyun);
+  auto bulunan = kayitlar.find(std::string(id));
+  if (bulunan == kayitlar.end()) return hata("Bu paket yüklü değil");
+  const Kayit kayit = bulunan->second;
+  kayitlar.erase(bulunan);
+
+  if (guvenli_paket_adi(kayit.dosya, kayit.tur)) {
+    const fs::path dosya = paket_yolu(oyun, kayit.tur, kayit.dosya);
+    std::error_code kod;
+    if (fs::exists(dosya, kod) && !fs::remove(dosya, kod) && kod) {
+      return hata("Silinemedi: " + kod.message());
+    }
+  }
+  if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return yazildi;
+  if (mod_turu_mu(kayit.tur)) return mod_satirini_yaz(oyun, id, Satir::kaldir);
+  return {};
+}
+
+Bos mod_ac_kapat(const fs::path& veri, std::string_view id, bool acik,
+                 const DizinKaynagi& kaynak) {
+  if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
+  const fs::path oyun = veri / "oyun";
+  Kayitlar kayitlar = kayitlari_oku(oyun);
+  auto bulunan = kayitlar.find(std::string(id));
+  if (bulunan == kayitlar.end()) return hata("Bu mod yüklü değil");
+  if (!mod_turu_mu(bulunan->second.tur)) return hata("Bu paket oyunun içinden seçilir");
+
+  if (acik) {
+    // An index that cannot be loaded does not keep the player from switching a mod on.
+    if (auto dizin = mod_dizini_yukle(veri, false, kaynak)) {
+      if (auto neden = iptal_nedeni(*dizin, id, bulunan->second.sha256)) {
+        return hata("Dizinden kaldırıldı: " + *neden);
+      }
+    }
+    bulunan->second.neden.reset();
+    if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return yazildi;
+  }
+  return mod_satirini_yaz(oyun, id, acik ? Satir::acik : Satir::kapali);
+}
+
+}  // namespace velto::mods

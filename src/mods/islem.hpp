@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/sonuc.hpp"
+#include "mods/dizin.hpp"
+
+// Installing, removing and switching mods: the three actions of a card on the mods page.
+namespace velto::mods {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::size_t en_fazla_yukleme = 12;
+
+// The ids one install has taken up, shared by its whole recursion: the requested mod and at most
+// eleven dependencies are handled; further ids are passed over.
+using YuklemeKumesi = std::set<std::string>;
+
+// Installs mod `id` from the index, its required dependencies first.
+Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
+            const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+
+// The three commands. Each refuses with "Önce oyunu kapat" while the game runs, so the files the
+// client has open never change under it.
+Bos mod_yukle(const fs::path& veri, std::string_view id,
+              const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+Bos mod_kaldir(const fs::path& veri, std::string_view id);
+Bos mod_ac_kapat(const fs::path& veri, std::string_view id, bool acik,
+                 const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+
+}  // namespace velto::mods

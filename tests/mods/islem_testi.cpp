@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include "base/oyun_acik.hpp"
+#include "base/ozet.hpp"
+#include "mods/dagitim_sahnesi.hpp"
+#include "mods/islem.hpp"
+#include "mods/kayit.hpp"
+#include "mods/minisign_araci.hpp"
+
+namespace velto::mods {
+namespace {
+
+using deneme::dosya_icerigi;
+using deneme::dosya_yaz;
+using Json = nlohmann::json;
+
+class Islem : public ::testing::Test {
+ protected:
+  deneme::DagitimSahnesi sahne_;
+  deneme::GeciciKlasor klasor_{"velto-islem"};
+  const fs::path veri_ = klasor_.yol();
+  const fs::path oyun_ = veri_ / "oyun";
+  const fs::path modlar_ = oyun_ / "kestrel-mods";
+  DizinKaynagi kaynak_ = sahne_.kaynak();
+  Json projeler_ = Json::array();
+  Json iptaller_ = Json::array();
+
+  void SetUp() override { mod_dizini_onbellegini_bosalt(); }
+  void TearDown() override {
+    mod_dizini_onbellegini_bosalt();
+    oyun_acik = false;
+  }
+
+  // Adds a mod whose package requires `gerekenler`; gives its project object for changes.
+  Json& mod_ekle(const std::string& id, std::vector<std::string> gerekenler = {},
+                 const std::string& surum = "1.0", std::string dosya_adi = "") {
+    if (dosya_adi.empty()) dosya_adi = id + ".kmod";
+    const std::string govde = deneme::mod_paketi(gerekenler, id + surum);
+    const std::string adres = sahne_.dosya_yayinla(id + "-" + surum, govde);
+    Json proje = {{"id", id}, {"name", "Mod " + id}, {"kind", "mod"}, {"authors", {"A"}}};
+    proje["versions"] = {deneme::surum_nesnesi(surum, dosya_adi, adres, govde)};
+    projeler_.push_back(std::move(proje));
+    return projeler_.back();
+  }
+  Json& paket_ekle(const std::string& id, const std::string& tur, const std::string& dosya_adi) {
+    const std::string govde = "pack bytes of " + id;
+    const std::string adres = sahne_.dosya_yayinla(id, govde);
+    Json proje = {{"id", id}, {"name", "Pack " + id}, {"kind", tur}};
+    proje["versions"] = {deneme::surum_nesnesi("1.0", dosya_adi, adres, govde)};
+    projeler_.push_back(std::move(proje));
+    return projeler_.back();
+  }
+  void yayinla() {
+    sahne_.dizin_yayinla({{"schema", 1}, {"projects", projeler_}, {"revoked", iptaller_}});
+    mod_dizini_onbellegini_bosalt();
+  }
+  int indirme_sayisi(const std::string& id, const std::string& surum = "1.0") {
+    return sahne_.sunucu().istek_sayisi("/files/" + id + "-" + surum);
+  }
+  Bos yukle(const std::string& id) { return mod_yukle(veri_, id, kaynak_); }
+  std::string anahtar_dosyasi() const {
+    return dosya_icerigi(oyun_ / anahtar_dosyasi_adi).value_or("<yok>");
+  }
+};
+
+TEST_F(Islem, InstallPlacesFileRecordAndLine) {
+  mod_ekle("solo", {"kestrel_api"}, "2.1", "Solo Mod [v2].kmod");
+  mod_ekle("kestrel_api");
+  yayinla();
+  auto sonuc = yukle("solo");
+  ASSERT_TRUE(sonuc) << sonuc.error();
+
+  EXPECT_TRUE(fs::exists(modlar_ / "Solo Mod [v2].kmod"));
+  const Kayitlar kayitlar = kayitlari_oku(oyun_);
+  ASSERT_EQ(kayitlar.size(), 2u);
+  const Kayit& k = kayitlar.at("solo");
+  EXPECT_EQ(k.tur, Tur::istemci);
+  EXPECT_EQ(k.surum, "2.1");
+  EXPECT_EQ(k.dosya, "Solo Mod [v2].kmod");
+  EXPECT_EQ(k.sha256, projeler_[0]["versions"][0]["file"]["sha256"]);
+  EXPECT_EQ(k.ad, "Mod solo");
+  EXPECT_EQ(k.gerekli, std::vector<std::string>{"kestrel_api"});
+  EXPECT_EQ(k.neden, std::nullopt);
+  EXPECT_EQ(anahtar_dosyasi(), "mod.kestrel_api:true\nmod.solo:true\n")
+      << "the dependency comes first";
+}
+
+TEST_F(Islem, NamelessProjectRecordsItsId) {
+  Json& p = mod_ekle("anon");
+  p.erase("name");
+  yayinla();
+  ASSERT_TRUE(yukle("anon"));
+  EXPECT_EQ(kayitlari_oku(oyun_).at("anon").ad, "anon");
+}
+
+TEST_F(Islem, MutualDependenciesInstallBothOnce) {
+  mod_ekle("ping", {"pong"});
+  mod_ekle("pong", {"ping"});
+  yayinla();
+  auto sonuc = yukle("ping");
+  ASSERT_TRUE(sonuc) << sonuc.error();
+  EXPECT_EQ(kayitlari_oku(oyun_).size(), 2u);
+  EXPECT_EQ(indirme_sayisi("ping"), 1);
+  EXPECT_EQ(indirme_sayisi("pong"), 1);
+  EXPECT_EQ(acik_modlar(oyun_), (std::set<std::string>{"ping", "pong"}));
+}
+
+TEST_F(Islem, AChainOverTwelveInstallsTheFirstTwelve) {
+  auto ad = [](int i) { return "chain" + std::to_string(100 + i); };
+  for (int i = 0; i < 15; ++i) mod_ekle(ad(i), {ad(i + 1)});
+  yayinla();
+  auto sonuc = yukle(ad(0));
+  ASSERT_TRUE(sonuc) << sonuc.error();
+  const Kayitlar kayitlar = kayitlari_oku(oyun_);
+  EXPECT_EQ(kayitlar.size(), 12u);
+  for (int i = 0; i < 12; ++i) EXPECT_TRUE(kayitlar.contains(ad(i))) << ad(i);
+  EXPECT_EQ(indirme_sayisi(ad(12)), 0);
+}
+
+TEST_F(Islem, InstalledDependencyIsSwitchedOnNotDownloaded) {
+  mod_ekle("app", {"lib"});
+  mod_ekle("lib");
+  yayinla();
+  ASSERT_TRUE(yukle("lib"));
+  ASSERT_TRUE(mod_ac_kapat(veri_, "lib", false, kaynak_));
+  ASSERT_TRUE(yukle("app"));
+  EXPECT_EQ(indirme_sayisi("lib"), 1);
+  EXPECT_EQ(acik_modlar(oyun_), (std::set<std::string>{"app", "lib"}));
+}
+
+TEST_F(Islem, UnknownDependencyFailsAfterEarlierOnes) {
+  mod_ekle("app", {"aaa_known", "zzz_unknown"});
+  mod_ekle("aaa_known");
+  yayinla();
+  auto sonuc = yukle("app");
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.error(), "Bu mod zzz_unknown modunu istiyor; o bu istemcide çalışmıyor.");
+  const Kayitlar kayitlar = kayitlari_oku(oyun_);
+  EXPECT_TRUE(kayitlar.contains("aaa_known"));
+  EXPECT_FALSE(kayitlar.contains("app"));
+  EXPECT_FALSE(fs::exists(modlar_ / "app.kmod"));
+}
+
+TEST_F(Islem, HandPlacedFileIsNeverOverwritten) {
+  mod_ekle("hand");
+  yayinla();
+  dosya_yaz(modlar_ / "hand.kmod", "the player's own");
+  auto sonuc = yukle("hand");
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.error(), "hand.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
+  EXPECT_EQ(dosya_icerigi(modlar_ / "hand.kmod"), "the player's own");
+  EXPECT_TRUE(kayitlari_oku(oyun_).empty());
+}
+
+TEST_F(Islem, UpdatesReplaceOrRenameTheFile) {
+  mod_ekle("upd", {}, "1.0", "upd-1.0.kmod");
+  yayinla();
+  ASSERT_TRUE(yukle("upd"));
+  ASSERT_TRUE(fs::exists(modlar_ / "upd-1.0.kmod"));
+
+  projeler_.clear();
+  mod_ekle("upd", {}, "2.0", "upd-2.0.kmod");
+  yayinla();
+  ASSERT_TRUE(yukle("upd"));
+  EXPECT_FALSE(fs::exists(modlar_ / "upd-1.0.kmod")) << "the old version's file goes";
+  EXPECT_TRUE(fs::exists(modlar_ / "upd-2.0.kmod"));
+  EXPECT_EQ(kayitlari_oku(oyun_).at("upd").surum, "2.0");
+
+  projeler_.clear();
+  mod_ekle("upd", {}, "2.1", "upd-2.0.kmod");
+  yayinla();
+  ASSERT_TRUE(yukle("upd")) << "a file the launcher installed under the same name is replaced";
+  EXPECT_EQ(dosya_icerigi(modlar_ / "upd-2.0.kmod"),
+            deneme::mod_paketi({}, "upd2.1"));
+  EXPECT_EQ(kayitlari_oku(oyun_).at("upd").surum, "2.1");
+  EXPECT_EQ(anahtar_dosyasi(), "mod.upd:true\n");
+}
+
+TEST_F(Islem, PacksHaveNoLineAndNoDependencies) {
+  paket_ekle("shiny", "shaderpack", "Shiny.kshader");
+  paket_ekle("look", "resourcepack", "look.zip");
+  yayinla();
+  ASSERT_TRUE(yukle("shiny")) << "a pack is no zip with a manifest, and needs none";
+  ASSERT_TRUE(yukle("look"));
+  EXPECT_TRUE(fs::exists(oyun_ / "shaderpacks" / "Shiny.kshader"));
+  EXPECT_TRUE(fs::exists(oyun_ / "resourcepacks" / "look.zip"));
+  EXPECT_EQ(anahtar_dosyasi(), "<yok>");
+
+  auto gecis = mod_ac_kapat(veri_, "shiny", true, kaynak_);
+  ASSERT_FALSE(gecis);
+  EXPECT_EQ(gecis.error(), "Bu paket oyunun içinden seçilir");
+
+  ASSERT_TRUE(mod_kaldir(veri_, "shiny"));
+  EXPECT_FALSE(fs::exists(oyun_ / "shaderpacks" / "Shiny.kshader"));
+  EXPECT_EQ(anahtar_dosyasi(), "<yok>");
+}
+
+TEST_F(Islem, RemoveDeletesFileRecordAndLine) {
+  mod_ekle("keep");
+  mod_ekle("gone");
+  yayinla();
+  ASSERT_TRUE(yukle("keep"));
+  ASSERT_TRUE(yukle("gone"));
+  ASSERT_TRUE(mod_kaldir(veri_, "gone"));
+  EXPECT_FALSE(fs::exists(modlar_ / "gone.kmod"));
+  EXPECT_EQ(kayitlari_oku(oyun_).size(), 1u);
+  EXPECT_EQ(anahtar_dosyasi(), "mod.keep:true\n");
+
+  // Its file already vanished: the removal still drops the record and the line.
+  fs::remove(modlar_ / "keep.kmod");
+  ASSERT_TRUE(mod_kaldir(veri_, "keep"));
+  EXPECT_TRUE(kayitlari_oku(oyun_).empty());
+  EXPECT_EQ(anahtar_dosyasi(), "");
+
+  auto yok = mod_kaldir(veri_, "keep");
+  ASSERT_FALSE(yok);
+  EXPECT_EQ(yok.error(), "Bu paket yüklü değil");
+}
+
+// A record whose file name would leave the kind's folder is dropped without deleting anything.
+TEST_F(Islem, RemoveNeverFollowsAnUnsafeRecordedName) {
+  dosya_yaz(veri_ / "victim.kmod", "keep me");
+  fs::create_directories(oyun_);
+  Kayit k;
+  k.tur = Tur::istemci;
+  k.surum = "1";
+  k.dosya = "../../victim.kmod";
+  k.sha256 = "x";
+  k.ad = "X";
+  ASSERT_TRUE(kayitlari_yaz(oyun_, {{"evil", k}}));
+  ASSERT_TRUE(mod_kaldir(veri_, "evil"));
+  EXPECT_EQ(dosya_icerigi(veri_ / "victim.kmod"), "keep me");
+  EXPECT_TRUE(kayitlari_oku(oyun_).empty());
+}
+
+TEST_F(Islem, SwitchingOnClearsTheReasonAndRefusesRevokedFiles) {
+  mod_ekle("flip");
+  mod_ekle("bad");
+  yayinla();
+  ASSERT_TRUE(yukle("flip"));
+  ASSERT_TRUE(yukle("bad"));
+
+  Kayitlar kayitlar = kayitlari_oku(oyun_);
+  kayitlar.at("flip").neden = "gerektirdiği x modu açık değil";
+  ASSERT_TRUE(kayitlari_yaz(oyun_, kayitlar));
+  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", false, kaynak_));
+  EXPECT_EQ(kayitlari_oku(oyun_).at("flip").neden, "gerektirdiği x modu açık değil")
+      << "switching off keeps the reason";
+  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", true, kaynak_));
+  EXPECT_EQ(kayitlari_oku(oyun_).at("flip").neden, std::nullopt);
+
+  ASSERT_TRUE(mod_ac_kapat(veri_, "bad", false, kaynak_));
+  iptaller_.push_back({{"sha256", kayitlari_oku(oyun_).at("bad").sha256}, {"reason", "stole"}});
+  yayinla();
+  auto sonuc = mod_ac_kapat(veri_, "bad", true, kaynak_);
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.error(), "Dizinden kaldırıldı: stole");
+  EXPECT_EQ(acik_modlar(oyun_), std::set<std::string>{"flip"});
+
+  auto yok = mod_ac_kapat(veri_, "nothing", true, kaynak_);
+  ASSERT_FALSE(yok);
+  EXPECT_EQ(yok.error(), "Bu mod yüklü değil");
+}
+
+TEST_F(Islem, SwitchingOnWorksWithoutAnIndex) {
+  mod_ekle("flip");
+  yayinla();
+  ASSERT_TRUE(yukle("flip"));
+  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", false, kaynak_));
+  mod_dizini_onbellegini_bosalt();
+  fs::remove_all(veri_ / "mod-dizini");
+  sahne_.cevrimdisi(true);
+  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", true, kaynak_));
+  EXPECT_EQ(acik_modlar(oyun_), std::set<std::string>{"flip"});
+}
+
+TEST_F(Islem, NothingMovesWhileTheGameRuns) {
+  mod_ekle("busy");
+  yayinla();
+  ASSERT_TRUE(yukle("busy"));
+  const auto kayit_once = dosya_icerigi(oyun_ / kayit_dosyasi_adi);
+  oyun_acik = true;
+  for (auto sonuc : {yukle("busy"), mod_kaldir(veri_, "busy"),
+                     mod_ac_kapat(veri_, "busy", false, kaynak_)}) {
+    ASSERT_FALSE(sonuc);
+    EXPECT_EQ(sonuc.error(), "Önce oyunu kapat");
+  }
+  EXPECT_EQ(indirme_sayisi("busy"), 1);
+  EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), kayit_once);
+  EXPECT_EQ(anahtar_dosyasi(), "mod.busy:true\n");
+  EXPECT_TRUE(fs::exists(modlar_ / "busy.kmod"));
+}
+
+TEST_F(Islem, DownloadMustMatchTheIndex) {
+  Json& kisa = mod_ekle("short");
+  kisa["versions"][0]["file"]["size"] = kisa["versions"][0]["file"]["size"].get<int>() + 1;
+  Json& baska = mod_ekle("other");
+  baska["versions"][0]["file"]["sha256"] = std::string(64, '0');
+  yayinla();
+  for (const char* id : {"short", "other"}) {
+    auto sonuc = yukle(id);
+    ASSERT_FALSE(sonuc) << id;
+    EXPECT_EQ(sonuc.error(), "İndirilen dosya dizindekiyle uyuşmuyor") << id;
+  }
+  EXPECT_FALSE(fs::exists(modlar_));
+  EXPECT_FALSE(fs::exists(oyun_ / kayit_dosyasi_adi));
+}
+
+struct HataOrnegi {
+  std::string ad;
+  std::function<void(Json& proje)> degistir;
+  std::string beklenen;  // exact, or a prefix ending in ": "
+};
+
+TEST_F(Islem, RefusalsBeforeAnythingIsWritten) {
+  const std::vector<HataOrnegi> ornekler = {
+      {"no version for this game", [](Json& p) { p["versions"][0]["game"] = "1.21"; },
+       "Bu oyun sürümü için dosyası yok"},
+      {"not for this client", [](Json& p) { p["kind"] = "datapack"; },
+       "Bu paket bu istemcide çalışmıyor"},
+      {"no url", [](Json& p) { p["versions"][0]["file"].erase("url"); }, "Dizindeki kayıt eksik"},
+      {"no file", [](Json& p) { p["versions"][0].erase("file"); }, "Dizindeki kayıt eksik"},
+      {"size zero", [](Json& p) { p["versions"][0]["file"]["size"] = 0; },
+       "Dosya boyutu geçersiz"},
+      {"size too large", [](Json& p) { p["versions"][0]["file"]["size"] = 67'108'865; },
+       "Dosya boyutu geçersiz"},
+      {"size as text", [](Json& p) { p["versions"][0]["file"]["size"] = "12"; },
+       "Dosya boyutu geçersiz"},
+      {"unsafe name", [](Json& p) { p["versions"][0]["file"]["name"] = "../x.kmod"; },
+       "Dizindeki dosya adı ya da adresi kabul edilmedi"},
+      {"name of another kind", [](Json& p) { p["versions"][0]["file"]["name"] = "x.zip"; },
+       "Dizindeki dosya adı ya da adresi kabul edilmedi"},
+      {"address on another host",
+       [](Json& p) { p["versions"][0]["file"]["url"] = "https://127.0.0.2:1/files/x"; },
+       "Dizindeki dosya adı ya da adresi kabul edilmedi"},
+      {"address not found",
+       [this](Json& p) { p["versions"][0]["file"]["url"] = sahne_.adres("/files/missing"); },
+       "İndirilemedi: "},
+      {"signed project, unsigned file", [](Json& p) { p["key"] = "RWQAAAAAAAAAAAAA"; },
+       "Paketin imzası eksik"},
+  };
+  for (const auto& o : ornekler) {
+    projeler_.clear();
+    o.degistir(mod_ekle("target"));
+    yayinla();
+    auto sonuc = yukle("target");
+    ASSERT_FALSE(sonuc) << o.ad;
+    if (o.beklenen.ends_with(": ")) {
+      EXPECT_TRUE(sonuc.error().starts_with(o.beklenen)) << o.ad << ": " << sonuc.error();
+    } else {
+      EXPECT_EQ(sonuc.error(), o.beklenen) << o.ad;
+    }
+    EXPECT_FALSE(fs::exists(modlar_)) << o.ad;
+  }
+}
+
+TEST_F(Islem, IndexLookupFailures) {
+  mod_ekle("Bad_Id");
+  yayinla();
+  auto yok = yukle("missing");
+  ASSERT_FALSE(yok);
+  EXPECT_EQ(yok.error(), "Bu paket dizinde yok");
+  auto gecersiz = yukle("Bad_Id");
+  ASSERT_FALSE(gecersiz);
+  EXPECT_EQ(gecersiz.error(), "Paket kimliği geçersiz");
+}
+
+TEST_F(Islem, ModWithoutManifestIsRefused) {
+  const std::string govde = "not a zip";
+  const std::string adres = sahne_.dosya_yayinla("raw", govde);
+  projeler_.push_back({{"id", "raw"}, {"kind", "mod"},
+                       {"versions", {deneme::surum_nesnesi("1", "raw.kmod", adres, govde)}}});
+  yayinla();
+  auto sonuc = yukle("raw");
+  ASSERT_FALSE(sonuc);
+  EXPECT_TRUE(sonuc.error().starts_with("Paket açılamadı: ")) << sonuc.error();
+}
+
+// The package is already in place when a version text turns out to be missing.
+TEST_F(Islem, MissingVersionTextAfterTheFileIsPlaced) {
+  Json& p = mod_ekle("noversion");
+  p["versions"][0].erase("version");
+  yayinla();
+  auto sonuc = yukle("noversion");
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.error(), "Dizindeki kayıt eksik");
+  EXPECT_TRUE(fs::exists(modlar_ / "noversion.kmod"));
+  EXPECT_TRUE(kayitlari_oku(oyun_).empty());
+}
+
+// ---- Author signatures made by minisign ---------------------------------------------------
+
+TEST_F(Islem, AuthorSignaturesOfBothFormsInstallAndATamperedOneDoesNot) {
+  deneme::GeciciKlasor anahtarlar("velto-minisign");
+  const auto yazar = deneme::minisign_anahtari_uret(anahtarlar.yol());
+  const auto baska = deneme::minisign_anahtari_uret(anahtarlar.yol());
+  struct Ornek {
+    std::string id;
+    const deneme::MinisignAnahtari* imzalayan;
+    deneme::MinisignBicimi bicim;
+    bool kurulur;
+  };
+  const std::vector<Ornek> ornekler = {
+      {"prehashed", &yazar, deneme::MinisignBicimi::on_ozetli, true},
+      {"legacy", &yazar, deneme::MinisignBicimi::eski, true},
+      {"other_key", &baska, deneme::MinisignBicimi::on_ozetli, false},
+  };
+  for (const auto& o : ornekler) {
+    Json& p = mod_ekle(o.id);
+    p["key"] = yazar.acik_base64;
+    const std::string govde = deneme::mod_paketi({}, o.id + "1.0");
+    p["versions"][0]["file"]["signature"] =
+        deneme::minisign_imzala(*o.imzalayan, govde, o.bicim, anahtarlar.yol());
+  }
+  yayinla();
+  for (const auto& o : ornekler) {
+    auto sonuc = yukle(o.id);
+    EXPECT_EQ(sonuc.has_value(), o.kurulur) << o.id;
+    if (!o.kurulur && !sonuc) {
+      EXPECT_EQ(sonuc.error(), "Dosya yazarın imzasıyla uyuşmuyor");
+    }
+  }
+  EXPECT_FALSE(fs::exists(modlar_ / "other_key.kmod"));
+}
+
+}  // namespace
+}  // namespace velto::mods
