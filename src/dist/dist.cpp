@@ -110,7 +110,9 @@ std::string hex2(unsigned v) {
 
 namespace detail {
 
-std::string decimal(std::uint64_t n) { return std::to_string(n); }
+std::string decimal(std::uint64_t n) {
+  return std::to_string(n);
+}
 
 Sonuc<nlohmann::json> parse_payload(std::string_view payload) {
   return json_oku(payload, CiftUye::hata);
@@ -180,13 +182,26 @@ std::string quote(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\0': out += "\\0"; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\0':
+        out += "\\0";
+        continue;
+      default:
+        break;
     }
     if (c < 0x20 || c == 0x7f) {
       out += "\\u{" + hex2(c) + "}";
@@ -258,7 +273,9 @@ Sonuc<Key> parse_key_entry(std::string_view entry) {
   return keys->front();
 }
 
-std::string key_text(const Key& key) { return base64_yaz(as_bytes(key)); }
+std::string key_text(const Key& key) {
+  return base64_yaz(as_bytes(key));
+}
 
 std::string key_set_canonical_text(const KeySet& keys) {
   std::vector<Key> sorted = keys.keys;

@@ -37,10 +37,10 @@ enum class Role { roles = 0, releases = 1, registry = 2 };
 // "roles", "releases" or "registry".
 std::string_view role_name(Role role);
 
-inline constexpr std::uint64_t list_limit = 4'194'304;   // envelope bytes of a list
-inline constexpr std::uint64_t roles_limit = 65'536;     // envelope bytes of a roles document
-inline constexpr std::size_t max_signatures = 16;        // entries of "signatures"
-inline constexpr std::size_t max_keys = 8;               // keys of a root or of a role
+inline constexpr std::uint64_t list_limit = 4'194'304;  // envelope bytes of a list
+inline constexpr std::uint64_t roles_limit = 65'536;    // envelope bytes of a roles document
+inline constexpr std::size_t max_signatures = 16;       // entries of "signatures"
+inline constexpr std::size_t max_keys = 8;              // keys of a root or of a role
 inline constexpr std::uint64_t document_format = 2;
 
 // ---- Keys ----------------------------------------------------------------------------------

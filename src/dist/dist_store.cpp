@@ -25,8 +25,12 @@ std::string path_error(const fs::path& path, const std::error_code& code) {
   return yol_metni(path) + ": " + platform::sistem_metni(code);
 }
 
-fs::path lock_path(const fs::path& folder) { return folder / ".lock"; }
-fs::path roles_path(const fs::path& folder) { return folder / "roles.json"; }
+fs::path lock_path(const fs::path& folder) {
+  return folder / ".lock";
+}
+fs::path roles_path(const fs::path& folder) {
+  return folder / "roles.json";
+}
 fs::path list_path(const fs::path& folder, Role role) {
   return folder / (std::string(role_name(role)) + ".json");
 }
@@ -139,14 +143,16 @@ std::vector<std::string> bases_to_try(const std::vector<std::string>& templates,
   return bases;
 }
 
-std::string roles_file_name(std::uint64_t epoch) { return "roles-" + decimal(epoch) + ".json"; }
+std::string roles_file_name(std::uint64_t epoch) {
+  return "roles-" + decimal(epoch) + ".json";
+}
 
 std::string roles_refused(std::uint64_t epoch, const std::string& why) {
   return roles_file_name(epoch) + " refused: " + why;
 }
 
 struct Walk {
-  VerifiedRoles roles;                                         // the roles reached
+  VerifiedRoles roles;                                       // the roles reached
   std::vector<std::pair<std::uint64_t, std::string>> chain;  // (epoch, envelope) accepted
   RolesWalk outcome;
 };
@@ -230,7 +236,8 @@ Bos store_list(const fs::path& folder, Role role, const VerifiedRoles& roles,
   if (!best) return {};
   auto stored = load_list(folder, role, roles);
   if (!stored) return hata(stored.error());
-  const VerifiedList* verified = stored->state == ListState::verified ? &*stored->verified : nullptr;
+  const VerifiedList* verified =
+      stored->state == ListState::verified ? &*stored->verified : nullptr;
   auto newer = verify_newer_list(role, best->envelope, roles, verified);
   if (!newer) {
     refusals.push_back({role, newer.error()});
@@ -258,8 +265,8 @@ std::string joined_refusals(const DistState& state, Role role) {
 }  // namespace
 
 const std::string& builtin_base_template() {
-  static const std::string base = "https://" + std::string(dagitim::dagitim_sunucusu) +
-                                  "/{tag}/{file}";
+  static const std::string base =
+      "https://" + std::string(dagitim::dagitim_sunucusu) + "/{tag}/{file}";
   return base;
 }
 
@@ -360,9 +367,9 @@ Sonuc<VerifiedList> list_status(const DistState& state, Role role) {
       }
       return hata("Kestrel's " + name + " list arrived but was refused: " + refused);
     case ListState::stale: {
-      const std::string head = "the " + name + " list is from epoch " +
-                               decimal(list.stale_epoch) + ", before the current roles (epoch " +
-                               decimal(state.roles.epoch) + ")";
+      const std::string head = "the " + name + " list is from epoch " + decimal(list.stale_epoch) +
+                               ", before the current roles (epoch " + decimal(state.roles.epoch) +
+                               ")";
       if (refused.empty()) return hata(head + ": no newer one has arrived yet");
       return hata(head + ", and the newer one that arrived was refused: " + refused);
     }

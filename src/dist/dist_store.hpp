@@ -53,8 +53,8 @@ struct RolesWalk {
 };
 
 struct DistState {
-  std::filesystem::path folder;         // the state folder
-  VerifiedRoles roles;                  // current roles
+  std::filesystem::path folder;          // the state folder
+  VerifiedRoles roles;                   // current roles
   std::uint64_t stored_roles_epoch = 0;  // epoch of "roles.json" (0 when absent)
   StoredList releases;
   StoredList registry;
@@ -75,10 +75,9 @@ Sonuc<DistState> read_state(const std::filesystem::path& base,
 
 // Walks the roles forward, fetches the lists from every base, and stores what verifies and is
 // newer. Network failures and refused documents never make it fail; only local trouble does.
-Sonuc<DistState> refresh_state(const std::filesystem::path& base,
-                               const RootKeys& keys = builtin_root_keys(),
-                               const std::vector<std::string>& base_templates =
-                                   builtin_base_templates());
+Sonuc<DistState> refresh_state(
+    const std::filesystem::path& base, const RootKeys& keys = builtin_root_keys(),
+    const std::vector<std::string>& base_templates = builtin_base_templates());
 
 // The verified list of `role`, or the English sentence that says why there is none.
 Sonuc<VerifiedList> list_status(const DistState& state, Role role);

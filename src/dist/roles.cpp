@@ -12,8 +12,8 @@ namespace velto::dist {
 
 namespace {
 
-using nlohmann::json;
 using detail::decimal;
+using nlohmann::json;
 
 // Prefixes the error of an item inside an array member, so a reader can find it.
 std::string in_item(std::string_view member, std::size_t i, const std::string& error) {
@@ -87,9 +87,9 @@ Sonuc<VerifiedRoles> read_roles_payload(std::string_view payload) {
   roles.root = {std::move(*root), raw->threshold};
   auto valid = detail::validate_root(roles.root);
   if (!valid) return hata(valid.error());
-  for (auto [entries, keys] : {std::pair{&raw->releases, &roles.releases},
-                               std::pair{&raw->launcher, &roles.launcher},
-                               std::pair{&raw->registry, &roles.registry}}) {
+  for (auto [entries, keys] :
+       {std::pair{&raw->releases, &roles.releases}, std::pair{&raw->launcher, &roles.launcher},
+        std::pair{&raw->registry, &roles.registry}}) {
     auto read = read_key_entries(*entries);
     if (!read) return hata(read.error());
     *keys = std::move(*read);
@@ -222,7 +222,8 @@ std::vector<const std::string*> digests_of(const std::variant<Releases, Registry
 
 // The body checks that need no signature: every base a template, every digest lowercase hex.
 Bos check_list_body(const std::variant<Releases, Registry>& body) {
-  const auto& bases = std::visit([](const auto& b) -> const auto& { return b.bases; }, body);
+  const auto& bases = std::visit(
+      [](const auto& b) -> const auto& { return b.bases; }, body);
   for (const std::string& base : bases) {
     if (!is_base_template(base)) {
       return hata(quote(base) + " is not an https base with {tag} and {file}");
@@ -251,8 +252,8 @@ std::string pair_text(const Header& h) {
 }
 
 bool percent_kept(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '+' || c == '-' || c == '.' || c == '@' || c == '_';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '-' || c == '.' || c == '@' || c == '_';
 }
 
 std::string percent_encode(std::string_view s) {
@@ -312,12 +313,15 @@ Role VerifiedList::role() const {
 }
 
 const std::vector<std::string>& VerifiedList::bases() const {
-  return std::visit([](const auto& b) -> const std::vector<std::string>& { return b.bases; },
-                    body);
+  return std::visit([](const auto& b) -> const std::vector<std::string>& { return b.bases; }, body);
 }
 
-const Registry* VerifiedList::registry() const { return std::get_if<Registry>(&body); }
-const Releases* VerifiedList::releases() const { return std::get_if<Releases>(&body); }
+const Registry* VerifiedList::registry() const {
+  return std::get_if<Registry>(&body);
+}
+const Releases* VerifiedList::releases() const {
+  return std::get_if<Releases>(&body);
+}
 
 Sonuc<VerifiedRoles> builtin_roles(const RootKeys& keys) {
   VerifiedRoles roles;
