@@ -157,7 +157,8 @@ struct Aktarim {
   bool son_yanit = false;  // the headers of the final answer are complete
   long durum = 0;
   std::optional<std::string> iptal;
-  bool durgun = false;  // stopped for the per-read time-out
+  bool durgun = false;    // stopped for the per-read time-out
+  bool baglandi = false;  // the connection of the current request is up
   Saat::time_point son_veri = Saat::now();
   curl_off_t son_alinan = 0;
   char hata_tamponu[CURL_ERROR_SIZE] = {};
@@ -223,12 +224,21 @@ std::size_t govde_geldi(char* veri, std::size_t boyut, std::size_t adet, void* k
   return 0;
 }
 
+int baglanti_hazir(void* kullanici, char*, char*, int, int) {
+  auto* a = static_cast<Aktarim*>(kullanici);
+  a->baglandi = true;
+  a->son_veri = Saat::now();
+  return CURL_PREREQFUNC_OK;
+}
+
 // libcurl has no per-read time-out; it calls this at least about once a second, so the clock of
 // the last byte decides.
 int ilerleme(void* kullanici, curl_off_t, curl_off_t alinan, curl_off_t, curl_off_t) {
   auto* a = static_cast<Aktarim*>(kullanici);
   const auto simdi = Saat::now();
-  if (alinan != a->son_alinan) {
+  // Reading starts once the connection (TLS included) is up; before that the connect time-out
+  // is the limit.
+  if (!a->baglandi || alinan != a->son_alinan) {
     a->son_alinan = alinan;
     a->son_veri = simdi;
   }
@@ -339,6 +349,8 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ilerleme);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &a);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, baglanti_hazir);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &a);
   }
   if (paylasim != nullptr) curl_easy_setopt(h, CURLOPT_SHARE, paylasim);
   if (ayar.yeni_istemci) {

@@ -92,6 +92,8 @@ struct AtomikBicim {
   Bos (*yaz)(const fs::path&, std::string_view);
   fs::path (*kardes)(const fs::path&);
   bool hatada_kardes_kalir;
+
+  friend void PrintTo(const AtomikBicim& b, std::ostream* os) { *os << b.ad; }
 };
 
 class AtomikYazma : public testing::TestWithParam<AtomikBicim> {

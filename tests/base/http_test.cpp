@@ -119,6 +119,10 @@ struct YonlendirmeDurumu {
   const char* istemci;
   int hops;
   bool basarili;
+
+  friend void PrintTo(const YonlendirmeDurumu& d, std::ostream* os) {
+    *os << d.istemci << " " << d.hops;
+  }
 };
 
 class YonlendirmeSiniri : public HttpTest, public testing::WithParamInterface<YonlendirmeDurumu> {};
@@ -269,6 +273,10 @@ TEST_F(HttpTest, ApiIstemcisiYontemBaslikVeGovde) {
 
 TEST_F(HttpTest, ApiIsteginKendiSuresiGenelSureninYerineGecer) {
   sunucu_.cevapsiz("/yavas");
+  sunucu_.yanit("/hizli", 200, "{}");
+  // The first connection of a process also reads the certificate bundle; keep that out of the
+  // 300 milliseconds.
+  ASSERT_TRUE(api_gonder({.adres = sunucu_.adres("/hizli")}).has_value());
   auto sonuc = api_gonder({.adres = sunucu_.adres("/yavas"), .toplam_sure = 300ms});
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error().tur, HataTuru::cevap_yok);
@@ -440,6 +448,18 @@ TEST(HttpGuven, SslCertDirKlasorundekiYetkiliyeGuvenilir) {
   auto kabul = indir_bellege(yabanci.adres("/x"));
   ASSERT_TRUE(kabul.has_value()) << kabul.error().metin;
   EXPECT_EQ(kabul->govde, "merhaba");
+}
+
+// Without SSL_CERT_FILE the system's bundle is read; certificates added for tests come on top.
+TEST(HttpGuven, SistemPaketiVeEklenenYetkili) {
+  deneme::OrtamDegiskeni sistem("SSL_CERT_FILE", std::nullopt);
+  YerelSunucu sunucu;
+  sunucu.yanit("/x", 200, "merhaba");
+  auto sonuc = indir_bellege(sunucu.adres("/x"));
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
+  EXPECT_EQ(sonuc->govde, "merhaba");
+  EXPECT_EQ(fetch_bounded(sunucu.adres("/x"), 100), "merhaba");
+  EXPECT_TRUE(api_gonder({.adres = sunucu.adres("/x")}).has_value());
 }
 
 TEST(HttpGuven, OkunamayanSslCertFileGuveniKapatir) {

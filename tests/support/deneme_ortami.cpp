@@ -1,11 +1,12 @@
 // Linked into every test program (as an object of its own, so the linker cannot drop it): before
 // the first test the process gets the test-mode switch and throw-away data folders, so no test
-// ever reaches the user's real folders.
+// ever reaches the user's real folders, and trusts the local test servers' authority.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "support/gecici_klasor.hpp"
+#include "support/yerel_sunucu.hpp"
 
 namespace velto::deneme {
 
@@ -36,6 +37,10 @@ class DenemeOrtami : public ::testing::Environment {
       ortam_ayarla(ad, yol.string());
     }
     ortam_ayarla("VELTO_DENEME", "1");
+    // Tests talk only to their own servers: the test authority stands in for the system's bundle,
+    // which would otherwise be parsed again in every test process. Programs the tests start
+    // inherit it.
+    ortam_ayarla("SSL_CERT_FILE", deneme_ca_pem().string());
   }
 
   void TearDown() override { kok_klasoru().reset(); }

@@ -48,7 +48,9 @@ void dosya_yaz(const std::filesystem::path& yol, std::string_view icerik);
 std::optional<std::string> dosya_icerigi(const std::filesystem::path& yol);
 
 // The per-process folder that the test environment made: VELTO_VERI is its "veri" folder, APPDATA
-// and LOCALAPPDATA its "appdata" and "localappdata" folders. Valid while tests run.
+// and LOCALAPPDATA its "appdata" and "localappdata" folders, XDG_DATA_HOME, XDG_CONFIG_HOME,
+// XDG_CACHE_HOME and XDG_STATE_HOME folders under "xdg". The environment also sets VELTO_DENEME=1
+// and SSL_CERT_FILE to the test authority (deneme_ca_pem). Valid while tests run.
 const std::filesystem::path& deneme_koku();
 
 }  // namespace velto::deneme
