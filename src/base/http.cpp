@@ -39,15 +39,20 @@ void curl_hazirla() {
 // together with the CA folder (looked up lazily by OpenSSL) and the certificates added for tests.
 // The trust anchors are exactly those libcurl would have used.
 
+// Every certificate of a PEM text, read the way OpenSSL reads a CA file.
 std::vector<X509*> pem_sertifikalari(std::string_view metin) {
   std::vector<X509*> sertifikalar;
   std::unique_ptr<BIO, decltype(&BIO_free)> bio(
       BIO_new_mem_buf(metin.data(), static_cast<int>(metin.size())), BIO_free);
   if (!bio) return sertifikalar;
-  while (X509* sertifika = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-    sertifikalar.push_back(sertifika);
+  STACK_OF(X509_INFO)* bilgiler = PEM_X509_INFO_read_bio(bio.get(), nullptr, nullptr, nullptr);
+  ERR_clear_error();
+  if (bilgiler == nullptr) return sertifikalar;
+  for (int i = 0; i < sk_X509_INFO_num(bilgiler); ++i) {
+    X509* sertifika = sk_X509_INFO_value(bilgiler, i)->x509;
+    if (sertifika != nullptr && X509_up_ref(sertifika) == 1) sertifikalar.push_back(sertifika);
   }
-  ERR_clear_error();  // the end of the text is reported as an error too
+  sk_X509_INFO_pop_free(bilgiler, X509_INFO_free);
   return sertifikalar;
 }
 
@@ -185,6 +190,7 @@ std::size_t baslik_geldi(char* veri, std::size_t boyut, std::size_t adet, void* 
   const std::size_t n = boyut * adet;
   std::string_view satir(veri, n);
   a->son_veri = Saat::now();
+  if (a->son_yanit) return n;  // trailers after a chunked body
   if (satir.starts_with("HTTP/")) {
     a->konum_var = false;
     return n;
