@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -60,6 +61,11 @@ struct RootTextCase {
   std::uint64_t threshold = 0;  // when it parses
   std::size_t key_count = 0;    // when it parses
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RootTextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RootKeysText : public ::testing::TestWithParam<RootTextCase> {};
 
@@ -199,6 +205,10 @@ struct EnvelopeCase {
   std::uint64_t limit;
   std::string error;  // empty: opens; a trailing "*" means "starts with"
 };
+
+void PrintTo(const EnvelopeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OpenEnvelope : public ::testing::TestWithParam<EnvelopeCase> {};
 
