@@ -99,7 +99,7 @@ CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void* kullanici) {
   return CURLE_OK;
 }
 
-std::string ortam_metni(const char* ad) {
+[[maybe_unused]] std::string ortam_metni(const char* ad) {
   const char* deger = std::getenv(ad);
   return deger != nullptr ? deger : "";
 }

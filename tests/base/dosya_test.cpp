@@ -160,7 +160,9 @@ TEST(DiskDolu, SistemKodlari) {
   };
   const std::vector<Durum> tablo = {
       {{ENOSPC, std::system_category()}, true},
+#ifdef EDQUOT
       {{EDQUOT, std::system_category()}, true},
+#endif
       {std::make_error_code(std::errc::no_space_on_device), true},
       {{EACCES, std::system_category()}, false},
       {{ENOENT, std::system_category()}, false},

@@ -48,7 +48,7 @@ GeciciKlasor::GeciciKlasor(std::string_view onek) {
       return;
     }
   }
-  std::fprintf(stderr, "no temporary folder could be made under %s\n", kok.c_str());
+  std::fprintf(stderr, "no temporary folder could be made under %s\n", kok.string().c_str());
   std::abort();
 }
 

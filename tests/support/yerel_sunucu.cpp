@@ -98,7 +98,7 @@ SunucuKimligi kimlik_yap(const std::filesystem::path& klasor, const char* ca_adi
   k.sertifika = sertifika_yap(k.anahtar, "127.0.0.1", 2, ca, ca_anahtari, false);
 
   k.ca_pem = klasor / (std::string(ca_adi) + ".pem");
-  std::FILE* dosya = std::fopen(k.ca_pem.c_str(), "wb");
+  std::FILE* dosya = std::fopen(k.ca_pem.string().c_str(), "wb");
   if (dosya == nullptr || PEM_write_X509(dosya, ca) != 1) olmadi("writing the CA file");
   std::fclose(dosya);
   X509_free(ca);
