@@ -25,6 +25,7 @@ constexpr std::array<milliseconds, 5> dosya_beklemeleri{
 constexpr std::array<milliseconds, 4> kucuk_beklemeleri{
     milliseconds(0), milliseconds(1'000), milliseconds(3'000), milliseconds(8'000)};
 constexpr milliseconds ilerleme_araligi(150);
+constexpr std::size_t yazma_parcasi = 65'536;
 
 std::atomic<std::uint64_t> yarim_sayaci{0};
 
@@ -101,15 +102,26 @@ class Deneme {
     return {};
   }
 
+  // Counted and hashed as the bytes arrive (so that a slow download still shows progress),
+  // written in pieces of at least 64 KiB.
   Bos yaz(std::string_view parca) {
     ozet_.guncelle(parca);
-    if (const auto kod = dosya_->yaz(parca)) return hata(dosya_hatasi_metni(kod));
     yazilan_ += parca.size();
     sayac_.fetch_add(parca.size());
+    tampon_.append(parca);
+    if (tampon_.size() < yazma_parcasi) return {};
+    return tamponu_yaz();
+  }
+
+  Bos tamponu_yaz() {
+    if (tampon_.empty()) return {};
+    if (const auto kod = dosya_->yaz(tampon_)) return hata(dosya_hatasi_metni(kod));
+    tampon_.clear();
     return {};
   }
 
   Bos bitir(const std::string& beklenen) {
+    if (auto yazildi = tamponu_yaz(); !yazildi) return yazildi;
     const auto kod = dosya_->kapat();
     dosya_.reset();
     if (kod) return hata(dosya_hatasi_metni(kod));
@@ -124,6 +136,7 @@ class Deneme {
   IlerlemeSayaci& sayac_;
   fs::path yarim_;
   std::optional<YazmaDosyasi> dosya_;
+  std::string tampon_;
   std::uint64_t yazilan_ = 0;
 };
 
