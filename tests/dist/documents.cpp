@@ -50,23 +50,23 @@ std::string padded(std::string envelope, std::size_t size) {
   return envelope;
 }
 
-Json roles_payload(const RolesSpec& spec) {
+Json roles_payload(const RolesParts& parts) {
   Json p;
   p["format"] = 2;
   p["role"] = "roles";
-  p["epoch"] = spec.epoch;
+  p["epoch"] = parts.epoch;
   p["seq"] = 0;
   p["issued_at"] = "2026-12-14T00:00:00Z";
-  p["root"] = {{"keys", key_texts(spec.root)}, {"threshold", spec.threshold}};
-  p["releases"] = key_texts(spec.releases);
-  p["launcher"] = key_texts(spec.launcher);
-  p["registry"] = key_texts(spec.registry);
-  p["floors"] = {{"releases", spec.floor_releases}, {"registry", spec.floor_registry}};
+  p["root"] = {{"keys", key_texts(parts.root)}, {"threshold", parts.threshold}};
+  p["releases"] = key_texts(parts.releases);
+  p["launcher"] = key_texts(parts.launcher);
+  p["registry"] = key_texts(parts.registry);
+  p["floors"] = {{"releases", parts.floor_releases}, {"registry", parts.floor_registry}};
   return p;
 }
 
-std::string roles_envelope(const RolesSpec& spec, const Signers& by) {
-  return signed_envelope("roles", roles_payload(spec).dump(), by);
+std::string roles_envelope(const RolesParts& parts, const Signers& by) {
+  return signed_envelope("roles", roles_payload(parts).dump(), by);
 }
 
 Json registry_payload(std::uint64_t epoch, std::uint64_t seq, std::vector<std::string> bases,

@@ -37,16 +37,16 @@ std::string signed_envelope(std::string_view role, std::string_view payload, con
 std::string padded(std::string envelope, std::size_t size);
 
 // A roles document; every member can be changed before it is dumped.
-struct RolesSpec {
+struct RolesParts {
   std::uint64_t epoch = 1;
   Signers root;
   std::uint64_t threshold = 1;
   Signers releases, launcher, registry;
   std::uint64_t floor_releases = 0, floor_registry = 0;
 };
-Json roles_payload(const RolesSpec& spec);
+Json roles_payload(const RolesParts& parts);
 // Signed by `by` (the previous root and the new one, as a real roles document is).
-std::string roles_envelope(const RolesSpec& spec, const Signers& by);
+std::string roles_envelope(const RolesParts& parts, const Signers& by);
 
 inline const std::string kSha = std::string(64, 'a');
 inline const std::string kSha2 = std::string(64, 'b');

@@ -41,23 +41,23 @@ class RolesFixture : public ::testing::Test {
   // The roles before the first document: epoch 0, root0 alone.
   dist::VerifiedRoles epoch0 = roles_at(0, {&root0}, {}, {});
 
-  RolesSpec next_spec() const {
-    RolesSpec spec;
-    spec.epoch = 1;
-    spec.root = {&root1};
-    spec.releases = {&rel};
-    spec.registry = {&reg};
-    return spec;
+  RolesParts next_parts() const {
+    RolesParts parts;
+    parts.epoch = 1;
+    parts.root = {&root1};
+    parts.releases = {&rel};
+    parts.registry = {&reg};
+    return parts;
   }
 };
 
 // ---- advance_roles -------------------------------------------------------------------------
 
 TEST_F(RolesFixture, AdvanceRolesAcceptsTheNextEpochSignedByBothRoots) {
-  RolesSpec spec = next_spec();
-  spec.floor_registry = 7;
-  spec.launcher = {&rel, &rel};  // duplicates are allowed outside the root
-  const std::string envelope = roles_envelope(spec, {&root0, &root1});
+  RolesParts parts = next_parts();
+  parts.floor_registry = 7;
+  parts.launcher = {&rel, &rel};  // duplicates are allowed outside the root
+  const std::string envelope = roles_envelope(parts, {&root0, &root1});
   auto next = dist::advance_roles(epoch0, envelope);
   ASSERT_TRUE(next) << next.error();
   EXPECT_EQ(next->epoch, 1u);
@@ -76,16 +76,16 @@ TEST_F(RolesFixture, AdvanceRolesRefusesInTheDocumentedOrder) {
   };
   auto with = [&](std::function<void(Json&)> change, Signers by) {
     return [=, this] {
-      Json p = roles_payload(next_spec());
+      Json p = roles_payload(next_parts());
       change(p);
       return signed_envelope("roles", p.dump(), by);
     };
   };
   const Signers both{&root0, &root1};
   const std::vector<Case> cases = {
-      {"LargerThanTheLimit", [&] { return padded(roles_envelope(next_spec(), both), 65'537); },
+      {"LargerThanTheLimit", [&] { return padded(roles_envelope(next_parts(), both), 65'537); },
        "larger than 65536 bytes"},
-      {"ExactlyTheLimit", [&] { return padded(roles_envelope(next_spec(), both), 65'536); }, ""},
+      {"ExactlyTheLimit", [&] { return padded(roles_envelope(next_parts(), both), 65'536); }, ""},
       {"NotAnEnvelope", [] { return std::string("[1]"); }, "not a signed envelope (not an object)"},
       {"NotSignedByTheOldRoot", with([](Json&) {}, {&root1}),
        "epoch 1 lacks epoch 0's root signatures"},
@@ -99,7 +99,7 @@ TEST_F(RolesFixture, AdvanceRolesRefusesInTheDocumentedOrder) {
        "epoch 1 lacks epoch 0's root signatures"},
       {"SignedAsAnotherRole",
        [&] {
-         const std::string p = roles_payload(next_spec()).dump();
+         const std::string p = roles_payload(next_parts()).dump();
          return envelope_of(p, {root0.sign("registry", p), root1.sign("registry", p)});
        },
        "epoch 1 lacks epoch 0's root signatures"},
@@ -171,36 +171,36 @@ TEST_F(RolesFixture, AdvanceRolesNeedsTheThresholdOfBothRoots) {
   Signer extra0, extra1;
   dist::VerifiedRoles two_of_two = roles_at(4, {&root0, &extra0}, {}, {});
   two_of_two.root.threshold = 2;
-  RolesSpec spec = next_spec();
-  spec.epoch = 5;
-  spec.root = {&root1, &extra1};
-  spec.threshold = 2;
-  expect_outcome(dist::advance_roles(two_of_two, roles_envelope(spec, {&root0, &root1, &extra1})),
+  RolesParts parts = next_parts();
+  parts.epoch = 5;
+  parts.root = {&root1, &extra1};
+  parts.threshold = 2;
+  expect_outcome(dist::advance_roles(two_of_two, roles_envelope(parts, {&root0, &root1, &extra1})),
                  "epoch 5 lacks epoch 4's root signatures", "OneOfTheOldRoot");
-  expect_outcome(dist::advance_roles(two_of_two, roles_envelope(spec, {&root0, &extra0, &root1})),
+  expect_outcome(dist::advance_roles(two_of_two, roles_envelope(parts, {&root0, &extra0, &root1})),
                  "epoch 5 lacks its own root's signatures", "OneOfTheNewRoot");
   expect_outcome(
-      dist::advance_roles(two_of_two, roles_envelope(spec, {&extra1, &root0, &extra0, &root1})), "",
-      "AllFour");
+      dist::advance_roles(two_of_two, roles_envelope(parts, {&extra1, &root0, &extra0, &root1})),
+      "", "AllFour");
 }
 
 TEST_F(RolesFixture, NoEpochFollowsTheLargest) {
   dist::VerifiedRoles last = roles_at(std::numeric_limits<std::uint64_t>::max(), {&root0}, {}, {});
-  expect_outcome(dist::advance_roles(last, roles_envelope(next_spec(), {&root0, &root1})),
+  expect_outcome(dist::advance_roles(last, roles_envelope(next_parts(), {&root0, &root1})),
                  "no epoch follows", "Largest");
 }
 
 // ---- Stored and built-in roles -------------------------------------------------------------
 
 TEST_F(RolesFixture, StoredRolesNeedOnlyTheirOwnRoot) {
-  RolesSpec spec = next_spec();
-  spec.epoch = 9;
-  auto stored = dist::verify_stored_roles(roles_envelope(spec, {&root1}));
+  RolesParts parts = next_parts();
+  parts.epoch = 9;
+  auto stored = dist::verify_stored_roles(roles_envelope(parts, {&root1}));
   ASSERT_TRUE(stored) << stored.error();
   EXPECT_EQ(stored->epoch, 9u);
-  expect_outcome(dist::verify_stored_roles(roles_envelope(spec, {&root0})),
+  expect_outcome(dist::verify_stored_roles(roles_envelope(parts, {&root0})),
                  "its root's signatures don't match", "ForeignSignature");
-  expect_outcome(dist::verify_stored_roles(padded(roles_envelope(spec, {&root1}), 65'537)),
+  expect_outcome(dist::verify_stored_roles(padded(roles_envelope(parts, {&root1}), 65'537)),
                  "larger than 65536 bytes", "TooLarge");
 }
 
@@ -212,12 +212,12 @@ TEST_F(RolesFixture, BuiltInRolesStartAtEpochZeroAndFollowBuiltInEnvelopes) {
   EXPECT_TRUE(plain->registry.empty() && plain->releases.empty() && plain->launcher.empty());
   EXPECT_TRUE(plain->envelope.empty());
 
-  keys.roles_envelopes = {roles_envelope(next_spec(), {&root0, &root1})};
+  keys.roles_envelopes = {roles_envelope(next_parts(), {&root0, &root1})};
   auto extended = dist::builtin_roles(keys);
   ASSERT_TRUE(extended) << extended.error();
   EXPECT_EQ(extended->epoch, 1u);
 
-  RolesSpec skip = next_spec();
+  RolesParts skip = next_parts();
   skip.epoch = 2;
   keys.roles_envelopes = {roles_envelope(skip, {&root0, &root1})};
   expect_outcome(dist::builtin_roles(keys), "the built-in roles: it is epoch 2, not 1", "Skip");

@@ -71,13 +71,13 @@ class StoreFixture : public ::testing::Test {
 
   // The roles document of `epoch`, with a root of its own, signed by the previous root and by it.
   std::string roles_doc(std::uint64_t epoch, std::uint64_t floor_registry = 0) {
-    RolesSpec spec;
-    spec.epoch = epoch;
-    spec.root = {&root(epoch)};
-    spec.releases = {&rel};
-    spec.registry = {&reg};
-    spec.floor_registry = floor_registry;
-    return roles_envelope(spec, {&root(epoch - 1), &root(epoch)});
+    RolesParts parts;
+    parts.epoch = epoch;
+    parts.root = {&root(epoch)};
+    parts.releases = {&rel};
+    parts.registry = {&reg};
+    parts.floor_registry = floor_registry;
+    return roles_envelope(parts, {&root(epoch - 1), &root(epoch)});
   }
 
   std::string registry_doc(std::uint64_t epoch, std::uint64_t seq,
@@ -195,12 +195,12 @@ TEST_F(StoreFixture, ChainOneTwoAndARegistryOfEpochTwoInOneRefresh) {
 TEST_F(StoreFixture, RolesWalkStopsAtARefusedDocument) {
   Host other;
   host.put("roles-1.json", roles_doc(1));
-  RolesSpec skipping;
+  RolesParts skipping;
   skipping.epoch = 3;
   skipping.root = {&root(3)};
   host.put("roles-2.json", roles_envelope(skipping, {&root(1), &root(3)}));
   // The second host's body arrives last, so its refusal is the one reported.
-  RolesSpec unsigned_by_old;
+  RolesParts unsigned_by_old;
   unsigned_by_old.epoch = 2;
   unsigned_by_old.root = {&root(2)};
   other.put("roles-2.json", roles_envelope(unsigned_by_old, {&root(2)}));
@@ -523,9 +523,9 @@ TEST_F(StoreFixture, ADamagedRolesJsonFailsReadingAndRefreshing) {
   stored_at(1);
   const std::size_t requests = host.total();
   const std::string original = *deneme::dosya_icerigi(file("roles.json"));
-  RolesSpec foreign_spec;
-  foreign_spec.root = {&root(1)};
-  foreign_spec.registry = {&reg};
+  RolesParts foreign_parts;
+  foreign_parts.root = {&root(1)};
+  foreign_parts.registry = {&reg};
   Signer stranger;
 
   struct Case {
@@ -537,7 +537,7 @@ TEST_F(StoreFixture, ADamagedRolesJsonFailsReadingAndRefreshing) {
   one_byte[one_byte.find("\"payload\":\"") + 40] ^= 0x01;
   const std::vector<Case> cases = {
       {"OneByteChanged", one_byte, ""},
-      {"SignedByAStranger", roles_envelope(foreign_spec, {&stranger}),
+      {"SignedByAStranger", roles_envelope(foreign_parts, {&stranger}),
        "its root's signatures don't match"},
       {"NotAnEnvelope", "{}", "not a signed envelope (missing member \"payload\")"},
   };
