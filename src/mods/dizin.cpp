@@ -137,8 +137,7 @@ Sonuc<std::string> dizin_baytlari(const fs::path& taban, const dist::Registry& k
   return std::move(*govde);
 }
 
-Sonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak,
-                              bool& cevrimici) {
+Sonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak, bool& cevrimici) {
   const fs::path taban = veri / "mod-dizini";
   std::error_code kod;
   fs::create_directories(taban, kod);
@@ -229,8 +228,9 @@ bool adres_izinli_mi(const std::vector<std::string>& onekler, std::string_view a
   if (yol.find("..") != std::string_view::npos) return false;
   if (yol.find('\\') != std::string_view::npos) return false;
   std::string kucuk(yol);
-  std::transform(kucuk.begin(), kucuk.end(), kucuk.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(kucuk.begin(), kucuk.end(), kucuk.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   if (kucuk.find("%2e") != std::string::npos) return false;
   return std::any_of(onekler.begin(), onekler.end(),
                      [adres](const std::string& onek) { return adres.starts_with(onek); });

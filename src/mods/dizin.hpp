@@ -46,8 +46,8 @@ void varsayilan_dizin_kaynagini_degistir(DizinKaynagi kaynak);
 void mod_dizini_onbellegini_bosalt();
 
 struct ModDizini {
-  nlohmann::json belge;  // the index document
-  std::string tarih;     // issued_at of the registry list, "" when absent
+  nlohmann::json belge;     // the index document
+  std::string tarih;        // issued_at of the registry list, "" when absent
   bool cevrimdisi = false;  // the refresh failed; the index came from what was stored
   std::vector<std::string> izinli_onekler;  // address prefixes of the list's bases
 };
@@ -83,8 +83,8 @@ bool resmi(const nlohmann::json& proje, const ResmiOnekler& onekler = yerlesik_r
 const nlohmann::json* proje_bul(const ModDizini& dizin, std::string_view id);
 
 // The cards of the mods page: {modlar, tarih, cevrimdisi, gosterilmeyen}.
-Sonuc<nlohmann::ordered_json> mod_listesi(
-    const fs::path& veri, bool zorla, const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,
+                                          const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
 
 // "data:image/png;base64,..." of the project's icon, or none for any problem.
 std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,

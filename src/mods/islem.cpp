@@ -200,8 +200,7 @@ Bos mod_kaldir(const fs::path& veri, std::string_view id) {
   return {};
 }
 
-Bos mod_ac_kapat(const fs::path& veri, std::string_view id, bool acik,
-                 const DizinKaynagi& kaynak) {
+Bos mod_ac_kapat(const fs::path& veri, std::string_view id, bool acik, const DizinKaynagi& kaynak) {
   if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
   const fs::path oyun = veri / "oyun";
   Kayitlar kayitlar = kayitlari_oku(oyun);

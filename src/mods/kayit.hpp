@@ -27,8 +27,8 @@ struct Kayit {
   std::string dosya;   // package file name in the kind's folder
   std::string sha256;  // as the index gave it
   std::string ad;
-  std::vector<std::string> gerekli;   // required dependency ids; empty for packs
-  std::optional<std::string> neden;   // why the launcher switched the mod off
+  std::vector<std::string> gerekli;  // required dependency ids; empty for packs
+  std::optional<std::string> neden;  // why the launcher switched the mod off
 
   bool operator==(const Kayit&) const = default;
 };

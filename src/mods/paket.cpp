@@ -2,11 +2,11 @@
 
 #include <zip.h>
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <toml++/toml.h>
 
 #include "mods/utf8.hpp"
 
@@ -161,7 +161,9 @@ std::span<const std::string_view> tur_uzantilari(Tur tur) {
   return {};
 }
 
-bool mod_turu_mu(Tur tur) { return tur == Tur::istemci || tur == Tur::dunya; }
+bool mod_turu_mu(Tur tur) {
+  return tur == Tur::istemci || tur == Tur::dunya;
+}
 
 bool gecerli_mod_id(std::string_view id) {
   if (id.empty() || id.size() > 64) return false;

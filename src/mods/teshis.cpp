@@ -47,7 +47,8 @@ std::optional<std::optional<Suclama>> desen_a(std::string_view satir) {
   const bool yeniden_derlenmeli = metin.find("another version") != std::string_view::npos ||
                                   metin.find("rebuild it") != std::string_view::npos ||
                                   metin.find("no earlier member") != std::string_view::npos;
-  const std::string_view aciklama = yeniden_derlenmeli ? surum_uyumsuz : ilk_karakterler(metin, 200);
+  const std::string_view aciklama =
+      yeniden_derlenmeli ? surum_uyumsuz : ilk_karakterler(metin, 200);
   return Suclama{std::string(id), std::string(aciklama)};
 }
 

@@ -18,9 +18,9 @@ struct MinisignAnahtari {
 
 // A minisign signature file: untrusted comment, signature line, trusted comment, global signature.
 struct MinisignImzasi {
-  bool on_ozetli = false;  // "ED": the signature covers the BLAKE2b-512 digest of the file
-  std::string kimlik;      // 8 bytes
-  std::string imza;        // 64 bytes
+  bool on_ozetli = false;       // "ED": the signature covers the BLAKE2b-512 digest of the file
+  std::string kimlik;           // 8 bytes
+  std::string imza;             // 64 bytes
   std::string guvenilir_yorum;  // the text after "trusted comment: "
   std::string genel_imza;       // 64 bytes, over imza followed by guvenilir_yorum
 };

@@ -35,7 +35,9 @@ DagitimSahnesi::DagitimSahnesi() : sunucu_(std::make_unique<YerelSunucu>()) {
   yayinla("/dist/roles-1.json", zarf("roles", roller.dump(), kok_));
 }
 
-std::string DagitimSahnesi::taban() const { return sunucu_->taban() + "/{tag}/{file}"; }
+std::string DagitimSahnesi::taban() const {
+  return sunucu_->taban() + "/{tag}/{file}";
+}
 
 std::string DagitimSahnesi::adres(std::string_view yol) const {
   return sunucu_->adres(yol);
@@ -70,8 +72,7 @@ void DagitimSahnesi::liste_yayinla(std::string_view sha256, std::uint64_t boyut,
   yayinla("/dist/registry.json", zarf("registry", liste.dump(), liste_));
 }
 
-std::string DagitimSahnesi::dizin_yayinla(const Json& dizin,
-                                          std::optional<std::string> issued_at) {
+std::string DagitimSahnesi::dizin_yayinla(const Json& dizin, std::optional<std::string> issued_at) {
   const std::string govde = dizin.dump(2);
   const std::string sha = sha256_hex(govde);
   yayinla("/objects/" + sha, govde);
@@ -102,10 +103,8 @@ Json surum_nesnesi(std::string_view surum, std::string_view dosya_adi, std::stri
   s["game"] = oyun;
   s["version"] = surum;
   s["side"] = "client";
-  s["file"] = {{"name", dosya_adi},
-               {"url", adres},
-               {"sha256", sha256_hex(govde)},
-               {"size", govde.size()}};
+  s["file"] = {
+      {"name", dosya_adi}, {"url", adres}, {"sha256", sha256_hex(govde)}, {"size", govde.size()}};
   return s;
 }
 

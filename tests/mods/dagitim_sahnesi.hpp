@@ -29,9 +29,9 @@ class DagitimSahnesi {
   DagitimSahnesi();
 
   YerelSunucu& sunucu() { return *sunucu_; }
-  std::string taban() const;                       // "https://127.0.0.1:PORT/{tag}/{file}"
-  std::string adres(std::string_view yol) const;   // "https://127.0.0.1:PORT" + yol
-  std::string kok_anahtarlar() const;              // the root-keys text of this host's root
+  std::string taban() const;                      // "https://127.0.0.1:PORT/{tag}/{file}"
+  std::string adres(std::string_view yol) const;  // "https://127.0.0.1:PORT" + yol
+  std::string kok_anahtarlar() const;             // the root-keys text of this host's root
   // The source for the code under test, aged by this scene's clock.
   mods::DizinKaynagi kaynak();
 
@@ -50,8 +50,8 @@ class DagitimSahnesi {
   int liste_istekleri() const { return sunucu_->istek_sayisi("/dist/registry.json"); }
 
   // The scene's clock, moved by the test.
-  std::chrono::steady_clock::time_point an = std::chrono::steady_clock::time_point{} +
-                                            std::chrono::hours(1000);
+  std::chrono::steady_clock::time_point an =
+      std::chrono::steady_clock::time_point{} + std::chrono::hours(1000);
 
  private:
   void yayinla(const std::string& yol, std::string govde);

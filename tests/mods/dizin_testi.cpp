@@ -43,9 +43,8 @@ class Dizin : public ::testing::Test {
     return s;
   }
   Json proje(std::string id, std::string ad, std::uint64_t indirme = 0, std::string tur = "mod") {
-    return {{"id", id},         {"name", ad},   {"summary", "Özet of " + ad},
-            {"authors", {"A"}}, {"kind", tur},  {"downloads", indirme},
-            {"versions", {surum(id)}}};
+    return {{"id", id},    {"name", ad},           {"summary", "Özet of " + ad}, {"authors", {"A"}},
+            {"kind", tur}, {"downloads", indirme}, {"versions", {surum(id)}}};
   }
   static Json dizin(Json projeler, Json iptaller = Json::array()) {
     return {{"schema", 1}, {"projects", std::move(projeler)}, {"revoked", std::move(iptaller)}};
@@ -261,9 +260,9 @@ TEST_F(Dizin, WhatIsShownAndWhatIsCounted) {
   Json dunya = proje("world", "World");
   dunya["versions"][0]["side"] = "both";
 
-  sahne_.dizin_yayinla(dizin({eski_oyun, oyunsuz, ikinci, varliklar, yerel, veri_paketi, tursuz,
-                              reddedilen, reddedilmeyen, kotu_id, idsiz, surumsuz, golge, golge2,
-                              dunya}));
+  sahne_.dizin_yayinla(
+      dizin({eski_oyun, oyunsuz, ikinci, varliklar, yerel, veri_paketi, tursuz, reddedilen,
+             reddedilmeyen, kotu_id, idsiz, surumsuz, golge, golge2, dunya}));
   const SiraliJson l = liste();
   EXPECT_EQ(idler(l), (std::vector<std::string>{"any_game", "guard_villagers", "second", "shady",
                                                 "shady2", "world"}));
@@ -304,22 +303,21 @@ TEST_F(Dizin, RevocationByDigestFallsThroughToTheNextVersion) {
 }
 
 TEST_F(Dizin, SortedByDownloadsThenByteOrderOfTheName) {
-  sahne_.dizin_yayinla(dizin({proje("b1", "beta", 10), proje("z1", "zed", 20),
-                              proje("a2", "alpha", 10), proje("a1", "Alpha", 10),
-                              proje("t2", "same", 5), proje("t1", "same", 5),
-                              proje("c1", "Çilek", 10)}));
+  sahne_.dizin_yayinla(
+      dizin({proje("b1", "beta", 10), proje("z1", "zed", 20), proje("a2", "alpha", 10),
+             proje("a1", "Alpha", 10), proje("t2", "same", 5), proje("t1", "same", 5),
+             proje("c1", "Çilek", 10)}));
   // Equal in both keys: the index order stays.
-  EXPECT_EQ(idler(liste()),
-            (std::vector<std::string>{"z1", "a1", "a2", "b1", "c1", "t2", "t1"}));
+  EXPECT_EQ(idler(liste()), (std::vector<std::string>{"z1", "a1", "a2", "b1", "c1", "t2", "t1"}));
 }
 
 TEST_F(Dizin, InstalledStatesAndWarnings) {
   Json paket = proje("pack", "Pack", 0, "resourcepack");
   paket["versions"][0]["file"]["name"] = "pack.zip";
-  sahne_.dizin_yayinla(dizin({proje("on_ok", "1"), proje("off_reason", "2"),
-                              proje("on_problem", "3"), proje("revoked", "4"),
-                              proje("update", "5"), paket, proje("off_plain", "6")},
-                             {{{"sha256", std::string(64, 'e')}, {"reason", "malware"}}}));
+  sahne_.dizin_yayinla(
+      dizin({proje("on_ok", "1"), proje("off_reason", "2"), proje("on_problem", "3"),
+             proje("revoked", "4"), proje("update", "5"), paket, proje("off_plain", "6")},
+            {{{"sha256", std::string(64, 'e')}, {"reason", "malware"}}}));
   auto kayit = [](Tur tur, std::string sha, std::optional<std::string> neden = {}) {
     Kayit k;
     k.tur = tur;
@@ -331,15 +329,17 @@ TEST_F(Dizin, InstalledStatesAndWarnings) {
     return k;
   };
   fs::create_directories(oyun_);
-  ASSERT_TRUE(kayitlari_yaz(oyun_, {
-      {"on_ok", kayit(Tur::istemci, sha256_hex("on_ok1.0"))},
-      {"off_reason", kayit(Tur::istemci, sha256_hex("off_reason1.0"), "gerektirdiği x modu açık değil")},
-      {"on_problem", kayit(Tur::istemci, sha256_hex("on_problem1.0"), "stale reason")},
-      {"revoked", kayit(Tur::istemci, std::string(64, 'e'))},
-      {"update", kayit(Tur::istemci, std::string(64, 'f'))},
-      {"pack", kayit(Tur::doku, sha256_hex("pack1.0"))},
-      {"off_plain", kayit(Tur::istemci, sha256_hex("off_plain1.0"))},
-  }));
+  ASSERT_TRUE(kayitlari_yaz(
+      oyun_, {
+                 {"on_ok", kayit(Tur::istemci, sha256_hex("on_ok1.0"))},
+                 {"off_reason", kayit(Tur::istemci, sha256_hex("off_reason1.0"),
+                                      "gerektirdiği x modu açık değil")},
+                 {"on_problem", kayit(Tur::istemci, sha256_hex("on_problem1.0"), "stale reason")},
+                 {"revoked", kayit(Tur::istemci, std::string(64, 'e'))},
+                 {"update", kayit(Tur::istemci, std::string(64, 'f'))},
+                 {"pack", kayit(Tur::doku, sha256_hex("pack1.0"))},
+                 {"off_plain", kayit(Tur::istemci, sha256_hex("off_plain1.0"))},
+             }));
   dosya_yaz(oyun_ / anahtar_dosyasi_adi,
             "mod.on_ok:true\nmod.off_reason:false\nmod.on_problem:true\nmod.revoked:true\n"
             "mod.update:true\n");
@@ -469,8 +469,7 @@ TEST_F(Ikon, EveryProblemGivesNull) {
   EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "address not allowed";
 
   mod_dizini_onbellegini_bosalt();
-  const std::string buyuk =
-      sahne_.dosya_yayinla("big.png", png_ + std::string(en_buyuk_ikon, 'x'));
+  const std::string buyuk = sahne_.dosya_yayinla("big.png", png_ + std::string(en_buyuk_ikon, 'x'));
   yayinla(buyuk);
   EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "too large";
 

@@ -170,8 +170,7 @@ TEST_F(Islem, UpdatesReplaceOrRenameTheFile) {
   mod_ekle("upd", {}, "2.1", "upd-2.0.kmod");
   yayinla();
   ASSERT_TRUE(yukle("upd")) << "a file the launcher installed under the same name is replaced";
-  EXPECT_EQ(dosya_icerigi(modlar_ / "upd-2.0.kmod"),
-            deneme::mod_paketi({}, "upd2.1"));
+  EXPECT_EQ(dosya_icerigi(modlar_ / "upd-2.0.kmod"), deneme::mod_paketi({}, "upd2.1"));
   EXPECT_EQ(kayitlari_oku(oyun_).at("upd").surum, "2.1");
   EXPECT_EQ(anahtar_dosyasi(), "mod.upd:true\n");
 }
@@ -280,8 +279,8 @@ TEST_F(Islem, NothingMovesWhileTheGameRuns) {
   ASSERT_TRUE(yukle("busy"));
   const auto kayit_once = dosya_icerigi(oyun_ / kayit_dosyasi_adi);
   oyun_acik = true;
-  for (auto sonuc : {yukle("busy"), mod_kaldir(veri_, "busy"),
-                     mod_ac_kapat(veri_, "busy", false, kaynak_)}) {
+  for (auto sonuc :
+       {yukle("busy"), mod_kaldir(veri_, "busy"), mod_ac_kapat(veri_, "busy", false, kaynak_)}) {
     ASSERT_FALSE(sonuc);
     EXPECT_EQ(sonuc.error(), "Önce oyunu kapat");
   }
@@ -320,8 +319,7 @@ TEST_F(Islem, RefusalsBeforeAnythingIsWritten) {
        "Bu paket bu istemcide çalışmıyor"},
       {"no url", [](Json& p) { p["versions"][0]["file"].erase("url"); }, "Dizindeki kayıt eksik"},
       {"no file", [](Json& p) { p["versions"][0].erase("file"); }, "Dizindeki kayıt eksik"},
-      {"size zero", [](Json& p) { p["versions"][0]["file"]["size"] = 0; },
-       "Dosya boyutu geçersiz"},
+      {"size zero", [](Json& p) { p["versions"][0]["file"]["size"] = 0; }, "Dosya boyutu geçersiz"},
       {"size too large", [](Json& p) { p["versions"][0]["file"]["size"] = 67'108'865; },
        "Dosya boyutu geçersiz"},
       {"size as text", [](Json& p) { p["versions"][0]["file"]["size"] = "12"; },
@@ -368,7 +366,8 @@ TEST_F(Islem, IndexLookupFailures) {
 TEST_F(Islem, ModWithoutManifestIsRefused) {
   const std::string govde = "not a zip";
   const std::string adres = sahne_.dosya_yayinla("raw", govde);
-  projeler_.push_back({{"id", "raw"}, {"kind", "mod"},
+  projeler_.push_back({{"id", "raw"},
+                       {"kind", "mod"},
                        {"versions", {deneme::surum_nesnesi("1", "raw.kmod", adres, govde)}}});
   yayinla();
   auto sonuc = yukle("raw");

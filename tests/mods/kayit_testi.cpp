@@ -38,7 +38,8 @@ Kayit ornek_kayit(Tur tur, std::string dosya, std::vector<std::string> gerekli =
 
 TEST_F(KayitDosyalari, PrettyPrintedByteForByte) {
   Kayitlar kayitlar;
-  kayitlar["zoom"] = ornek_kayit(Tur::istemci, "zoom.kmod", {"lib", "core"}, "gerektirdiği lib modu açık değil");
+  kayitlar["zoom"] =
+      ornek_kayit(Tur::istemci, "zoom.kmod", {"lib", "core"}, "gerektirdiği lib modu açık değil");
   kayitlar["Big"] = ornek_kayit(Tur::doku, "big.zip");
   kayitlar["alpha"] = ornek_kayit(Tur::dunya, "alpha 1.kmod");
   ASSERT_TRUE(kayitlari_yaz(oyun_, kayitlar));
@@ -50,7 +51,9 @@ TEST_F(KayitDosyalari, PrettyPrintedByteForByte) {
       "    \"tur\": \"doku\",\n"
       "    \"surum\": \"1.2.0\",\n"
       "    \"dosya\": \"big.zip\",\n"
-      "    \"sha256\": \"" + a64 + "\",\n"
+      "    \"sha256\": \"" +
+      a64 +
+      "\",\n"
       "    \"ad\": \"Örnek \\\"Mod\\\"\",\n"
       "    \"gerekli\": []\n"
       "  },\n"
@@ -58,7 +61,9 @@ TEST_F(KayitDosyalari, PrettyPrintedByteForByte) {
       "    \"tur\": \"dunya\",\n"
       "    \"surum\": \"1.2.0\",\n"
       "    \"dosya\": \"alpha 1.kmod\",\n"
-      "    \"sha256\": \"" + a64 + "\",\n"
+      "    \"sha256\": \"" +
+      a64 +
+      "\",\n"
       "    \"ad\": \"Örnek \\\"Mod\\\"\",\n"
       "    \"gerekli\": []\n"
       "  },\n"
@@ -66,7 +71,9 @@ TEST_F(KayitDosyalari, PrettyPrintedByteForByte) {
       "    \"tur\": \"istemci\",\n"
       "    \"surum\": \"1.2.0\",\n"
       "    \"dosya\": \"zoom.kmod\",\n"
-      "    \"sha256\": \"" + a64 + "\",\n"
+      "    \"sha256\": \"" +
+      a64 +
+      "\",\n"
       "    \"ad\": \"Örnek \\\"Mod\\\"\",\n"
       "    \"gerekli\": [\n"
       "      \"lib\",\n"
@@ -83,7 +90,9 @@ TEST_F(KayitDosyalari, PrettyPrintedByteForByte) {
   EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), "{}");
 }
 
-TEST_F(KayitDosyalari, MissingFileIsNoRecords) { EXPECT_TRUE(kayitlari_oku(oyun_).empty()); }
+TEST_F(KayitDosyalari, MissingFileIsNoRecords) {
+  EXPECT_TRUE(kayitlari_oku(oyun_).empty());
+}
 
 TEST_F(KayitDosyalari, OptionalMembersAndUnknownOnes) {
   dosya_yaz(oyun_ / kayit_dosyasi_adi,
@@ -140,7 +149,9 @@ TEST_F(KayitDosyalari, SwitchedOnLines) {
   EXPECT_EQ(acik_modlar(oyun_), (std::set<std::string>{"on", "", "a:b", "last"}));
 }
 
-TEST_F(KayitDosyalari, NoSwitchFileMeansAllOff) { EXPECT_TRUE(acik_modlar(oyun_).empty()); }
+TEST_F(KayitDosyalari, NoSwitchFileMeansAllOff) {
+  EXPECT_TRUE(acik_modlar(oyun_).empty());
+}
 
 struct SatirOrnegi {
   std::string ad;

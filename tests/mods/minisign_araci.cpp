@@ -16,7 +16,9 @@ std::string yeni_ad(std::string_view onek) {
   return std::string(onek) + std::to_string(sayac.fetch_add(1));
 }
 
-std::string tirnakla(const std::filesystem::path& yol) { return "'" + yol.string() + "'"; }
+std::string tirnakla(const std::filesystem::path& yol) {
+  return "'" + yol.string() + "'";
+}
 
 void calistir(const std::string& komut) {
   const int kod = std::system((komut + " >/dev/null 2>&1 </dev/null").c_str());

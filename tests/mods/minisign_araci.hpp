@@ -9,7 +9,7 @@
 namespace velto::deneme {
 
 struct MinisignAnahtari {
-  std::string acik_base64;          // the second line of the public key file (56 characters)
+  std::string acik_base64;            // the second line of the public key file (56 characters)
   std::filesystem::path gizli_dosya;  // secret key file, without a password
 };
 

@@ -119,9 +119,11 @@ TEST(PaketGerekleriniOku, ManifestTable) {
        "\"with-hyphen\" = \"*\"\n",
        {"alpha", "zeta"}},
       {"optional false and optional as text",
-       "[dependencies]\nb = { optional = false }\na = { optional = \"true\" }\n", {"a", "b"}},
+       "[dependencies]\nb = { optional = false }\na = { optional = \"true\" }\n",
+       {"a", "b"}},
       {"standard sub-tables",
-       "[dependencies.lib]\noptional = true\n[dependencies.core]\nversion = \"1\"\n", {"core"}},
+       "[dependencies.lib]\noptional = true\n[dependencies.core]\nversion = \"1\"\n",
+       {"core"}},
       {"value of any type", "[dependencies]\nn = 5\nl = [1]\nd = 2026-01-01\n", {"d", "l", "n"}},
       {"no dependencies", "name = \"x\"\n", {}},
       {"dependencies not a table", "dependencies = [\"a\", \"b\"]\n", {}},
@@ -171,8 +173,8 @@ TEST(PaketGerekleriniOku, ReadFailuresHaveNoPrefix) {
 
   // A stored member whose bytes changed after the archive was made fails its checksum.
   const std::string bildirim = "[dependencies]\ncrc_check = \"*\"\n";
-  std::string paket = zip_yap(ZipYapici().dosya("kestrel-mod.toml", bildirim, std::nullopt,
-                                                ZipYapici::Sikistirma::sakla));
+  std::string paket = zip_yap(
+      ZipYapici().dosya("kestrel-mod.toml", bildirim, std::nullopt, ZipYapici::Sikistirma::sakla));
   const auto yer = paket.find("crc_check");
   ASSERT_NE(yer, std::string::npos);
   paket[yer] = 'C';
@@ -248,9 +250,15 @@ TEST_F(YazarImzasi, Refusals) {
     std::string beklenen;  // exact message, or a prefix ending in ": "
   };
   const std::vector<Ornek> ornekler = {
-      {"signed project, file without signature", proje(yazar_->acik_base64),
-       {{"name", "x.kmod"}}, govde_, "Paketin imzası eksik"},
-      {"signature not a string", proje(yazar_->acik_base64), {{"signature", 5}}, govde_,
+      {"signed project, file without signature",
+       proje(yazar_->acik_base64),
+       {{"name", "x.kmod"}},
+       govde_,
+       "Paketin imzası eksik"},
+      {"signature not a string",
+       proje(yazar_->acik_base64),
+       {{"signature", 5}},
+       govde_,
        "Paketin imzası eksik"},
       {"key not base64", proje("not a key!"), dosya(imza), govde_, "Yazar anahtarı okunamadı: "},
       {"key of another length", proje("AAAA"), dosya(imza), govde_, "Yazar anahtarı okunamadı: "},
@@ -281,7 +289,8 @@ TEST_F(YazarImzasi, Refusals) {
 TEST_F(YazarImzasi, UnsignedProjectsNeedNoSignature) {
   EXPECT_TRUE(yazar_imzasini_dogrula({{"id", "x"}}, {{"name", "x.kmod"}}, govde_));
   // A `key` that is not a string is no key.
-  EXPECT_TRUE(yazar_imzasini_dogrula({{"id", "x"}, {"key", nullptr}}, {{"name", "x.kmod"}}, govde_));
+  EXPECT_TRUE(
+      yazar_imzasini_dogrula({{"id", "x"}, {"key", nullptr}}, {{"name", "x.kmod"}}, govde_));
 }
 
 }  // namespace

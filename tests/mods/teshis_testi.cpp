@@ -43,38 +43,50 @@ TEST_F(Teshis, RecognisedLines) {
   const std::string uzun_a = tekrar("ğ", 250);
   const std::string uzun_b = tekrar("ş€", 100);
   const std::vector<SatirOrnegi> ornekler = {
-      {"A: rebuild it", "[ERROR] wasm mod sodium refused: built for an older ABI, rebuild it",
+      {"A: rebuild it",
+       "[ERROR] wasm mod sodium refused: built for an older ABI, rebuild it",
        {{"sodium", std::string(surum_metni)}}},
-      {"A: another version", "wasm mod iris refused: needs another version of the host",
+      {"A: another version",
+       "wasm mod iris refused: needs another version of the host",
        {{"iris", std::string(surum_metni)}}},
-      {"A: no earlier member", "wasm mod lib refused: export has no earlier member",
+      {"A: no earlier member",
+       "wasm mod lib refused: export has no earlier member",
        {{"lib", std::string(surum_metni)}}},
-      {"A: other text kept", "x wasm mod zoom refused: out of memory (64 pages)",
+      {"A: other text kept",
+       "x wasm mod zoom refused: out of memory (64 pages)",
        {{"zoom", "out of memory (64 pages)"}}},
-      {"A: cut at 200 characters", "wasm mod uzun refused: " + uzun_a,
+      {"A: cut at 200 characters",
+       "wasm mod uzun refused: " + uzun_a,
        {{"uzun", tekrar("ğ", 200)}}},
       {"A needs \" refused: \" after \"wasm mod \"; B then applies",
-       "mod load refused: bmod wasm mod crashed", {{"bmod", "oyun açılmadı (wasm mod crashed)"}}},
+       "mod load refused: bmod wasm mod crashed",
+       {{"bmod", "oyun açılmadı (wasm mod crashed)"}}},
       {"A applies first, so B is not looked at (and its id is no id)",
-       "wasm mod x said: mod load refused: bmod bad init", {}},
-      {"B", "mod load refused: physics panicked at 'index out of bounds'",
+       "wasm mod x said: mod load refused: bmod bad init",
+       {}},
+      {"B",
+       "mod load refused: physics panicked at 'index out of bounds'",
        {{"physics", "oyun açılmadı (panicked at 'index out of bounds')"}}},
-      {"B: cut at 120 characters", "mod load refused: cut " + uzun_b,
+      {"B: cut at 120 characters",
+       "mod load refused: cut " + uzun_b,
        {{"cut", "oyun açılmadı (" + tekrar("ş€", 60) + ")"}}},
       {"B without a space adds nothing", "mod load refused: lonely", {}},
       {"B first, so C is not looked at",
        "mod load refused: lonely Couldn't parse data file {cmod:x}",
        {{"lonely", "oyun açılmadı (Couldn't parse data file {cmod:x})"}}},
-      {"C", "Couldn't parse data file {farming:crops/wheat.json}: bad",
+      {"C",
+       "Couldn't parse data file {farming:crops/wheat.json}: bad",
        {{"farming", "verisi bu sürümde okunamıyor, dünya açılmadı"}}},
       {"C without a colon adds nothing", "Couldn't parse data file {farming}", {}},
       {"capital id dropped", "mod load refused: Sodium boom", {}},
       {"hyphen id dropped", "wasm mod my-mod refused: boom", {}},
       {"empty id dropped", "wasm mod  refused: boom", {}},
       {"case matters", "MOD LOAD REFUSED: a b", {}},
-      {"carriage return is not text", "mod load refused: crlf bad thing\r\n",
+      {"carriage return is not text",
+       "mod load refused: crlf bad thing\r\n",
        {{"crlf", "oyun açılmadı (bad thing)"}}},
-      {"invalid UTF-8 replaced", "mod load refused: bin x\xFFy\xE2\x82",
+      {"invalid UTF-8 replaced",
+       "mod load refused: bin x\xFFy\xE2\x82",
        {{"bin", "oyun açılmadı (x\xEF\xBF\xBDy\xEF\xBF\xBD)"}}},
   };
   for (const auto& o : ornekler) EXPECT_EQ(incele(o.satir), o.beklenen) << o.ad;
@@ -88,7 +100,9 @@ TEST_F(Teshis, LastLineOfAModWins) {
             (SorunHaritasi{{"a", "verisi bu sürümde okunamıyor, dünya açılmadı"}, {"b", "other"}}));
 }
 
-TEST_F(Teshis, MissingLogHasNoProblems) { EXPECT_TRUE(gunlugu_incele(gunluk_).empty()); }
+TEST_F(Teshis, MissingLogHasNoProblems) {
+  EXPECT_TRUE(gunlugu_incele(gunluk_).empty());
+}
 
 // Only the first 2 MiB are read: a line after them is not looked at, and a line cut by the limit
 // is seen only up to it.
