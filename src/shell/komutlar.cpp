@@ -8,6 +8,8 @@
 #include "install/guncelleme.hpp"
 #include "install/kurulum.hpp"
 #include "install/minecraft.hpp"
+#include "mods/dizin.hpp"
+#include "mods/islem.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
@@ -92,6 +94,34 @@ Cevap guncelleme_bak_komutu(const Argumanlar&, Uygulama&) {
   return Json(guncelleme_bak(veri_dizini()));
 }
 
+Cevap bos_ya_da_hata(const Bos& sonuc) {
+  if (!sonuc) return metin_hatasi(sonuc.error());
+  return Json(nullptr);
+}
+
+Cevap mod_listesi_komutu(const Argumanlar& a, Uygulama&) {
+  auto liste = mods::mod_listesi(veri_dizini(), a.mantik("zorla"));
+  if (!liste) return metin_hatasi(liste.error());
+  return std::move(*liste);
+}
+
+Cevap mod_ikon_komutu(const Argumanlar& a, Uygulama&) {
+  auto ikon = mods::mod_ikon(veri_dizini(), a.metin("id"));
+  return ikon ? Json(std::move(*ikon)) : Json(nullptr);
+}
+
+Cevap mod_yukle_komutu(const Argumanlar& a, Uygulama&) {
+  return bos_ya_da_hata(mods::mod_yukle(veri_dizini(), a.metin("id")));
+}
+
+Cevap mod_kaldir_komutu(const Argumanlar& a, Uygulama&) {
+  return bos_ya_da_hata(mods::mod_kaldir(veri_dizini(), a.metin("id")));
+}
+
+Cevap mod_ac_kapat_komutu(const Argumanlar& a, Uygulama&) {
+  return bos_ya_da_hata(mods::mod_ac_kapat(veri_dizini(), a.metin("id"), a.mantik("acik")));
+}
+
 // No failure crosses the command boundary in any other form than an answer, so a command that
 // throws (a library bug, memory exhaustion) still answers and never takes the process down.
 Cevap guvenle_calistir(const KomutTanimi& tanim, const Json& argumanlar, Uygulama& uygulama) {
@@ -123,11 +153,11 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"kur_bitir", {}, satir_ici, kur_bitir},
       {"kur_launcher", {{"kisayol", mantik}}, arka_plan, henuz_yok},
       {"kur_oyun", {}, arka_plan, kur_oyun},
-      {"mod_ac_kapat", {{"id", metin}, {"acik", mantik}}, arka_plan, henuz_yok},
-      {"mod_ikon", {{"id", metin}}, arka_plan, henuz_yok},
-      {"mod_kaldir", {{"id", metin}}, arka_plan, henuz_yok},
-      {"mod_listesi", {{"zorla", mantik}}, arka_plan, henuz_yok},
-      {"mod_yukle", {{"id", metin}}, arka_plan, henuz_yok},
+      {"mod_ac_kapat", {{"id", metin}, {"acik", mantik}}, arka_plan, mod_ac_kapat_komutu},
+      {"mod_ikon", {{"id", metin}}, arka_plan, mod_ikon_komutu},
+      {"mod_kaldir", {{"id", metin}}, arka_plan, mod_kaldir_komutu},
+      {"mod_listesi", {{"zorla", mantik}}, arka_plan, mod_listesi_komutu},
+      {"mod_yukle", {{"id", metin}}, arka_plan, mod_yukle_komutu},
       {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, henuz_yok},
       {"oyun_acik_mi", {}, satir_ici, oyun_acik_mi},
       {"oyun_kurulu", {}, satir_ici, oyun_kurulu},
