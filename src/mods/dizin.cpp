@@ -400,13 +400,12 @@ ModKarti kart_yap(const ListeDurumu& d, const Json& proje, const Json& surum, Tu
   k.lisans = metin_ya_da_bos(proje, "license");
   k.resmi = resmi(proje);
 
+  // A mod is on when the switch file says so, even without a record (a line written by hand);
+  // a pack is "on" when it is installed, since it is chosen inside the game.
   auto kayit = d.kayitlar.find(k.id);
-  if (kayit == d.kayitlar.end()) {
-    k.acik = false;
-    return k;
-  }
-  k.yuklu = true;
-  k.acik = mod_turu_mu(tur) ? d.acik.contains(k.id) : true;
+  k.yuklu = kayit != d.kayitlar.end();
+  k.acik = mod_turu_mu(tur) ? d.acik.contains(k.id) : k.yuklu;
+  if (!k.yuklu) return k;
   const std::string* sha = dosya ? metin(*dosya, "sha256") : nullptr;
   k.guncelleme = sha == nullptr || *sha != kayit->second.sha256;
   k.uyari = kart_uyarisi(d, k.id, kayit->second);

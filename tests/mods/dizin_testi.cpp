@@ -314,10 +314,10 @@ TEST_F(Dizin, SortedByDownloadsThenByteOrderOfTheName) {
 TEST_F(Dizin, InstalledStatesAndWarnings) {
   Json paket = proje("pack", "Pack", 0, "resourcepack");
   paket["versions"][0]["file"]["name"] = "pack.zip";
-  sahne_.dizin_yayinla(
-      dizin({proje("on_ok", "1"), proje("off_reason", "2"), proje("on_problem", "3"),
-             proje("revoked", "4"), proje("update", "5"), paket, proje("off_plain", "6")},
-            {{{"sha256", std::string(64, 'e')}, {"reason", "malware"}}}));
+  sahne_.dizin_yayinla(dizin({proje("on_ok", "1"), proje("off_reason", "2"),
+                              proje("on_problem", "3"), proje("revoked", "4"), proje("update", "5"),
+                              paket, proje("off_plain", "6"), proje("hand_on", "7")},
+                             {{{"sha256", std::string(64, 'e')}, {"reason", "malware"}}}));
   auto kayit = [](Tur tur, std::string sha, std::optional<std::string> neden = {}) {
     Kayit k;
     k.tur = tur;
@@ -342,7 +342,7 @@ TEST_F(Dizin, InstalledStatesAndWarnings) {
              }));
   dosya_yaz(oyun_ / anahtar_dosyasi_adi,
             "mod.on_ok:true\nmod.off_reason:false\nmod.on_problem:true\nmod.revoked:true\n"
-            "mod.update:true\n");
+            "mod.update:true\nmod.hand_on:true\n");
   dosya_yaz(veri_ / "oyun-cikti.log",
             "mod load refused: on_problem exploded\nmod load refused: off_plain exploded\n");
 
@@ -361,9 +361,10 @@ TEST_F(Dizin, InstalledStatesAndWarnings) {
   EXPECT_EQ(ozet("update"), "111 null");
   EXPECT_EQ(ozet("pack"), "110 null");
   EXPECT_EQ(ozet("off_plain"), "100 null");
+  EXPECT_EQ(ozet("hand_on"), "010 null") << "on by its line, though not installed";
   EXPECT_EQ(dosya_icerigi(oyun_ / anahtar_dosyasi_adi),
             "mod.on_ok:true\nmod.off_reason:false\nmod.on_problem:true\nmod.update:true\n"
-            "mod.revoked:false\n")
+            "mod.hand_on:true\nmod.revoked:false\n")
       << "the revoked mod is switched off by the listing";
 }
 

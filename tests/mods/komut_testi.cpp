@@ -41,11 +41,12 @@ class ModKomutlari : public ::testing::Test {
   void SetUp() override {
     const std::string govde = deneme::mod_paketi({"helper"}, "alpha");
     const std::string yardimci = deneme::mod_paketi({}, "helper");
-    Json alpha = {{"id", "alpha"}, {"name", "Alpha"}, {"summary", "First"}, {"authors", {"Me"}},
-                  {"kind", "mod"}, {"downloads", 7}, {"license", "MIT"},
-                  {"icon", sahne_.dosya_yayinla("alpha.png", png_)}};
-    alpha["versions"] = {deneme::surum_nesnesi(
-        "1.0", "alpha.kmod", sahne_.dosya_yayinla("alpha.kmod", govde), govde)};
+    Json alpha = {{"id", "alpha"},      {"name", "Alpha"},
+                  {"summary", "First"}, {"authors", {"Me"}},
+                  {"kind", "mod"},      {"downloads", 7},
+                  {"license", "MIT"},   {"icon", sahne_.dosya_yayinla("alpha.png", png_)}};
+    alpha["versions"] = {deneme::surum_nesnesi("1.0", "alpha.kmod",
+                                               sahne_.dosya_yayinla("alpha.kmod", govde), govde)};
     Json helper = {{"id", "helper"}, {"name", "Helper"}, {"kind", "mod"}, {"downloads", 3}};
     helper["versions"] = {deneme::surum_nesnesi(
         "2.0", "helper.kmod", sahne_.dosya_yayinla("helper.kmod", yardimci), yardimci)};
@@ -54,8 +55,8 @@ class ModKomutlari : public ::testing::Test {
   }
 
   Cikti calistir(std::string_view komut, std::string_view argumanlar = "{}") {
-    const std::string satir = "timeout 120 " + tirnakla(VELTO_KOMUT_YEREL) + " " +
-                              tirnakla(komut) + " " + tirnakla(argumanlar) + " 2>/dev/null";
+    const std::string satir = "timeout 120 " + tirnakla(VELTO_KOMUT_YEREL) + " " + tirnakla(komut) +
+                              " " + tirnakla(argumanlar) + " 2>/dev/null";
     FILE* boru = popen(satir.c_str(), "r");
     if (boru == nullptr) return {};
     Cikti cikti;
@@ -93,8 +94,7 @@ TEST_F(ModKomutlari, ListInstallSwitchIconAndRemove) {
   EXPECT_TRUE(fs::exists(oyun / "kestrel-mods" / "helper.kmod"));
   EXPECT_EQ(dosya_icerigi(oyun / anahtar_dosyasi_adi), "mod.helper:true\nmod.alpha:true\n");
 
-  EXPECT_EQ(calistir("mod_ac_kapat", R"({"id":"alpha","acik":false})").satir,
-            R"({"sonuc":null})");
+  EXPECT_EQ(calistir("mod_ac_kapat", R"({"id":"alpha","acik":false})").satir, R"({"sonuc":null})");
   EXPECT_EQ(dosya_icerigi(oyun / anahtar_dosyasi_adi), "mod.helper:true\nmod.alpha:false\n");
 
   EXPECT_EQ(calistir("mod_ikon", R"({"id":"alpha"})").satir,
