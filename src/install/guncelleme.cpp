@@ -1,0 +1,81 @@
+#include "install/guncelleme.hpp"
+
+#include <string>
+
+#include "dist/indir.hpp"
+#include "platform/dosya.hpp"
+#include "platform/yollar.hpp"
+#include "shell/baslangic.hpp"
+#include "shell/ortam.hpp"
+#include "shell/sabitler.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace velto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t bu_surecin_kimligi() {
+#ifdef _WIN32
+  return static_cast<std::uint32_t>(GetCurrentProcessId());
+#else
+  return static_cast<std::uint32_t>(::getpid());
+#endif
+}
+
+std::error_code dosya_tasi(const fs::path& eski, const fs::path& yeni) {
+  platform::SistemSonucu<void> tasindi = platform::yerine_tasi(eski, yeni);
+  return tasindi ? std::error_code() : tasindi.error();
+}
+
+}  // namespace
+
+GuncellemeOrtami GuncellemeOrtami::varsayilan() {
+  Sonuc<fs::path> calisan = platform::calisan_program();
+  return GuncellemeOrtami{
+      .yerel = yerel_dizin(),
+      .kurulu = kurulu_exe(),
+      .calisan = calisan ? *calisan : fs::path(),
+      .surec_kimligi = bu_surecin_kimligi(),
+      .tasi = dosya_tasi,
+  };
+}
+
+bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& o) {
+  if (!kurulu_kopya_mi(o.calisan, o.kurulu)) return false;
+  if (!surum_buyuk_mu(m.launcher.surum, program_surumu)) return false;
+
+  const fs::path indirilen = o.yerel / "indirme" / "launcher.exe";
+  IlerlemeSayaci okunmayan_sayac{0};
+  if (!dosya_indir(m.launcher.adres, indirilen, m.launcher.sha256, OzetTuru::sha256,
+                   okunmayan_sayac)) {
+    return false;
+  }
+  const fs::path yeni = o.yerel / "yeni.exe";
+  if (o.tasi(indirilen, yeni)) return false;
+
+  // The running file is moved aside, never overwritten; the next start of the installed copy
+  // deletes it.
+  const fs::path eski = o.yerel / ("eski-" + std::to_string(o.surec_kimligi) + ".exe");
+  std::error_code kod;
+  const bool kurulu_var = fs::exists(o.kurulu, kod);
+  if (kurulu_var && o.tasi(o.kurulu, eski)) return false;  // yeni.exe waits for the next attempt
+  if (o.tasi(yeni, o.kurulu)) {
+    if (kurulu_var) (void)o.tasi(eski, o.kurulu);
+    return false;
+  }
+  return true;
+}
+
+bool guncelleme_bak(const fs::path& veri, const YayinKaynagi& yayin, const GuncellemeOrtami& o) {
+  std::optional<Yayin> m = yayin(veri);
+  return m && launcher_guncelle(*m, o);
+}
+
+}  // namespace velto

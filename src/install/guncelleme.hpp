@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "dist/yayin.hpp"
+#include "install/yayin_kaynagi.hpp"
+
+// The launcher's self-update: the release manifest's `launcher` file replaces the installed
+// program file, while the running process goes on from a moved-aside copy of itself.
+namespace velto {
+
+struct GuncellemeOrtami {
+  std::filesystem::path yerel;    // the local folder
+  std::filesystem::path kurulu;   // the installed program file
+  std::filesystem::path calisan;  // the running program file
+  std::uint32_t surec_kimligi = 0;
+  // Renames a file in one step, replacing one already at the target.
+  std::function<std::error_code(const std::filesystem::path&, const std::filesystem::path&)> tasi;
+
+  // This process: yerel_dizin, kurulu_exe, the running file and its id.
+  static GuncellemeOrtami varsayilan();
+};
+
+// True when a newer launcher now is the installed program file. Never fails otherwise: every
+// problem answers false and leaves the installed file as it was.
+bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& ortam = GuncellemeOrtami::varsayilan());
+
+// The command `guncelleme_bak`: the manifest for the data folder, then launcher_guncelle.
+bool guncelleme_bak(const std::filesystem::path& veri, const YayinKaynagi& yayin = guncel_yayin,
+                    const GuncellemeOrtami& ortam = GuncellemeOrtami::varsayilan());
+
+}  // namespace velto

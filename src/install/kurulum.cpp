@@ -1,0 +1,299 @@
+#include "install/kurulum.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <string_view>
+#include <utility>
+
+#include "base/dosya.hpp"
+#include "base/json.hpp"
+#include "dist/indir.hpp"
+#include "install/minecraft.hpp"
+#include "install/paket.hpp"
+#include "platform/disk.hpp"
+#include "platform/dosya.hpp"
+#include "platform/hata.hpp"
+#include "platform/surec.hpp"
+
+namespace velto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+inline constexpr std::string_view hazirlaniyor = "Oyun hazırlanıyor, birkaç dakika sürer";
+inline constexpr std::string_view hazirlik_hatasi =
+    "Oyun dosyaları hazırlanamadı. Bilgisayarı yeniden başlatıp dene; sürerse Discord'dan "
+    "kurulum.log dosyasını gönder.";
+inline constexpr std::uint64_t surum_siniri = 64 * 1024;
+
+std::string sistem(const std::error_code& kod) { return platform::sistem_metni(kod); }
+
+std::string_view kirp(std::string_view metin) {
+  constexpr std::string_view bosluk = " \t\r\n\f\v";
+  const std::size_t bas = metin.find_first_not_of(bosluk);
+  if (bas == std::string_view::npos) return {};
+  return metin.substr(bas, metin.find_last_not_of(bosluk) - bas + 1);
+}
+
+std::optional<std::string> kirpilmis_oku(const fs::path& yol) {
+  Sonuc<std::optional<std::string>> okunan = dosya_oku_varsa(yol, surum_siniri);
+  if (!okunan || !*okunan) return std::nullopt;
+  return std::string(kirp(**okunan));
+}
+
+// Writes a version marker exactly as the manifest gives it (no line end).
+Bos surum_yaz(const fs::path& yol, std::string_view surum) {
+  auto dosya = YazmaDosyasi::olustur(yol);
+  std::error_code kod = dosya ? dosya->yaz(surum) : dosya.error();
+  if (!kod && dosya) kod = dosya->kapat();
+  if (kod) return hata("Dosya yazılamadı: " + dosya_hatasi(yol, kod));
+  return {};
+}
+
+void sil(const fs::path& yol) {
+  std::error_code yok_say;
+  fs::remove_all(yol, yok_say);
+}
+
+std::string baglanti(const std::string& metin) {
+  return metin.starts_with("İndirilemedi") ? std::string(baglanti_mesaji) : metin;
+}
+
+// One run of the installation, stage by stage. `s_` is the manifest's package version.
+class Kurulum {
+ public:
+  Kurulum(const fs::path& yerel, const fs::path& veri, const IlerlemeAlici& alici,
+          const KurulumOrtami& ortam)
+      : g_(yerel), v_(veri), alici_(alici), ortam_(ortam) {}
+
+  Bos calistir();
+
+ private:
+  Bos disk_denetle();
+  Bos paketi_indir(const Dosya& paket, std::string_view yazi, double pay);
+  Bos paketi_ac_ve_yerlestir();
+  bool kaynaklar_guncel_mi();
+  Bos hazirla();
+  Bos hazir_yaz();
+
+  const fs::path& g_;
+  const fs::path& v_;
+  const IlerlemeAlici& alici_;
+  const KurulumOrtami& ortam_;
+  std::string s_;
+};
+
+Bos Kurulum::calistir() {
+  std::optional<Yayin> m = ortam_.yayin(v_);
+  if (!m) {
+    if (oyun_hazir_mi(g_)) return {};  // the installed game is played as it is
+    return hata(std::string(baglanti_mesaji));
+  }
+  s_ = m->oyun.surum;
+  // Markers are compared trimmed; so is the manifest's text, or a version with spaces around it
+  // would never count as installed.
+  const std::string s(kirp(s_));
+  if (oyun_hazir_mi(g_) && kurulu_surum(g_) == s) return {};
+
+  std::error_code kod;
+  fs::create_directories(g_, kod);
+  if (kod) return hata("Klasör açılamadı: " + sistem(kod));
+
+  const bool r = oyun_hazir_mi(g_);
+  if (!r) {
+    if (Bos yer = disk_denetle(); !yer) return yer;
+  }
+  if (kurulu_surum(g_) != s) {
+    const std::string_view yazi = r ? "Oyun güncelleniyor" : "Oyun indiriliyor";
+    bildir(alici_, std::string(yazi), 0);
+    if (Bos indi = paketi_indir(m->oyun, yazi, r ? 0.95 : 0.1); !indi) return indi;
+    if (Bos yerlesti = paketi_ac_ve_yerlestir(); !yerlesti) return yerlesti;
+  }
+  if (!kaynaklar_guncel_mi()) {
+    if (Bos indi = minecraft_indir(g_, alici_, ortam_.mojang); !indi) return indi;
+    if (Bos hazir = hazirla(); !hazir) return hazir;
+  }
+  return hazir_yaz();
+}
+
+Bos Kurulum::disk_denetle() {
+  std::optional<std::uint64_t> bos = ortam_.bos_alan(g_);
+  if (bos && *bos < en_az_bos_alan) {
+    return hata("Diskte yer az: oyun için en az 3,5 GB boş yer aç, sonra yeniden dene.");
+  }
+  return {};  // a failing query lets the installation go on
+}
+
+Bos Kurulum::paketi_indir(const Dosya& paket, std::string_view yazi, double pay) {
+  IlerlemeSayaci sayac{0};
+  Bos indi = dosya_indir_izle(paket, g_ / "indirme" / "oyun.zip", sayac, [&](double oran) {
+    bildir(alici_, std::string(yazi), pay * std::clamp(oran, 0.0, 1.0));
+  });
+  if (!indi) return hata(baglanti(indi.error()));
+  return {};
+}
+
+Bos Kurulum::paketi_ac_ve_yerlestir() {
+  const fs::path yeni = g_ / "oyun-yeni";
+  const fs::path eski = g_ / "oyun-eski";
+  const fs::path oyun = oyun_klasoru(g_);
+  const fs::path zip = g_ / "indirme" / "oyun.zip";
+  sil(yeni);
+  sil(eski);
+  if (Bos acildi = paketi_ac(zip, yeni); !acildi) return acildi;
+  if (Bos yazildi = surum_yaz(yeni / "surum.txt", s_); !yazildi) return yazildi;
+
+  std::error_code kod;
+  if (fs::exists(oyun, kod) && ortam_.klasor_tasi(oyun, eski)) {
+    return hata("Oyun açık görünüyor. Oyunu kapatıp yeniden dene.");
+  }
+  // The previous package is not moved back: it waits in oyun-eski until the next run.
+  if (std::error_code tasindi = ortam_.klasor_tasi(yeni, oyun)) {
+    return hata("Oyun yerine konamadı: " + sistem(tasindi));
+  }
+  sil(eski);
+  std::error_code yok_say;
+  fs::remove(zip, yok_say);
+  return {};
+}
+
+// The package's own check whether G/kaynak already fits it; a check that cannot run says no.
+bool Kurulum::kaynaklar_guncel_mi() {
+  platform::Komut komut{
+      .program = hazirlik_programi(g_),
+      .argumanlar = {"--check", "--root", oyun_klasoru(g_), "--output", kaynak_klasoru(g_)},
+      .calisma_klasoru = std::nullopt,
+      .ortam = {},
+      .pencere = platform::Pencere::yok,
+      .girdi = platform::GirdiYonu::bos_aygit,
+      .cikti = platform::BosAygit{},
+      .hata = platform::BosAygit{},
+  };
+  Sonuc<platform::Surec> surec = platform::baslat(komut);
+  if (!surec) return false;
+  Sonuc<std::int32_t> cikis = surec->bekle();
+  return cikis && *cikis == 0;
+}
+
+Bos Kurulum::hazirla() {
+  bildir(alici_, std::string(hazirlaniyor), 0.7);
+  if (Bos hazir = hazirlik_calistir(g_, v_, alici_); !hazir) return hazir;
+  // Only the preparation needed these; the version document, game jar and asset index stay.
+  const fs::path mc = mc_klasoru(g_);
+  sil(oyun_klasoru(g_) / ".local");
+  sil(mc / "assets" / "objects");
+  sil(mc / "libraries");
+  sil(mc / "server.jar");
+  return {};
+}
+
+Bos Kurulum::hazir_yaz() {
+  std::error_code yok_say;
+  fs::create_directories(kaynak_klasoru(g_), yok_say);
+  if (Bos yazildi = surum_yaz(kaynak_klasoru(g_) / "hazir.txt", s_); !yazildi) return yazildi;
+  bildir(alici_, "Hazır", 1);
+  return {};
+}
+
+// One line of the preparation's output: a JSON object may carry progress or an error.
+void satiri_isle(std::string_view satir, const IlerlemeAlici& alici,
+                 std::optional<std::string>& son_hata) {
+  if (satir.empty() || satir.front() != '{') return;
+  Sonuc<nlohmann::json> json = json_oku(satir);
+  if (!json || !json->is_object()) return;
+  if (auto f = json->find("fraction"); f != json->end() && f->is_number()) {
+    bildir(alici, std::string(hazirlaniyor), 0.7 + 0.29 * f->get<double>());
+  }
+  if (auto e = json->find("error"); e != json->end() && e->is_string()) {
+    son_hata = e->get<std::string>();
+  }
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> KurulumOrtami::varsayilan_bos_alan(const fs::path& yol) {
+  platform::SistemSonucu<std::uint64_t> bos = platform::bos_alan(yol);
+  if (!bos) return std::nullopt;
+  return *bos;
+}
+
+std::error_code KurulumOrtami::varsayilan_klasor_tasi(const fs::path& eski, const fs::path& yeni) {
+  std::error_code kod;
+  fs::rename(eski, yeni, kod);
+  return kod;
+}
+
+fs::path oyun_klasoru(const fs::path& yerel) { return yerel / "oyun"; }
+
+fs::path kaynak_klasoru(const fs::path& yerel) { return yerel / "kaynak"; }
+
+fs::path hazirlik_programi(const fs::path& yerel) {
+  return oyun_klasoru(yerel) / "kestrel-prepare.exe";
+}
+
+fs::path istemci_programi(const fs::path& yerel) {
+  return oyun_klasoru(yerel) / "target" / "fast" / "VeltoMC.exe";
+}
+
+std::optional<std::string> kurulu_surum(const fs::path& yerel) {
+  std::optional<std::string> surum = kirpilmis_oku(oyun_klasoru(yerel) / "surum.txt");
+  if (!surum) return std::nullopt;
+  std::error_code kod;
+  if (!fs::is_regular_file(istemci_programi(yerel), kod)) return std::nullopt;
+  return surum;
+}
+
+bool oyun_hazir_mi(const fs::path& yerel) {
+  std::optional<std::string> surum = kurulu_surum(yerel);
+  return surum && kirpilmis_oku(kaynak_klasoru(yerel) / "hazir.txt") == surum;
+}
+
+Bos oyunu_kur(const fs::path& yerel, const fs::path& veri, const IlerlemeAlici& alici,
+              const KurulumOrtami& ortam) {
+  return Kurulum(yerel, veri, alici, ortam).calistir();
+}
+
+Bos hazirlik_calistir(const fs::path& yerel, const fs::path& veri, const IlerlemeAlici& alici) {
+  std::error_code yok_say;
+  fs::create_directories(veri, yok_say);
+  const fs::path log_yolu = veri / "kurulum.log";
+  platform::SistemSonucu<platform::Dosya> log =
+      platform::Dosya::ac(log_yolu, platform::Acilis::bosalt);
+  if (!log) return hata("Günlük açılamadı: " + sistem(log.error()));
+
+  const fs::path mc = mc_klasoru(yerel);
+  platform::Komut komut{
+      .program = hazirlik_programi(yerel),
+      .argumanlar = {"--prepare", "--complete", "--progress", "json", "--root",
+                     oyun_klasoru(yerel), "--output", kaynak_klasoru(yerel), "--minecraft-dir", mc,
+                     "--server-jar", mc / "server.jar", "--java-home", java_klasoru(yerel)},
+      .calisma_klasoru = oyun_klasoru(yerel),
+      .ortam = {{"JAVA_HOME", platform::SistemMetni(java_klasoru(yerel))},
+                {"KESTREL_MINECRAFT_DIR", std::nullopt},
+                {"KESTREL_SERVER_JAR", std::nullopt}},
+      .pencere = platform::Pencere::yok,
+      .girdi = platform::GirdiYonu::bos_aygit,
+      .cikti = platform::Boru{},
+      .hata = platform::AcikDosya{&*log},
+  };
+  Sonuc<platform::Surec> surec = platform::baslat(komut);
+  if (!surec) return hata("Hazırlık başlatılamadı: " + surec.error());
+
+  std::optional<std::string> son_hata;
+  for (;;) {
+    Sonuc<std::optional<std::string>> satir = surec->satir_oku();
+    if (!satir || !*satir) break;  // a broken pipe ends the output like its end does
+    (void)log->yaz(**satir + "\n");
+    satiri_isle(**satir, alici, son_hata);
+  }
+  Sonuc<std::int32_t> cikis = surec->bekle();
+  if (!cikis) return hata(cikis.error());
+  if (*cikis == 0) return {};
+  std::cerr << "hazırlık hatası: " << son_hata.value_or("(hata satırı gelmedi)") << "\n";
+  return hata(std::string(hazirlik_hatasi));
+}
+
+}  // namespace velto

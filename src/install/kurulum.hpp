@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "base/sonuc.hpp"
+#include "install/ilerleme.hpp"
+#include "install/mojang.hpp"
+#include "install/yayin_kaynagi.hpp"
+
+// The game installation: the client package named by the release manifest, unpacked and swapped
+// into the local folder, and its preparation run that builds the client's resources from the
+// Minecraft files and the Java runtime. Every stage leaves a marker or a verified file, so a
+// repeated run resumes with the first stage that is not done.
+namespace velto {
+
+inline constexpr std::uint64_t en_az_bos_alan = 3'500'000'000;
+
+// What the installation needs from the world outside its folders. The defaults are the real
+// ones; tests replace single members.
+struct KurulumOrtami {
+  YayinKaynagi yayin = guncel_yayin;
+  // Bytes free for this user on the volume of the folder; none when the system cannot tell.
+  std::function<std::optional<std::uint64_t>(const std::filesystem::path&)> bos_alan =
+      varsayilan_bos_alan;
+  // Renames a folder in one step (a running client holds its package folder on Windows).
+  std::function<std::error_code(const std::filesystem::path&, const std::filesystem::path&)>
+      klasor_tasi = varsayilan_klasor_tasi;
+  MojangKaynaklari mojang = mojang_kaynaklari();
+
+  static std::optional<std::uint64_t> varsayilan_bos_alan(const std::filesystem::path& yol);
+  static std::error_code varsayilan_klasor_tasi(const std::filesystem::path& eski,
+                                                const std::filesystem::path& yeni);
+};
+
+// Places inside the local folder G.
+std::filesystem::path oyun_klasoru(const std::filesystem::path& yerel);    // G/oyun
+std::filesystem::path kaynak_klasoru(const std::filesystem::path& yerel);  // G/kaynak
+std::filesystem::path hazirlik_programi(const std::filesystem::path& yerel);
+std::filesystem::path istemci_programi(const std::filesystem::path& yerel);
+
+// The installed package's version (G/oyun/surum.txt, trimmed), provided its client program
+// G/oyun/target/fast/VeltoMC.exe is a file; none otherwise.
+std::optional<std::string> kurulu_surum(const std::filesystem::path& yerel);
+
+// The installed package's preparation completed: G/kaynak/hazir.txt, trimmed, is its version.
+bool oyun_hazir_mi(const std::filesystem::path& yerel);
+
+// Makes the local folder hold the manifest's current package, prepared. Reports progress to
+// `alici`; the error is a Turkish text for the player. Blocks its thread for minutes.
+Bos oyunu_kur(const std::filesystem::path& yerel, const std::filesystem::path& veri,
+              const IlerlemeAlici& alici, const KurulumOrtami& ortam = {});
+
+// Runs the package's preparation program over the Minecraft files and the Java runtime, its
+// output going line by line into V/kurulum.log and its JSON "fraction" lines to `alici`.
+Bos hazirlik_calistir(const std::filesystem::path& yerel, const std::filesystem::path& veri,
+                      const IlerlemeAlici& alici);
+
+}  // namespace velto

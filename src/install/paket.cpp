@@ -1,0 +1,133 @@
+#include "install/paket.hpp"
+
+#include <zip.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "base/dosya.hpp"
+#include "install/guvenli_yol.hpp"
+#include "platform/hata.hpp"
+#include "platform/yollar.hpp"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace velto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+inline constexpr std::size_t parca_boyu = 64 * 1024;
+
+std::unexpected<std::string> acilamadi(const std::string& neden) {
+  return hata("Oyun paketi açılamadı: " + neden);
+}
+
+std::string sistem(const std::error_code& kod) { return platform::sistem_metni(kod); }
+
+struct ArsivKapat {
+  void operator()(zip_t* a) const { zip_discard(a); }
+};
+struct GirdiKapat {
+  void operator()(zip_file_t* g) const { zip_fclose(g); }
+};
+using Arsiv = std::unique_ptr<zip_t, ArsivKapat>;
+using Girdi = std::unique_ptr<zip_file_t, GirdiKapat>;
+
+Sonuc<Arsiv> arsiv_ac(const fs::path& zip) {
+  int kod = 0;
+  zip_t* a = zip_open(platform::utf8_metin(zip).c_str(), ZIP_RDONLY, &kod);
+  if (a) return Arsiv(a);
+  zip_error_t hata_bilgisi;
+  zip_error_init_with_code(&hata_bilgisi, kod);
+  std::string metin = zip_error_strerror(&hata_bilgisi);
+  zip_error_fini(&hata_bilgisi);
+  return hata(std::move(metin));
+}
+
+// The permission bits a Unix zip tool recorded for a regular file; none for other entries.
+std::optional<fs::perms> kayitli_izinler(zip_t* a, zip_uint64_t sira) {
+#ifdef _WIN32
+  (void)a;
+  (void)sira;
+  return std::nullopt;
+#else
+  zip_uint8_t sistem_turu = 0;
+  zip_uint32_t nitelik = 0;
+  if (zip_file_get_external_attributes(a, sira, 0, &sistem_turu, &nitelik) != 0) return {};
+  if (sistem_turu != ZIP_OPSYS_UNIX) return std::nullopt;
+  const mode_t kip = static_cast<mode_t>(nitelik >> 16);
+  if ((kip & S_IFMT) != S_IFREG && (kip & S_IFMT) != 0) return std::nullopt;
+  // Owner read and write stay, so the launcher can always replace and delete what it unpacked.
+  return static_cast<fs::perms>((kip & 0755) | 0600);
+#endif
+}
+
+Bos girdiyi_yaz(zip_t* a, zip_uint64_t sira, const fs::path& hedef) {
+  std::error_code yok_say;
+  fs::create_directories(hedef.parent_path(), yok_say);
+  auto dosya = YazmaDosyasi::olustur(hedef);
+  if (!dosya) return acilamadi(sistem(dosya.error()));
+
+  Girdi girdi(zip_fopen_index(a, sira, 0));
+  if (!girdi) return acilamadi(zip_strerror(a));
+  std::string tampon(parca_boyu, '\0');
+  for (;;) {
+    const zip_int64_t okunan = zip_fread(girdi.get(), tampon.data(), tampon.size());
+    if (okunan < 0) return acilamadi(zip_file_strerror(girdi.get()));
+    if (okunan == 0) break;
+    if (auto kod = dosya->yaz(std::string_view(tampon.data(), static_cast<std::size_t>(okunan)))) {
+      return acilamadi(sistem(kod));
+    }
+  }
+  if (auto kod = dosya->kapat()) return acilamadi(sistem(kod));
+
+  if (std::optional<fs::perms> izinler = kayitli_izinler(a, sira)) {
+    fs::permissions(hedef, *izinler, fs::perm_options::replace, yok_say);
+  }
+  return {};
+}
+
+Bos girdiyi_ac(zip_t* a, zip_uint64_t sira, const fs::path& klasor) {
+  zip_stat_t bilgi;
+  zip_stat_init(&bilgi);
+  if (zip_stat_index(a, sira, 0, &bilgi) != 0 || !(bilgi.valid & ZIP_STAT_NAME)) {
+    return acilamadi(zip_strerror(a));
+  }
+  const std::string_view ad = bilgi.name;
+  std::optional<fs::path> goreli = paket_girdisi_yolu(ad);
+  if (!goreli) return acilamadi("geçersiz yol");
+  const fs::path hedef = klasor / *goreli;
+
+  if (!ad.empty() && (ad.back() == '/' || ad.back() == '\\')) {
+    std::error_code kod;
+    fs::create_directories(hedef, kod);
+    if (kod) return acilamadi(sistem(kod));
+    return {};
+  }
+  return girdiyi_yaz(a, sira, hedef);
+}
+
+}  // namespace
+
+Bos paketi_ac(const fs::path& zip, const fs::path& hedef) {
+  Sonuc<Arsiv> arsiv = arsiv_ac(zip);
+  if (!arsiv) return acilamadi(arsiv.error());
+  // The folder exists even for an archive without entries, so the version text can go in.
+  std::error_code kod;
+  fs::create_directories(hedef, kod);
+  if (kod) return acilamadi(sistem(kod));
+  const zip_int64_t sayi = zip_get_num_entries(arsiv->get(), 0);
+  for (zip_int64_t i = 0; i < sayi; ++i) {
+    Bos acildi = girdiyi_ac(arsiv->get(), static_cast<zip_uint64_t>(i), hedef);
+    if (!acildi) return acildi;
+  }
+  return {};
+}
+
+}  // namespace velto

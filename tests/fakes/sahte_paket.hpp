@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/sonuc.hpp"
+#include "dist/yayin.hpp"
+#include "install/yayin_kaynagi.hpp"
+#include "support/ed25519.hpp"
+#include "support/yerel_sunucu.hpp"
+
+namespace velto::deneme {
+
+// The two stand-in programs as built for this test run.
+std::filesystem::path sahte_hazirlik_programi();  // kestrel-prepare.exe
+std::filesystem::path sahte_istemci_programi();   // VeltoMC.exe
+
+struct PaketGirdisi {
+  std::string ad;
+  std::string icerik;
+  std::optional<std::uint32_t> kip;
+};
+
+// A client package zip: "kestrel-prepare.exe" and "target/fast/VeltoMC.exe" (mode 0755) from
+// the stand-ins, a "target/" folder entry, and `ekler` after them.
+Sonuc<std::string> sahte_paket(const std::vector<PaketGirdisi>& ekler = {});
+
+// The maker's download server: a release manifest signed with a key made for the test, the
+// package and a launcher file. Each `yayinla` replaces what was served.
+class YayinTaklidi {
+ public:
+  YayinTaklidi(YerelSunucu& sunucu, AnahtarCifti anahtar);
+  explicit YayinTaklidi(YerelSunucu& sunucu);  // with a fresh key
+
+  struct Yayinlanan {
+    std::uint64_t yayin = 1;
+    std::string oyun_surumu = "2.0.0";
+    std::string paket{};  // zip bytes
+    std::string launcher_surumu = "1.0.2";
+    std::string launcher = "yeni launcher";
+    std::optional<std::string> paket_sha256{};  // instead of the package's real digest
+    std::optional<std::string> launcher_sha256{};
+  };
+  Yayin yayinla(const Yayinlanan& y);
+
+  std::string adres() const;  // of the manifest
+  std::string anahtar_base64() const { return anahtar_.acik_base64(); }
+  YayinKaynagi kaynak() const;  // yayin_al with the test key and address
+  int paket_istekleri() const;
+  int launcher_istekleri() const;
+  int manifest_istekleri() const;
+
+ private:
+  YerelSunucu& sunucu_;
+  AnahtarCifti anahtar_;
+};
+
+}  // namespace velto::deneme

@@ -1,0 +1,532 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/dosya.hpp"
+#include "dist/indir.hpp"
+#include "fakes/mojang_taklidi.hpp"
+#include "fakes/sahte_paket.hpp"
+#include "install/kurulum.hpp"
+#include "install/minecraft.hpp"
+#include "install/paket.hpp"
+#include "support/gecici_klasor.hpp"
+#include "support/yerel_sunucu.hpp"
+#include "support/zip_yapici.hpp"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using deneme::dosya_icerigi;
+using deneme::dosya_yaz;
+using nlohmann::json;
+
+constexpr std::string_view indiriliyor = "Oyun indiriliyor";
+constexpr std::string_view guncelleniyor = "Oyun güncelleniyor";
+constexpr std::string_view minecraft_yazisi = "Minecraft dosyaları indiriliyor";
+constexpr std::string_view hazirlaniyor = "Oyun hazırlanıyor, birkaç dakika sürer";
+constexpr std::string_view hazirlik_hatasi =
+    "Oyun dosyaları hazırlanamadı. Bilgisayarı yeniden başlatıp dene; sürerse Discord'dan "
+    "kurulum.log dosyasını gönder.";
+
+const std::string& paket_baytlari() {
+  static const std::string baytlar = [] {
+    Sonuc<std::string> paket = deneme::sahte_paket();
+    if (!paket) ADD_FAILURE() << paket.error();
+    return paket.value_or("");
+  }();
+  return baytlar;
+}
+
+class Kurulum : public ::testing::Test {
+ protected:
+  // Set before any thread of the fixture starts: the preparation must not inherit them.
+  deneme::OrtamDegiskeni mc_dizini_{"KESTREL_MINECRAFT_DIR", "/yanlis/mc"};
+  deneme::OrtamDegiskeni server_jar_{"KESTREL_SERVER_JAR", "/yanlis/server.jar"};
+
+  deneme::GeciciKlasor kok_;
+  const fs::path g_ = kok_ / "yerel";
+  const fs::path v_ = kok_ / "veri";
+  deneme::YerelSunucu sunucu_;
+  deneme::MojangTaklidi mojang_{sunucu_};
+  deneme::YayinTaklidi yayin_{sunucu_};
+
+  std::mutex kilit_;
+  std::vector<Ilerleme> raporlar_;
+  int disk_sorgusu_ = 0;
+  std::optional<std::uint64_t> bos_alan_ = 100'000'000'000;
+  KurulumOrtami ortam_;
+
+  void SetUp() override {
+    bekleme_ayarla([](std::chrono::milliseconds) {});
+    mojang_.yayinla();
+    ortam_.yayin = yayin_.kaynak();
+    ortam_.bos_alan = [this](const fs::path&) {
+      ++disk_sorgusu_;
+      return bos_alan_;
+    };
+    ortam_.mojang = mojang_.kaynaklar(kok_ / "appdata/.minecraft");
+  }
+  void TearDown() override { bekleme_ayarla({}); }
+
+  Bos kur(const fs::path& g) {
+    return oyunu_kur(g, v_, [this](const Ilerleme& i) {
+      std::lock_guard kilit(kilit_);
+      raporlar_.push_back(i);
+    }, ortam_);
+  }
+  Bos kur() { return kur(g_); }
+
+  void yayinla(const std::string& surum, std::string paket = paket_baytlari()) {
+    yayin_.yayinla({.oyun_surumu = surum, .paket = std::move(paket)});
+  }
+
+  // An installed package of version `surum`, as an earlier run left it.
+  void paketi_koy(const std::string& surum) {
+    dosya_yaz(kok_ / "eski.zip", paket_baytlari());
+    ASSERT_TRUE(paketi_ac(kok_ / "eski.zip", g_ / "oyun").has_value());
+    dosya_yaz(g_ / "oyun/surum.txt", surum);
+  }
+  // Resources built for `surum`: the stand-in's check passes for that version.
+  void kaynaklari_koy(const std::string& surum) { dosya_yaz(g_ / "kaynak/kaynak.txt", surum); }
+  void hazir_koy(const std::string& surum) {
+    paketi_koy(surum);
+    kaynaklari_koy(surum);
+    dosya_yaz(g_ / "kaynak/hazir.txt", surum);
+  }
+
+  void hazirlik_ayari(const json& ayar) { dosya_yaz(g_ / "sahte-hazirlik.json", ayar.dump()); }
+  std::vector<json> hazirlik_kaydi() {
+    std::vector<json> satirlar;
+    std::string metin = dosya_icerigi(g_ / "sahte-hazirlik-kayit.jsonl").value_or("");
+    for (std::size_t bas = 0, son; (son = metin.find('\n', bas)) != std::string::npos;
+         bas = son + 1) {
+      satirlar.push_back(json::parse(metin.substr(bas, son - bas)));
+    }
+    return satirlar;
+  }
+
+  std::vector<double> oranlar(std::string_view yazi) {
+    std::vector<double> sonuc;
+    for (const Ilerleme& r : raporlar_) {
+      if (r.yazi == yazi) sonuc.push_back(r.oran);
+    }
+    return sonuc;
+  }
+  int mojang_istekleri() {
+    int sayi = 0;
+    for (const auto& [goreli, icerik] : mojang_.dosyalar()) sayi += mojang_.istek_sayisi(goreli);
+    return sayi;
+  }
+};
+
+TEST_F(Kurulum, HicbirSeyYokkenIndirAcHazirla) {
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+
+  EXPECT_EQ(disk_sorgusu_, 1);
+  EXPECT_EQ(yayin_.paket_istekleri(), 1);
+  EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+  EXPECT_EQ(dosya_icerigi(g_ / "oyun/surum.txt"), "2.0.0");
+  EXPECT_EQ(dosya_icerigi(g_ / "kaynak/hazir.txt"), "2.0.0");
+
+  // Progress: the download within its share, then the Minecraft files, the preparation and done.
+  ASSERT_FALSE(raporlar_.empty());
+  EXPECT_EQ(raporlar_.front().yazi, indiriliyor);
+  EXPECT_EQ(raporlar_.front().oran, 0);
+  for (double oran : oranlar(indiriliyor)) EXPECT_LE(oran, 0.1);
+  EXPECT_EQ(oranlar(minecraft_yazisi), std::vector<double>{0.1});
+  const std::vector<double> hazirlik = oranlar(hazirlaniyor);
+  ASSERT_EQ(hazirlik.size(), 4u);  // the start and the fractions 0, 0.5 and 1
+  EXPECT_DOUBLE_EQ(hazirlik[0], 0.7);
+  EXPECT_DOUBLE_EQ(hazirlik[1], 0.7);
+  EXPECT_DOUBLE_EQ(hazirlik[2], 0.845);
+  EXPECT_DOUBLE_EQ(hazirlik[3], 0.99);
+  EXPECT_EQ(raporlar_.back().yazi, "Hazır");
+  EXPECT_EQ(raporlar_.back().oran, 1);
+  for (std::size_t i = 1; i < raporlar_.size(); ++i) {
+    EXPECT_GE(raporlar_[i].oran, raporlar_[i - 1].oran) << raporlar_[i].yazi;
+  }
+
+  // Only what the preparation alone needed is gone.
+  EXPECT_FALSE(fs::exists(g_ / "mc/libraries"));
+  EXPECT_FALSE(fs::exists(g_ / "mc/assets/objects"));
+  EXPECT_FALSE(fs::exists(g_ / "mc/server.jar"));
+  EXPECT_FALSE(fs::exists(g_ / "oyun/.local"));
+  EXPECT_TRUE(fs::is_regular_file(g_ / "mc/versions/26.3/26.3.json"));
+  EXPECT_TRUE(fs::is_regular_file(oyun_jari(g_)));
+  EXPECT_TRUE(fs::is_regular_file(g_ / "mc/assets/indexes/19.json"));
+  EXPECT_TRUE(fs::is_regular_file(g_ / "java/bin/java.exe"));
+  EXPECT_EQ(dosya_icerigi(g_ / "kaynak/kaynak.txt"), "2.0.0");
+  EXPECT_FALSE(fs::exists(g_ / "indirme/oyun.zip"));
+  EXPECT_FALSE(fs::exists(g_ / "oyun-yeni"));
+  EXPECT_FALSE(fs::exists(g_ / "oyun-eski"));
+
+  // The log holds every line of the preparation, standard error included.
+  const std::string log = dosya_icerigi(v_ / "kurulum.log").value_or("");
+  for (const char* satir : {"{\"fraction\": 0}\n", "{\"fraction\": 0.5}\n", "{\"fraction\": 1}\n",
+                            "sahte hazırlık çalıştı\n"}) {
+    EXPECT_NE(log.find(satir), std::string::npos) << satir << " in:\n" << log;
+  }
+
+  // The check ran first and failed (nothing prepared); then the full run as the contract says.
+  const std::vector<json> kayit = hazirlik_kaydi();
+  ASSERT_EQ(kayit.size(), 2u);
+  const std::string oyun = (g_ / "oyun").string(), mc = (g_ / "mc").string();
+  EXPECT_EQ(kayit[0]["argv"], json({"--check", "--root", oyun, "--output", (g_ / "kaynak").string()}));
+  EXPECT_EQ(kayit[1]["argv"],
+            json({"--prepare", "--complete", "--progress", "json", "--root", oyun, "--output",
+                  (g_ / "kaynak").string(), "--minecraft-dir", mc, "--server-jar",
+                  (g_ / "mc/server.jar").string(), "--java-home", (g_ / "java").string()}));
+  EXPECT_TRUE(fs::equivalent(kayit[1]["cwd"].get<std::string>(), g_ / "oyun"));
+  EXPECT_EQ(kayit[1]["ortam"]["JAVA_HOME"], (g_ / "java").string());
+  EXPECT_TRUE(kayit[1]["ortam"]["KESTREL_MINECRAFT_DIR"].is_null());
+  EXPECT_TRUE(kayit[1]["ortam"]["KESTREL_SERVER_JAR"].is_null());
+}
+
+TEST_F(Kurulum, PaketKuruluHazirlanmamisDenetimGecer) {
+  paketi_koy("2.0.0");
+  kaynaklari_koy("2.0.0");
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+
+  EXPECT_EQ(yayin_.paket_istekleri(), 0);
+  EXPECT_EQ(disk_sorgusu_, 1);
+  EXPECT_EQ(mojang_istekleri(), 0);
+  ASSERT_EQ(raporlar_.size(), 1u);
+  EXPECT_EQ(raporlar_[0].yazi, "Hazır");
+  EXPECT_EQ(raporlar_[0].oran, 1);
+  EXPECT_EQ(dosya_icerigi(g_ / "kaynak/hazir.txt"), "2.0.0");
+  const std::vector<json> kayit = hazirlik_kaydi();
+  ASSERT_EQ(kayit.size(), 1u);
+  EXPECT_EQ(kayit[0]["argv"][0], "--check");
+}
+
+TEST_F(Kurulum, PaketKuruluHazirlanmamisDenetimGecmez) {
+  paketi_koy("2.0.0");
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+
+  EXPECT_EQ(yayin_.paket_istekleri(), 0);
+  EXPECT_TRUE(oranlar(indiriliyor).empty());
+  ASSERT_FALSE(raporlar_.empty());
+  EXPECT_EQ(raporlar_.front().yazi, minecraft_yazisi);
+  EXPECT_EQ(raporlar_.back().yazi, "Hazır");
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+}
+
+TEST_F(Kurulum, HazirVeGuncelseHicbirSeyYapilmaz) {
+  hazir_koy("2.0.0");
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+  EXPECT_TRUE(raporlar_.empty());
+  EXPECT_EQ(disk_sorgusu_, 0);
+  EXPECT_EQ(yayin_.manifest_istekleri(), 1);
+  EXPECT_EQ(yayin_.paket_istekleri(), 0);
+  EXPECT_TRUE(hazirlik_kaydi().empty());
+}
+
+TEST_F(Kurulum, HazirVeEskiyseDiskeBakmadanGuncellenir) {
+  hazir_koy("1.0.0");
+  bos_alan_ = 0;  // would refuse a fresh installation
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+
+  EXPECT_EQ(disk_sorgusu_, 0);
+  ASSERT_FALSE(raporlar_.empty());
+  EXPECT_EQ(raporlar_.front().yazi, guncelleniyor);
+  EXPECT_EQ(raporlar_.front().oran, 0);
+  for (double oran : oranlar(guncelleniyor)) EXPECT_LE(oran, 0.95);
+  EXPECT_EQ(raporlar_.back().yazi, "Hazır");
+  EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+  EXPECT_FALSE(fs::exists(g_ / "oyun-eski"));
+  // The resources of 1.0.0 did not fit 2.0.0: the check failed and the preparation ran.
+  const std::vector<json> kayit = hazirlik_kaydi();
+  ASSERT_EQ(kayit.size(), 2u);
+  EXPECT_EQ(kayit[1]["argv"][0], "--prepare");
+}
+
+TEST_F(Kurulum, ManifestYoksaHazirOyunOynanir) {
+  // Nothing published: the manifest address answers 404.
+  Bos kuruldu = kur();
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_EQ(kuruldu.error(), baglanti_mesaji);
+
+  paketi_koy("1.0.0");  // installed but never prepared is not ready either
+  kuruldu = kur();
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_EQ(kuruldu.error(), baglanti_mesaji);
+
+  hazir_koy("1.0.0");
+  kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+  EXPECT_TRUE(raporlar_.empty());
+  EXPECT_EQ(disk_sorgusu_, 0);
+}
+
+TEST_F(Kurulum, TazeKurulumIcinDiskYeri) {
+  yayinla("2.0.0");
+  struct Durum {
+    std::optional<std::uint64_t> bos;
+    bool kurulur;
+  };
+  const Durum durumlar[] = {{3'499'999'999, false}, {3'500'000'000, true}, {std::nullopt, true}};
+  int n = 0;
+  for (const Durum& d : durumlar) {
+    const fs::path g = kok_ / ("g" + std::to_string(n++));
+    bos_alan_ = d.bos;
+    raporlar_.clear();
+    const int paket_once = yayin_.paket_istekleri();
+    Bos kuruldu = kur(g);
+    EXPECT_EQ(kuruldu.has_value(), d.kurulur) << n;
+    if (d.kurulur) continue;
+    EXPECT_EQ(kuruldu.error(),
+              "Diskte yer az: oyun için en az 3,5 GB boş yer aç, sonra yeniden dene.");
+    EXPECT_TRUE(raporlar_.empty());
+    EXPECT_EQ(yayin_.paket_istekleri(), paket_once);
+  }
+}
+
+TEST_F(Kurulum, KacakZipGirdisiKuruluPaketeDokunmaz) {
+  hazir_koy("1.0.0");
+  Sonuc<std::string> kacak = deneme::sahte_paket({{"../kacak.txt", "dışarıda", std::nullopt}});
+  ASSERT_TRUE(kacak.has_value()) << kacak.error();
+  yayinla("2.0.0", *kacak);
+  Bos kuruldu = kur();
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_EQ(kuruldu.error(), "Oyun paketi açılamadı: geçersiz yol");
+  EXPECT_FALSE(fs::exists(g_ / "kacak.txt"));
+  EXPECT_EQ(kurulu_surum(g_), "1.0.0");
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+}
+
+TEST_F(Kurulum, EskiPaketTutuluyorsaIlkTasimaBasarisiz) {
+  hazir_koy("1.0.0");
+  yayinla("2.0.0");
+  // A running client holds its package folder: moving it aside is refused.
+  ortam_.klasor_tasi = [this](const fs::path& eski, const fs::path& yeni) {
+    if (eski == g_ / "oyun") return std::make_error_code(std::errc::device_or_resource_busy);
+    return KurulumOrtami::varsayilan_klasor_tasi(eski, yeni);
+  };
+  Bos kuruldu = kur();
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_EQ(kuruldu.error(), "Oyun açık görünüyor. Oyunu kapatıp yeniden dene.");
+  EXPECT_EQ(kurulu_surum(g_), "1.0.0");
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+
+  // Once the client has ended, the next run downloads and unpacks again and then swaps.
+  ortam_.klasor_tasi = KurulumOrtami::varsayilan_klasor_tasi;
+  kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+  EXPECT_EQ(yayin_.paket_istekleri(), 2);
+  EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+}
+
+#ifdef __linux__
+// Sets or clears the immutable flag; false when this file system or this user cannot.
+bool degismez_yap(const fs::path& klasor, bool ac) {
+  const int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int bayraklar = 0;
+  bool oldu = ::ioctl(fd, FS_IOC_GETFLAGS, &bayraklar) == 0;
+  bayraklar = ac ? (bayraklar | FS_IMMUTABLE_FL) : (bayraklar & ~FS_IMMUTABLE_FL);
+  oldu = oldu && ::ioctl(fd, FS_IOC_SETFLAGS, &bayraklar) == 0;
+  ::close(fd);
+  return oldu;
+}
+
+TEST_F(Kurulum, TasinamayanKlasorGercekDosyaSistemiyle) {
+  hazir_koy("1.0.0");
+  yayinla("2.0.0");
+  if (!degismez_yap(g_ / "oyun", true)) GTEST_SKIP() << "the immutable flag is not available here";
+  Bos kuruldu = kur();
+  degismez_yap(g_ / "oyun", false);
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_EQ(kuruldu.error(), "Oyun açık görünüyor. Oyunu kapatıp yeniden dene.");
+  EXPECT_EQ(kurulu_surum(g_), "1.0.0");
+}
+#endif
+
+TEST_F(Kurulum, YeniPaketYerineKonamazsaSonrakiCalismaTazeKurar) {
+  hazir_koy("1.0.0");
+  yayinla("2.0.0");
+  ortam_.klasor_tasi = [this](const fs::path& eski, const fs::path& yeni) {
+    if (eski == g_ / "oyun-yeni") return std::make_error_code(std::errc::permission_denied);
+    return KurulumOrtami::varsayilan_klasor_tasi(eski, yeni);
+  };
+  Bos kuruldu = kur();
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_TRUE(kuruldu.error().starts_with("Oyun yerine konamadı: ")) << kuruldu.error();
+  EXPECT_FALSE(fs::exists(g_ / "oyun"));
+  EXPECT_EQ(dosya_icerigi(g_ / "oyun-eski/surum.txt"), "1.0.0");  // not moved back
+
+  ortam_.klasor_tasi = KurulumOrtami::varsayilan_klasor_tasi;
+  kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+  EXPECT_EQ(disk_sorgusu_, 1);  // no ready installation any more: a fresh one
+  EXPECT_FALSE(fs::exists(g_ / "oyun-eski"));
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+}
+
+TEST_F(Kurulum, HazirlikSatirlariIlerlemeyeDonusur) {
+  hazirlik_ayari({{"satirlar",
+                   {R"({"fraction": 0.5})", "JSON olmayan satır", R"({"fraction": 2})",
+                    R"({"fraction": "yarım"})", R"({"durum": 1})", "\r"}}});
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+  const std::vector<double> hazirlik = oranlar(hazirlaniyor);
+  ASSERT_EQ(hazirlik.size(), 3u);
+  EXPECT_DOUBLE_EQ(hazirlik[0], 0.7);
+  EXPECT_DOUBLE_EQ(hazirlik[1], 0.845);
+  EXPECT_DOUBLE_EQ(hazirlik[2], 1.0);
+  const std::string log = dosya_icerigi(v_ / "kurulum.log").value_or("");
+  for (const char* satir : {"JSON olmayan satır\n", "{\"fraction\": \"yarım\"}\n",
+                            "{\"durum\": 1}\n", "{\"fraction\": 2}\n"}) {
+    EXPECT_NE(log.find(satir), std::string::npos) << satir << " in:\n" << log;
+  }
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+}
+
+struct HazirlikHatasi {
+  const char* ad;
+  json satirlar;
+  std::string standart_hata;
+};
+
+TEST_F(Kurulum, HazirlikBasarisizOlursa) {
+  yayinla("2.0.0");
+  const HazirlikHatasi durumlar[] = {
+      {"hata satırlarıyla",
+       json::array({R"({"error": "birinci"})", R"({"fraction": 0.2})", R"({"error": "ikinci"})"}),
+       "hazırlık hatası: ikinci\n"},
+      {"hata satırı olmadan", json::array({R"({"fraction": 0.2})"}),
+       "hazırlık hatası: (hata satırı gelmedi)\n"},
+  };
+  for (const HazirlikHatasi& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    hazirlik_ayari({{"satirlar", d.satirlar}, {"cikis", 4}});
+    ::testing::internal::CaptureStderr();
+    Bos kuruldu = kur();
+    const std::string standart_hata = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(kuruldu.has_value());
+    EXPECT_EQ(kuruldu.error(), hazirlik_hatasi);
+    EXPECT_NE(standart_hata.find(d.standart_hata), std::string::npos) << standart_hata;
+    EXPECT_FALSE(oyun_hazir_mi(g_));
+    EXPECT_FALSE(fs::exists(g_ / "kaynak/hazir.txt"));
+    // Nothing is cleaned up after a failed preparation: the next attempt needs the files.
+    EXPECT_TRUE(fs::exists(g_ / "mc/server.jar"));
+    EXPECT_TRUE(fs::exists(g_ / "mc/libraries"));
+  }
+  // The package stayed installed; the next run goes straight to the preparation.
+  hazirlik_ayari(json::object());
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+  EXPECT_EQ(yayin_.paket_istekleri(), 1);
+}
+
+TEST_F(Kurulum, HazirlikProgramiYoksaBaslatilamaz) {
+  Sonuc<std::string> istemci = dosya_oku(deneme::sahte_istemci_programi());
+  ASSERT_TRUE(istemci.has_value()) << istemci.error();
+  deneme::ZipYapici zip;
+  zip.dosya("target/fast/VeltoMC.exe", *istemci, 0755);
+  Sonuc<std::string> paket = zip.bellege();
+  ASSERT_TRUE(paket.has_value());
+  yayinla("2.0.0", *paket);
+  Bos kuruldu = kur();
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_TRUE(kuruldu.error().starts_with("Hazırlık başlatılamadı: ")) << kuruldu.error();
+  EXPECT_FALSE(oyun_hazir_mi(g_));
+}
+
+TEST_F(Kurulum, GunlukAcilamazsa) {
+  dosya_yaz(v_, "veri klasörü yerine bir dosya");
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_TRUE(kuruldu.error().starts_with("Günlük açılamadı: ")) << kuruldu.error();
+}
+
+TEST_F(Kurulum, PaketIndirilemezse) {
+  struct Durum {
+    const char* ad;
+    std::optional<std::string> sha256;
+    int durum;
+    std::string hata;
+  };
+  const Durum durumlar[] = {
+      {"bozuk özet", std::string(64, '0'), 200, "İnen dosya bozuk çıktı"},
+      {"sunucu 404", std::nullopt, 404, std::string(baglanti_mesaji)},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    yayin_.yayinla({.oyun_surumu = "2.0.0", .paket = paket_baytlari(), .paket_sha256 = d.sha256});
+    if (d.durum != 200) sunucu_.yanit("/indir/oyun.zip", d.durum, "yok");
+    Bos kuruldu = kur();
+    ASSERT_FALSE(kuruldu.has_value());
+    EXPECT_EQ(kuruldu.error(), d.hata);
+    EXPECT_FALSE(fs::exists(g_ / "oyun"));
+    EXPECT_FALSE(fs::exists(g_ / "indirme/oyun.zip"));
+  }
+}
+
+TEST_F(Kurulum, YerelKlasorAcilamazsa) {
+  dosya_yaz(kok_ / "dosya", "klasör değil");
+  yayinla("2.0.0");
+  Bos kuruldu = kur(kok_ / "dosya/yerel");
+  ASSERT_FALSE(kuruldu.has_value());
+  EXPECT_TRUE(kuruldu.error().starts_with("Klasör açılamadı: ")) << kuruldu.error();
+}
+
+struct IsaretDurumu {
+  const char* ad;
+  std::optional<std::string> surum_txt;
+  enum { dosya, klasor, yok } istemci;
+  std::optional<std::string> hazir_txt;
+  std::optional<std::string> kurulu;
+  bool hazir;
+};
+
+TEST(KurulumIsaretleri, SurumVeHazirlik) {
+  const IsaretDurumu durumlar[] = {
+      {"hazır", "2.0.0", IsaretDurumu::dosya, "2.0.0", "2.0.0", true},
+      {"boşluklarla", " 2.0.0\r\n", IsaretDurumu::dosya, "\t2.0.0 \n", "2.0.0", true},
+      {"hazırlanmamış", "2.0.0", IsaretDurumu::dosya, std::nullopt, "2.0.0", false},
+      {"eski hazırlık", "2.0.0", IsaretDurumu::dosya, "1.0.0", "2.0.0", false},
+      {"istemci yok", "2.0.0", IsaretDurumu::yok, "2.0.0", std::nullopt, false},
+      {"istemci bir klasör", "2.0.0", IsaretDurumu::klasor, "2.0.0", std::nullopt, false},
+      {"sürüm yok", std::nullopt, IsaretDurumu::dosya, "2.0.0", std::nullopt, false},
+  };
+  for (const IsaretDurumu& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    deneme::GeciciKlasor g;
+    if (d.surum_txt) dosya_yaz(g / "oyun/surum.txt", *d.surum_txt);
+    if (d.istemci == IsaretDurumu::dosya) dosya_yaz(istemci_programi(g.yol()), "exe");
+    if (d.istemci == IsaretDurumu::klasor) fs::create_directories(istemci_programi(g.yol()));
+    if (d.hazir_txt) dosya_yaz(g / "kaynak/hazir.txt", *d.hazir_txt);
+    EXPECT_EQ(kurulu_surum(g.yol()), d.kurulu);
+    EXPECT_EQ(oyun_hazir_mi(g.yol()), d.hazir);
+  }
+}
+
+}  // namespace
+}  // namespace velto
