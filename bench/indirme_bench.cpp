@@ -7,7 +7,9 @@
 //
 // The server is this program started again with --sunucu, in a process of its own, so that its
 // memory and processor time are not counted as the client's.
+#include <fcntl.h>
 #include <httplib.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -198,6 +201,9 @@ int sunucu_calistir(const fs::path& kok, const fs::path& port_dosyasi, const fs:
   sunucu.new_task_queue = [] { return new httplib::ThreadPool(64); };
   sunucu.set_keep_alive_max_count(1'000'000);
   sunucu.set_keep_alive_timeout(30);
+  // Headers and body leave in separate writes; with Nagle's algorithm the body would wait for
+  // the client's delayed acknowledgement on every small file.
+  sunucu.set_tcp_nodelay(true);
   sunucu.Get("/(.*)", [kok](const httplib::Request& istek, httplib::Response& cevap) {
     const fs::path yol = kok / fs::path(istek.matches[1].str()).relative_path();
     std::error_code kod;
@@ -287,8 +293,8 @@ Olcum curl_calistir(const Ayarlar& a, const std::vector<Dosya>& dosyalar, int po
   rusage r{};
   wait4(*pid, &durum, 0, &r);
   o.duvar = saniye(Saat::now() - bas);
+  // ru_maxrss of a spawned child reports the parent's memory as well, so none is shown.
   o.islemci = islemci_suresi(r);
-  o.tepe = static_cast<std::uint64_t>(r.ru_maxrss) * 1024;
   o.sunucu_islemci = surec_islemci_suresi(sunucu) - sunucu_once;
   o.basarili = WIFEXITED(durum) && WEXITSTATUS(durum) == 0;
   if (!o.basarili) o.hata = "curl failed, see " + (a.klasor / "curl.log").string();
@@ -335,8 +341,9 @@ double sha1_suresi(std::uint64_t bayt) {
 void satir(const std::string& ad, const Olcum& o, std::uint64_t bayt, bool hizli) {
   std::cout << "  " << ad << "wall " << sayi(o.duvar, 3) << " s";
   if (hizli) std::cout << "  " << sayi(mb(bayt) / o.duvar, 0) << " MB/s";
-  std::cout << "  cpu " << sayi(o.islemci, 2) << " s  peak RSS " << sayi(mb(o.tepe), 1)
-            << " MB  server cpu " << sayi(o.sunucu_islemci, 2) << " s";
+  std::cout << "  cpu " << sayi(o.islemci, 2) << " s";
+  if (o.tepe > 0) std::cout << "  peak RSS " << sayi(mb(o.tepe), 1) << " MB";
+  std::cout << "  server cpu " << sayi(o.sunucu_islemci, 2) << " s";
   if (!o.basarili) std::cout << "  FAILED: " << o.hata;
   std::cout << "\n";
 }
@@ -366,7 +373,7 @@ std::optional<Ayarlar> ayarlari_oku(int argc, char** argv) {
   return a;
 }
 
-int calistir(const Ayarlar& a, const char* kendisi) {
+int calistir(const Ayarlar& a) {
   fs::create_directories(a.klasor);
   if (!sertifika_hazirla(a.klasor)) {
     std::cerr << "openssl could not make the test certificate\n";
@@ -382,7 +389,6 @@ int calistir(const Ayarlar& a, const char* kendisi) {
                               (a.klasor / "sunucu").string(), port_dosyasi.string(),
                               (a.klasor / "sertifika.pem").string(),
                               (a.klasor / "anahtar.pem").string()});
-  (void)kendisi;
   if (!sunucu) return 1;
   int port = 0;
   for (int i = 0; i < 500 && port == 0; ++i) {
@@ -409,7 +415,8 @@ int calistir(const Ayarlar& a, const char* kendisi) {
             << " of 0.5-20 MB), " << sayi(mb(toplam), 1) << " MB, " << a.isci
             << " workers, HTTPS from 127.0.0.1, " << std::thread::hardware_concurrency()
             << " processors\n";
-  double en_iyi_curl = 1e9, en_iyi_ilk = 1e9, en_iyi_ikinci = 1e9, ilk_islemci = 0;
+  double en_iyi_curl = 1e9, en_iyi_ilk = 1e9, en_iyi_ikinci = 1e9, ilk_islemci = 0,
+         curl_islemci = 0;
   std::uint64_t en_buyuk_tepe = 0;
   bool hepsi_basarili = true;
   for (int tur = 1; tur <= a.tur; ++tur) {
@@ -421,7 +428,10 @@ int calistir(const Ayarlar& a, const char* kendisi) {
     const Olcum ikinci = velto_calistir(a, ogeler, *sunucu, false);
     satir("toplu_indir, all present      ", ikinci, toplam, false);
     hepsi_basarili = hepsi_basarili && curl.basarili && ilk.basarili && ikinci.basarili;
-    en_iyi_curl = std::min(en_iyi_curl, curl.duvar);
+    if (curl.duvar < en_iyi_curl) {
+      en_iyi_curl = curl.duvar;
+      curl_islemci = curl.islemci;
+    }
     if (ilk.duvar < en_iyi_ilk) {
       en_iyi_ilk = ilk.duvar;
       ilk_islemci = ilk.islemci;
@@ -442,9 +452,9 @@ int calistir(const Ayarlar& a, const char* kendisi) {
             << (en_iyi_ikinci < 0.5 ? "met" : "MISSED") << "\n"
             << "  peak RSS: " << sayi(mb(en_buyuk_tepe), 1) << " MB (target < 64 MB): "
             << (en_buyuk_tepe < 64'000'000 ? "met" : "MISSED") << "\n"
-            << "  cpu of the empty-folder run " << sayi(ilk_islemci, 2)
-            << " s; SHA-1 alone of the same bytes " << sayi(sha1, 2) << " s (ratio "
-            << sayi(ilk_islemci / sha1, 2) << ")\n";
+            << "  cpu of the empty-folder run " << sayi(ilk_islemci, 2) << " s; SHA-1 alone of "
+            << "the same bytes " << sayi(sha1, 2) << " s; curl (TLS and writes, no hashing) "
+            << sayi(curl_islemci, 2) << " s + SHA-1 = " << sayi(curl_islemci + sha1, 2) << " s\n";
   if (!hepsi_basarili) std::cout << "  SOME RUNS FAILED\n";
   return hepsi_basarili ? 0 : 1;
 }
@@ -461,5 +471,5 @@ int main(int argc, char** argv) {
                  "[--tur N]\n";
     return 2;
   }
-  return calistir(*ayarlar, argv[0]);
+  return calistir(*ayarlar);
 }
