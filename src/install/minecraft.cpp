@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -29,13 +30,23 @@ fs::path surum_belgesi_yolu(const fs::path& yerel) {
   return mc_klasoru(yerel) / "versions" / surum / (surum + ".json");
 }
 
-// Writes a fetched document whole; its folder is made first (a failure shows in the write).
+// Writes a fetched document whole through a sibling of its own and renames it into place. The
+// sibling's name is unique in the process, because `jar_hazirla` may store the version document
+// while an installation does the same.
 Bos belge_yaz(const fs::path& yol, std::string_view baytlar) {
+  static std::atomic<std::uint64_t> sayac{0};
   std::error_code yok_say;
   fs::create_directories(yol.parent_path(), yok_say);
-  Bos yazildi = atomik_yaz_yeni(yol, baytlar);
-  if (!yazildi) return hata("Dosya yazılamadı: " + yazildi.error());
-  return {};
+  fs::path gecici = yol;
+  gecici += ".yeni-" + std::to_string(sayac.fetch_add(1));
+
+  auto dosya = YazmaDosyasi::olustur(gecici);
+  std::error_code kod = dosya ? dosya->yaz(baytlar) : dosya.error();
+  if (!kod && dosya) kod = dosya->kapat();
+  if (!kod) kod = yeniden_adlandir(gecici, yol);
+  if (!kod) return {};
+  fs::remove(gecici, yok_say);
+  return hata("Dosya yazılamadı: " + dosya_hatasi(yol, kod));
 }
 
 // The stored copy, when it is still byte for byte the pinned document.

@@ -140,6 +140,14 @@ TEST_F(MinecraftIndirme, YanlisBelgeSha1BaglantiMesaji) {
   EXPECT_FALSE(fs::exists(g_ / "mc/versions/26.3/26.3.json"));
 }
 
+TEST_F(MinecraftIndirme, BelgeYazilamazsa) {
+  mojang_.yayinla();
+  deneme::dosya_yaz(g_ / "mc/versions", "klasör olması gereken bir dosya");
+  Sonuc<nlohmann::json> belge = surum_belgesi(g_, mojang_.kaynaklar(minecraft_));
+  ASSERT_FALSE(belge.has_value());
+  EXPECT_TRUE(belge.error().starts_with("Dosya yazılamadı: ")) << belge.error();
+}
+
 struct BozukBelge {
   const char* ad;
   std::function<void(MojangTaklidi&)> boz;
