@@ -65,9 +65,13 @@ std::string sayi(double deger, int basamak = 2) {
   return tampon;
 }
 
-double mb(std::uint64_t bayt) { return static_cast<double>(bayt) / 1e6; }
+double mb(std::uint64_t bayt) {
+  return static_cast<double>(bayt) / 1e6;
+}
 
-double saniye(Saat::duration sure) { return std::chrono::duration<double>(sure).count(); }
+double saniye(Saat::duration sure) {
+  return std::chrono::duration<double>(sure).count();
+}
 
 double islemci_suresi(const rusage& r) {
   return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
@@ -97,7 +101,9 @@ double surec_islemci_suresi(pid_t pid) {
 }
 
 // Peak resident memory since the last reset, in bytes. Writing "5" to clear_refs resets the peak.
-void tepe_bellek_sifirla() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void tepe_bellek_sifirla() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 std::uint64_t tepe_bellek() {
   std::ifstream dosya("/proc/self/status");
   for (std::string satir; std::getline(dosya, satir);) {
@@ -266,8 +272,7 @@ void bosalt(const fs::path& klasor) {
   sync();
 }
 
-Olcum curl_calistir(const Ayarlar& a, const std::vector<Dosya>& dosyalar, int port,
-                    pid_t sunucu) {
+Olcum curl_calistir(const Ayarlar& a, const std::vector<Dosya>& dosyalar, int port, pid_t sunucu) {
   const fs::path hedef = a.klasor / "curl";
   const fs::path ayar = a.klasor / "curl.conf";
   {
@@ -301,8 +306,8 @@ Olcum curl_calistir(const Ayarlar& a, const std::vector<Dosya>& dosyalar, int po
   return o;
 }
 
-Olcum velto_calistir(const Ayarlar& a, const std::vector<velto::IndirmeOgesi>& ogeler,
-                     pid_t sunucu, bool bosalt_once) {
+Olcum velto_calistir(const Ayarlar& a, const std::vector<velto::IndirmeOgesi>& ogeler, pid_t sunucu,
+                     bool bosalt_once) {
   if (bosalt_once) bosalt(a.klasor / "velto");
   Olcum o;
   tepe_bellek_sifirla();
@@ -385,10 +390,10 @@ int calistir(const Ayarlar& a) {
 
   const fs::path port_dosyasi = a.klasor / "port";
   fs::remove(port_dosyasi);
-  const auto sunucu = baslat({fs::canonical("/proc/self/exe").string(), "--sunucu",
-                              (a.klasor / "sunucu").string(), port_dosyasi.string(),
-                              (a.klasor / "sertifika.pem").string(),
-                              (a.klasor / "anahtar.pem").string()});
+  const auto sunucu =
+      baslat({fs::canonical("/proc/self/exe").string(), "--sunucu", (a.klasor / "sunucu").string(),
+              port_dosyasi.string(), (a.klasor / "sertifika.pem").string(),
+              (a.klasor / "anahtar.pem").string()});
   if (!sunucu) return 1;
   int port = 0;
   for (int i = 0; i < 500 && port == 0; ++i) {
@@ -408,7 +413,10 @@ int calistir(const Ayarlar& a) {
   std::vector<velto::IndirmeOgesi> ogeler;
   for (const Dosya& d : dosyalar) {
     ogeler.push_back({"https://127.0.0.1:" + std::to_string(port) + "/" + d.yol,
-                      a.klasor / "velto" / d.yol, d.sha1, {}, d.boyut});
+                      a.klasor / "velto" / d.yol,
+                      d.sha1,
+                      {},
+                      d.boyut});
   }
 
   std::cout << "job: " << dosyalar.size() << " files (" << a.kucuk << " of 1-50 KB, " << a.buyuk
@@ -446,12 +454,12 @@ int calistir(const Ayarlar& a) {
   const double oran = en_iyi_ilk / en_iyi_curl;
   std::cout << "summary (best of " << a.tur << "):\n"
             << "  empty folder: " << sayi(en_iyi_ilk, 3) << " s vs curl " << sayi(en_iyi_curl, 3)
-            << " s, ratio " << sayi(oran, 2) << " (target <= 1.25): "
-            << (oran <= 1.25 ? "met" : "MISSED") << "\n"
-            << "  all present: " << sayi(en_iyi_ikinci, 3) << " s (target < 0.5 s): "
-            << (en_iyi_ikinci < 0.5 ? "met" : "MISSED") << "\n"
-            << "  peak RSS: " << sayi(mb(en_buyuk_tepe), 1) << " MB (target < 64 MB): "
-            << (en_buyuk_tepe < 64'000'000 ? "met" : "MISSED") << "\n"
+            << " s, ratio " << sayi(oran, 2)
+            << " (target <= 1.25): " << (oran <= 1.25 ? "met" : "MISSED") << "\n"
+            << "  all present: " << sayi(en_iyi_ikinci, 3)
+            << " s (target < 0.5 s): " << (en_iyi_ikinci < 0.5 ? "met" : "MISSED") << "\n"
+            << "  peak RSS: " << sayi(mb(en_buyuk_tepe), 1)
+            << " MB (target < 64 MB): " << (en_buyuk_tepe < 64'000'000 ? "met" : "MISSED") << "\n"
             << "  cpu of the empty-folder run " << sayi(ilk_islemci, 2) << " s; SHA-1 alone of "
             << "the same bytes " << sayi(sha1, 2) << " s; curl (TLS and writes, no hashing) "
             << sayi(curl_islemci, 2) << " s + SHA-1 = " << sayi(curl_islemci + sha1, 2) << " s\n";

@@ -19,11 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-constexpr std::array<milliseconds, 5> dosya_beklemeleri{
-    milliseconds(0), milliseconds(1'000), milliseconds(3'000), milliseconds(8'000),
-    milliseconds(15'000)};
-constexpr std::array<milliseconds, 4> kucuk_beklemeleri{
-    milliseconds(0), milliseconds(1'000), milliseconds(3'000), milliseconds(8'000)};
+constexpr std::array<milliseconds, 5> dosya_beklemeleri{milliseconds(0), milliseconds(1'000),
+                                                        milliseconds(3'000), milliseconds(8'000),
+                                                        milliseconds(15'000)};
+constexpr std::array<milliseconds, 4> kucuk_beklemeleri{milliseconds(0), milliseconds(1'000),
+                                                        milliseconds(3'000), milliseconds(8'000)};
 constexpr milliseconds ilerleme_araligi(150);
 constexpr std::size_t yazma_parcasi = 65'536;
 
@@ -46,7 +46,9 @@ std::string indirilemedi(std::string_view neden) {
   return "İndirilemedi (" + std::string(neden) + ")";
 }
 
-std::string sunucu_dedi(long durum) { return "sunucu " + std::to_string(durum) + " dedi"; }
+std::string sunucu_dedi(long durum) {
+  return "sunucu " + std::to_string(durum) + " dedi";
+}
 
 // A full disk has its own text: retrying cannot help, and the player must free space.
 std::string dosya_hatasi_metni(const std::error_code& kod) {

@@ -37,16 +37,16 @@ Bos dosya_indir(const std::string& adres, const std::filesystem::path& hedef,
 
 // dosya_indir of a manifest file with SHA-256, calling `ilerleme` every 150 ms from a reporter
 // thread with sayac / boyut (/ 1 when boyut is 0; may exceed 1, callers clamp).
-Bos dosya_indir_izle(const Dosya& dosya, const std::filesystem::path& hedef,
-                     IlerlemeSayaci& sayac, const std::function<void(double)>& ilerleme);
+Bos dosya_indir_izle(const Dosya& dosya, const std::filesystem::path& hedef, IlerlemeSayaci& sayac,
+                     const std::function<void(double)>& ilerleme);
 
 // One file of a batch.
 struct IndirmeOgesi {
   std::string adres;
   std::filesystem::path hedef;
-  std::string sha1;                             // lowercase hexadecimal
+  std::string sha1;                            // lowercase hexadecimal
   std::vector<std::filesystem::path> adaylar;  // where the same file may already be
-  std::uint64_t boyut = 0;                      // expected size, 0 when not given
+  std::uint64_t boyut = 0;                     // expected size, 0 when not given
 };
 
 // Downloads the items with `isci_sayisi` worker threads. A destination of the right size is

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 using deneme::BeklemeKaydi;
 using deneme::Cevap;
 using deneme::GeciciKlasor;
-using deneme::YerelSunucu;
 using deneme::rastgele_baytlar;
+using deneme::YerelSunucu;
 
 const std::vector<long long> bes_bekleme{0, 1'000, 3'000, 8'000, 15'000};
 const std::vector<long long> dort_bekleme{0, 1'000, 3'000, 8'000};
@@ -107,14 +107,12 @@ TEST_P(TekrarTesti, FiveAttemptsThenTheLastError) {
 INSTANTIATE_TEST_SUITE_P(
     Indirme, TekrarTesti,
     ::testing::Values(
-        TekrarDurumu{"status_404",
-                     [](YerelSunucu& s, const std::string&) { s.yanit("/a", 404, "yok"); },
-                     [](const std::string& g) { return sha1_hex(g); },
-                     "İndirilemedi (sunucu 404 dedi)"},
-        TekrarDurumu{"status_503",
-                     [](YerelSunucu& s, const std::string& g) { s.yanit("/a", 503, g); },
-                     [](const std::string& g) { return sha1_hex(g); },
-                     "İndirilemedi (sunucu 503 dedi)"},
+        TekrarDurumu{
+            "status_404", [](YerelSunucu& s, const std::string&) { s.yanit("/a", 404, "yok"); },
+            [](const std::string& g) { return sha1_hex(g); }, "İndirilemedi (sunucu 404 dedi)"},
+        TekrarDurumu{
+            "status_503", [](YerelSunucu& s, const std::string& g) { s.yanit("/a", 503, g); },
+            [](const std::string& g) { return sha1_hex(g); }, "İndirilemedi (sunucu 503 dedi)"},
         TekrarDurumu{"digest_mismatch",
                      [](YerelSunucu& s, const std::string& g) { s.yanit("/a", 200, g + "x"); },
                      [](const std::string& g) { return sha1_hex(g); }, "İnen dosya bozuk çıktı"},
@@ -219,10 +217,8 @@ TEST(YarimYolu, ReplacesTheExtensionWithANewNumber) {
     fs::path hedef;
     std::string ad;  // without the number
   } durumlar[] = {
-      {"a/oyun.zip", "a/oyun.yarim-"},
-      {"a/oyun", "a/oyun.yarim-"},
-      {"a/b.c.jar", "a/b.c.yarim-"},
-      {"a/.gizli", "a/.gizli.yarim-"},
+      {"a/oyun.zip", "a/oyun.yarim-"}, {"a/oyun", "a/oyun.yarim-"},
+      {"a/b.c.jar", "a/b.c.yarim-"},   {"a/.gizli", "a/.gizli.yarim-"},
       {"a/4f3a9c", "a/4f3a9c.yarim-"},
   };
   std::optional<unsigned long long> onceki;
@@ -291,8 +287,7 @@ TEST_F(DosyaIndirTesti, WatchedDownloadOfUnknownSizeReportsBytes) {
                 std::chrono::milliseconds(400));
   std::atomic<double> son{0};
   const Dosya dosya{"1.0.0", sunucu_.adres("/a"), sha256_hex(govde_.substr(0, 2'000)), 0};
-  ASSERT_TRUE(
-      dosya_indir_izle(dosya, klasor_ / "f", sayac_, [&](double oran) { son = oran; }));
+  ASSERT_TRUE(dosya_indir_izle(dosya, klasor_ / "f", sayac_, [&](double oran) { son = oran; }));
   // The fraction is the counter itself when the size is unknown; callers clamp it.
   EXPECT_GE(son.load(), 1'000.0);
 }
@@ -352,33 +347,53 @@ const Cevap belge{200, "{\"id\":1}", {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Indirme, KucukIndirTesti,
-    ::testing::Values(
-        KucukDurum{"empty_sha1_accepts_any_body", {Cevap{200, "ne olursa", {}}},
-                   [](const std::string&) { return std::string(); }, "ne olursa", {0}, ""},
-        KucukDurum{"matching_sha1", {belge},
-                   [](const std::string& g) { return sha1_hex(g); }, "{\"id\":1}", {0}, ""},
-        KucukDurum{"wrong_body_every_time", {Cevap{200, "{\"id\":2}", {}}},
-                   [](const std::string& g) { return sha1_hex(g); }, std::nullopt,
-                   dort_bekleme, "dosya bozuk"},
-        KucukDurum{"uppercase_sha1_never_matches", {belge},
-                   [](const std::string& g) {
-                     std::string s = sha1_hex(g);
-                     for (char& c : s) c = static_cast<char>(std::toupper(c));
-                     return s;
-                   },
-                   std::nullopt, dort_bekleme, "dosya bozuk"},
-        KucukDurum{"status_404_every_time", {Cevap{404, "{\"id\":1}", {}}},
-                   [](const std::string&) { return std::string(); }, std::nullopt,
-                   dort_bekleme, "sunucu 404 dedi"},
-        KucukDurum{"last_attempt_decides_the_line",
-                   {Cevap{500, "", {}}, Cevap{500, "", {}}, Cevap{500, "", {}},
-                    Cevap{200, "bozuk", {}}},
-                   [](const std::string& g) { return sha1_hex(g); }, std::nullopt,
-                   dort_bekleme, "dosya bozuk"},
-        KucukDurum{"third_attempt_passes",
-                   {Cevap{503, "", {}}, Cevap{200, "bozuk", {}}, belge},
-                   [](const std::string& g) { return sha1_hex(g); }, "{\"id\":1}",
-                   {0, 1'000, 3'000}, ""}),
+    ::testing::Values(KucukDurum{"empty_sha1_accepts_any_body",
+                                 {Cevap{200, "ne olursa", {}}},
+                                 [](const std::string&) { return std::string(); },
+                                 "ne olursa",
+                                 {0},
+                                 ""},
+                      KucukDurum{"matching_sha1",
+                                 {belge},
+                                 [](const std::string& g) { return sha1_hex(g); },
+                                 "{\"id\":1}",
+                                 {0},
+                                 ""},
+                      KucukDurum{"wrong_body_every_time",
+                                 {Cevap{200, "{\"id\":2}", {}}},
+                                 [](const std::string& g) { return sha1_hex(g); },
+                                 std::nullopt,
+                                 dort_bekleme,
+                                 "dosya bozuk"},
+                      KucukDurum{"uppercase_sha1_never_matches",
+                                 {belge},
+                                 [](const std::string& g) {
+                                   std::string s = sha1_hex(g);
+                                   for (char& c : s) c = static_cast<char>(std::toupper(c));
+                                   return s;
+                                 },
+                                 std::nullopt,
+                                 dort_bekleme,
+                                 "dosya bozuk"},
+                      KucukDurum{"status_404_every_time",
+                                 {Cevap{404, "{\"id\":1}", {}}},
+                                 [](const std::string&) { return std::string(); },
+                                 std::nullopt,
+                                 dort_bekleme,
+                                 "sunucu 404 dedi"},
+                      KucukDurum{"last_attempt_decides_the_line",
+                                 {Cevap{500, "", {}}, Cevap{500, "", {}}, Cevap{500, "", {}},
+                                  Cevap{200, "bozuk", {}}},
+                                 [](const std::string& g) { return sha1_hex(g); },
+                                 std::nullopt,
+                                 dort_bekleme,
+                                 "dosya bozuk"},
+                      KucukDurum{"third_attempt_passes",
+                                 {Cevap{503, "", {}}, Cevap{200, "bozuk", {}}, belge},
+                                 [](const std::string& g) { return sha1_hex(g); },
+                                 "{\"id\":1}",
+                                 {0, 1'000, 3'000},
+                                 ""}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 TEST(KucukIndir, NoServerGivesTheConnectionMessage) {

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 using deneme::BeklemeKaydi;
 using deneme::Cevap;
 using deneme::GeciciKlasor;
-using deneme::YerelSunucu;
 using deneme::rastgele_baytlar;
+using deneme::YerelSunucu;
 
 // Progress calls of one batch, with the thread each came from.
 struct IlerlemeKaydi {
@@ -138,7 +138,6 @@ TEST_F(TopluIndirTesti, ManyItemsOnSeveralWorkers) {
     EXPECT_EQ(dosya_ozeti(OzetTuru::sha1, o.hedef), o.sha1) << o.hedef;
   }
   EXPECT_EQ(sunucu_.istekler().size(), 40u);
-
 }
 
 TEST_F(TopluIndirTesti, NoWorkersStillDoesTheWork) {

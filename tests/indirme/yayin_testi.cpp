@@ -26,8 +26,7 @@ std::string yayin_json(std::uint64_t numara) {
 }
 
 std::string zarf_json(std::string_view veri_b64, std::string_view imza_b64) {
-  return R"({"veri":")" + std::string(veri_b64) + R"(","imza":")" + std::string(imza_b64) +
-         R"("})";
+  return R"({"veri":")" + std::string(veri_b64) + R"(","imza":")" + std::string(imza_b64) + R"("})";
 }
 
 class YayinTesti : public ::testing::Test {
@@ -102,8 +101,7 @@ TEST_F(YayinTesti, RefusesEveryFaultyManifest) {
   };
   const Durum durumlar[] = {
       {"re-encoded veri with the old signature", 200, zarf_json(base64_yaz(yeniden), imza)},
-      {"signed by another key", 200,
-       zarf_json(veri_b64, deneme::imzala_base64(baska, veri))},
+      {"signed by another key", 200, zarf_json(veri_b64, deneme::imzala_base64(baska, veri))},
       {"signature of other bytes", 200,
        zarf_json(veri_b64, deneme::imzala_base64(anahtar_, yayin_json(10)))},
       {"100,001-byte body that would verify", 200, uzun},
@@ -118,26 +116,31 @@ TEST_F(YayinTesti, RefusesEveryFaultyManifest) {
        R"({"veri":")" + veri_b64 + R"(","veri":")" + veri_b64 + R"(","imza":")" + imza + R"("})"},
       {"imza given twice", 200,
        R"({"veri":")" + veri_b64 + R"(","imza":")" + imza + R"(","imza":")" + imza + R"("})"},
-      {"veri without its padding", 200,
-       zarf_json(veri_b64.substr(0, veri_b64.find('=')), imza)},
+      {"veri without its padding", 200, zarf_json(veri_b64.substr(0, veri_b64.find('=')), imza)},
       {"imza with a line break", 200,
        zarf_json(veri_b64, imza.substr(0, 40) + "\\n" + imza.substr(40))},
-      {"imza with a character outside the alphabet", 200, zarf_json(veri_b64, "*" + imza.substr(1))},
+      {"imza with a character outside the alphabet", 200,
+       zarf_json(veri_b64, "*" + imza.substr(1))},
       {"manifest is not JSON", 200, imzali("yayin 9")},
-      {"manifest misses oyun", 200, imzali(R"({"yayin":9,"launcher":{"surum":"1","adres":"a",)"
-                                           R"("sha256":"b","boyut":1}})")},
-      {"yayin is negative", 200, imzali(R"({"yayin":-1,"launcher":{"surum":"1","adres":"a",)"
-                                        R"("sha256":"b","boyut":1},"oyun":{"surum":"1",)"
-                                        R"("adres":"a","sha256":"b","boyut":1}})")},
-      {"yayin is a text", 200, imzali(R"({"yayin":"9","launcher":{"surum":"1","adres":"a",)"
-                                      R"("sha256":"b","boyut":1},"oyun":{"surum":"1",)"
-                                      R"("adres":"a","sha256":"b","boyut":1}})")},
-      {"boyut is a fraction", 200, imzali(R"({"yayin":9,"launcher":{"surum":"1","adres":"a",)"
-                                          R"("sha256":"b","boyut":1.5},"oyun":{"surum":"1",)"
-                                          R"("adres":"a","sha256":"b","boyut":1}})")},
-      {"sha256 missing", 200, imzali(R"({"yayin":9,"launcher":{"surum":"1","adres":"a",)"
-                                     R"("boyut":1},"oyun":{"surum":"1",)"
-                                     R"("adres":"a","sha256":"b","boyut":1}})")},
+      {"manifest misses oyun", 200,
+       imzali(R"({"yayin":9,"launcher":{"surum":"1","adres":"a",)"
+              R"("sha256":"b","boyut":1}})")},
+      {"yayin is negative", 200,
+       imzali(R"({"yayin":-1,"launcher":{"surum":"1","adres":"a",)"
+              R"("sha256":"b","boyut":1},"oyun":{"surum":"1",)"
+              R"("adres":"a","sha256":"b","boyut":1}})")},
+      {"yayin is a text", 200,
+       imzali(R"({"yayin":"9","launcher":{"surum":"1","adres":"a",)"
+              R"("sha256":"b","boyut":1},"oyun":{"surum":"1",)"
+              R"("adres":"a","sha256":"b","boyut":1}})")},
+      {"boyut is a fraction", 200,
+       imzali(R"({"yayin":9,"launcher":{"surum":"1","adres":"a",)"
+              R"("sha256":"b","boyut":1.5},"oyun":{"surum":"1",)"
+              R"("adres":"a","sha256":"b","boyut":1}})")},
+      {"sha256 missing", 200,
+       imzali(R"({"yayin":9,"launcher":{"surum":"1","adres":"a",)"
+              R"("boyut":1},"oyun":{"surum":"1",)"
+              R"("adres":"a","sha256":"b","boyut":1}})")},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
@@ -197,8 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
         GeriAlmaDurumu{"newer", "7", 8, true, "8"},
         GeriAlmaDurumu{"trimmed_older", " 12\n", 11, false, " 12\n"},
         GeriAlmaDurumu{"trimmed_equal", " 12\n", 12, true, " 12\n"},
-        GeriAlmaDurumu{"unicode_spaces_trimmed", "\xc2\xa0" "12\xe3\x80\x80", 11, false,
-                       "\xc2\xa0" "12\xe3\x80\x80"},
+        GeriAlmaDurumu{"unicode_spaces_trimmed",
+                       "\xc2\xa0"
+                       "12\xe3\x80\x80",
+                       11, false,
+                       "\xc2\xa0"
+                       "12\xe3\x80\x80"},
         GeriAlmaDurumu{"plus_sign", "+5", 4, false, "+5"},
         GeriAlmaDurumu{"plus_sign_newer", "+5", 6, true, "6"},
         GeriAlmaDurumu{"letters_count_as_zero", "abc", 1, true, "1"},
