@@ -10,6 +10,10 @@ paketler=(
   libgtest-dev libgmock-dev googletest
   zip unzip openssl minisign curl ca-certificates
 )
+# "kur.sh windows": also the mingw-w64 cross compiler and Wine for the Windows platform tests.
+if [[ "${1:-}" == "windows" ]]; then
+  paketler+=(g++-mingw-w64-x86-64-posix wine wine64)
+fi
 if [[ "${VELTO_KUR_EK:-}" != "" ]]; then
   read -r -a ek <<<"$VELTO_KUR_EK"
   paketler+=("${ek[@]}")

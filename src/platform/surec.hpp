@@ -102,7 +102,7 @@ class Surec {
   Sonuc<std::int32_t> bekle();
 
  private:
-  friend Sonuc<Surec> baslat(const Komut& komut);
+  friend struct SurecIci;  // the system's implementation fills in a started process
   Surec() = default;
   void birak();
 

@@ -9,7 +9,14 @@
 #include "support/gecici_klasor.hpp"
 #include "yardim.hpp"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/yollar.hpp"
+#else
 #include "platform/posix/ileti_kutusu_ic.hpp"
 #endif
 
@@ -22,11 +29,59 @@ const std::string soru_metni =
     "VeltoMC Launcher ve oyun dosyaları kaldırılsın mı?\n\nDünyaların ve ayarların silinmez.";
 
 #ifdef _WIN32
-// Without a display (as in the test run) MessageBoxW cannot show anything and returns at once;
-// the question must then come out as No, never as a silent Yes.
-TEST(IletiKutusu, GosterilemeyenSoruHayirSayilir) {
+// The real MessageBoxW, answered by a second thread that finds the box by its caption, reads its
+// text and buttons and presses one. (The Wine test run uses Wine's display-less driver, where
+// windows exist but nobody sees them.)
+struct Gorulen {
+  std::wstring metin;
+  bool evet = false, hayir = false, tamam = false;
+};
+
+template <class Goster>
+Gorulen kutuya_bas(int dugme, Goster goster) {
+  Gorulen gorulen;
+  std::thread basici([&] {
+    for (int i = 0; i < 1000; ++i) {
+      HWND kutu = FindWindowW(L"#32770", L"VeltoMC Launcher");
+      if (!kutu) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      wchar_t metin[512] = {};
+      GetDlgItemTextW(kutu, 0xFFFF, metin, 512);  // the box's text control
+      gorulen.metin = metin;
+      gorulen.evet = GetDlgItem(kutu, IDYES) != nullptr;
+      gorulen.hayir = GetDlgItem(kutu, IDNO) != nullptr;
+      gorulen.tamam = GetDlgItem(kutu, IDOK) != nullptr;
+      PostMessageW(kutu, WM_COMMAND, MAKEWPARAM(dugme, BN_CLICKED), 0);
+      return;
+    }
+  });
+  goster();
+  basici.join();
+  return gorulen;
+}
+
+TEST(IletiKutusu, SoruEvetVeHayirDugmeleriyleSorulur) {
   auto kutu = sistem_ileti_kutusu();
-  EXPECT_FALSE(kutu->soru(soru_metni));
+  for (const auto& [dugme, cevap] : {std::pair{IDYES, true}, std::pair{IDNO, false}}) {
+    bool alinan = !cevap;
+    const auto gorulen = kutuya_bas(dugme, [&] { alinan = kutu->soru(soru_metni); });
+    EXPECT_EQ(alinan, cevap);
+    EXPECT_TRUE(gorulen.evet);
+    EXPECT_TRUE(gorulen.hayir);
+    EXPECT_FALSE(gorulen.tamam);
+    EXPECT_EQ(gorulen.metin, utf8_yol(soru_metni).native());
+  }
+}
+
+TEST(IletiKutusu, BilgiTekTamamDugmesiyleGosterilir) {
+  auto kutu = sistem_ileti_kutusu();
+  const std::string metin = "WebView2 kurulamadı. İnternetini kontrol edip launcher'ı yeniden aç.";
+  const auto gorulen = kutuya_bas(IDOK, [&] { kutu->bilgi(metin); });
+  EXPECT_TRUE(gorulen.tamam);
+  EXPECT_FALSE(gorulen.evet);
+  EXPECT_EQ(gorulen.metin, utf8_yol(metin).native());
 }
 #else
 // The Linux fallbacks, with fake dialog programs on a PATH of their own. Each fake writes its

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +12,35 @@
 #include "support/gecici_klasor.hpp"
 
 namespace velto::platform {
+
+// Readable failure messages.
+void PrintTo(const KayitDegeri& d, std::ostream* os) {
+  *os << d.ad << "=";
+  if (const auto* metin = std::get_if<std::string>(&d.veri)) {
+    *os << "\"" << *metin << "\"";
+  } else {
+    *os << std::get<std::uint32_t>(d.veri);
+  }
+}
+
 namespace {
+
+std::vector<KayitDegeri> sirali(std::vector<KayitDegeri> degerler) {
+#ifdef _WIN32
+  std::sort(degerler.begin(), degerler.end(),
+            [](const auto& a, const auto& b) { return a.ad < b.ad; });
+#endif
+  return degerler;
+}
+
+// The values of a key; a failure to read them fails the test. The registry does not promise an
+// order of enumeration (Windows keeps the order of writing, Wine sorts by name), so on Windows
+// they are compared in name order; the Linux store keeps the order of writing.
+std::vector<KayitDegeri> degerleri(const std::string& anahtar) {
+  auto sonuc = kayit_degerleri(anahtar);
+  EXPECT_TRUE(sonuc.has_value()) << sonuc.error();
+  return sirali(sonuc.value_or(std::vector<KayitDegeri>()));
+}
 
 namespace fs = std::filesystem;
 
@@ -42,7 +72,7 @@ const std::vector<KayitDegeri> kaldirma_degerleri = {
 TEST_F(Kayit, DegerlerYazildiklariSiraylaOkunur) {
   const std::string k = anahtar("Uninstall\\VeltoMC Launcher");
   ASSERT_TRUE(kayit_yaz(k, kaldirma_degerleri));
-  EXPECT_EQ(kayit_degerleri(k), kaldirma_degerleri);
+  EXPECT_EQ(degerleri(k), sirali(kaldirma_degerleri));
   EXPECT_EQ(kayit_metni_oku(k, "DisplayVersion"), "1.0.2");
   EXPECT_EQ(kayit_metni_oku(k, "UninstallString"),
             "\"C:\\Kullanıcılar\\Çağrı\\VeltoMC Launcher.exe\" --kaldir");
@@ -57,12 +87,11 @@ TEST_F(Kayit, AyniAdliDegerDegisir) {
   ASSERT_TRUE(kayit_yaz(k, kaldirma_degerleri));
   ASSERT_TRUE(kayit_yaz(k, {{"DisplayVersion", std::string("1.0.3")},
                             {"NoModify", std::uint32_t{0xFFFFFFFF}}}));
-  auto degerler = kayit_degerleri(k);
-  ASSERT_TRUE(degerler.has_value());
-  EXPECT_EQ(degerler->size(), kaldirma_degerleri.size());
+  const auto degerler = degerleri(k);
+  EXPECT_EQ(degerler.size(), kaldirma_degerleri.size());
   EXPECT_EQ(kayit_metni_oku(k, "DisplayVersion"), "1.0.3");
   const KayitDegeri beklenen{"NoModify", std::uint32_t{0xFFFFFFFF}};
-  EXPECT_NE(std::find(degerler->begin(), degerler->end(), beklenen), degerler->end());
+  EXPECT_NE(std::find(degerler.begin(), degerler.end(), beklenen), degerler.end());
 }
 
 TEST_F(Kayit, AgacAltAnahtarlariylaSilinir) {
@@ -83,7 +112,7 @@ TEST_F(Kayit, TurkceAdlarVeVerilerKorunur) {
   const std::vector<KayitDegeri> degerler = {{"Sürüm", std::string("ğüşiöç ÇĞİÖŞÜ ☃ 𝄞")},
                                              {"Boş", std::string()}};
   ASSERT_TRUE(kayit_yaz(k, degerler));
-  EXPECT_EQ(kayit_degerleri(k), degerler);
+  EXPECT_EQ(degerleri(k), sirali(degerler));
   EXPECT_EQ(kayit_metni_oku(k, "Sürüm"), "ğüşiöç ÇĞİÖŞÜ ☃ 𝄞");
   EXPECT_EQ(kayit_metni_oku(k, "Boş"), "");
 }

@@ -10,6 +10,10 @@
 #include "support/gecici_klasor.hpp"
 #include "yardim.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace velto::platform {
 namespace {
 
@@ -47,8 +51,10 @@ TEST(Ortam, GecersizMetinVarAmaMetinDegil) {
 }
 
 TEST(Klasorler, AppdataDegiskenlerdenGelir) {
-  velto::deneme::OrtamDegiskeni appdata("APPDATA", utf8_metin(utf8_yol("/a/Çalışma")));
-  velto::deneme::OrtamDegiskeni localappdata("LOCALAPPDATA", "");
+  velto::deneme::OrtamDegiskeni appdata("APPDATA", std::nullopt);  // restored after
+  ASSERT_TRUE(ortam_ayarla("APPDATA", "/a/Çalışma"));
+  velto::deneme::OrtamDegiskeni localappdata("LOCALAPPDATA", std::nullopt);  // restored after
+  ASSERT_TRUE(ortam_ayarla("LOCALAPPDATA", ""));
   EXPECT_EQ(appdata_klasoru(), utf8_yol("/a/Çalışma"));
   EXPECT_EQ(localappdata_klasoru(), fs::path()) << "set but empty stays an empty path";
 }

@@ -11,6 +11,13 @@
 #include "support/gecici_klasor.hpp"
 #include "yardim.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+#endif
+
 namespace velto::platform {
 namespace {
 
@@ -70,7 +77,39 @@ TEST_F(TekKopya, BulunmayanPencereOneGelmez) {
   EXPECT_FALSE(pencereyi_one_getir(ad_ + " penceresi yok"));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A real top-level window with a title of its own; restored and brought forward by title, from
+// this process and from another one. While the other process asks, this thread keeps handling
+// window messages: restoring a window of another thread waits for that thread.
+TEST_F(TekKopya, PencereBasligiylaBulunurVeGeriGetirilir) {
+  const std::string baslik = "VeltoMC Launcher " + ad_;
+  const std::wstring genis_baslik(baslik.begin(), baslik.end());
+  HWND pencere = CreateWindowExW(0, L"STATIC", genis_baslik.c_str(), WS_OVERLAPPEDWINDOW, 0, 0,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+  if (!pencere) GTEST_SKIP() << "no window can be created here (Wine without a display)";
+  ShowWindow(pencere, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(pencere));
+  EXPECT_TRUE(pencereyi_one_getir(baslik));
+  EXPECT_FALSE(IsIconic(pencere));
+
+  ShowWindow(pencere, SW_MINIMIZE);
+  std::atomic<std::int32_t> kod{-12345};
+  std::atomic<bool> bitti{false};
+  std::thread is([&] {
+    kod = cikis_kodu(yardimci_komutu({"one_getir", baslik}));
+    bitti = true;
+  });
+  for (int i = 0; i < 1000 && !bitti; ++i) {
+    MSG ileti;
+    while (PeekMessageW(&ileti, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&ileti);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  is.join();
+  EXPECT_EQ(kod.load(), 0);
+  EXPECT_FALSE(IsIconic(pencere));
+  DestroyWindow(pencere);
+}
+#else
 // Waits (at most ten seconds) until the window's callback has run `beklenen` times.
 class Cagri {
  public:

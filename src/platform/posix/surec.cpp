@@ -137,6 +137,16 @@ class Nitelikler {
 
 }  // namespace
 
+struct SurecIci {
+  static Surec yap(pid_t pid, int boru) {
+    Surec surec;
+    surec.kimlik_ = static_cast<std::uint32_t>(pid);
+    surec.surec_ = pid;
+    surec.boru_ = boru;
+    return surec;
+  }
+};
+
 Sonuc<Surec> baslat(const Komut& komut) {
   Hazirlik h;
   int kod = 0;
@@ -165,11 +175,7 @@ Sonuc<Surec> baslat(const Komut& komut) {
     if (h.boru_okuma >= 0) ::close(h.boru_okuma);
     return sistem_hatasi(kod);
   }
-  Surec surec;
-  surec.kimlik_ = static_cast<std::uint32_t>(pid);
-  surec.surec_ = pid;
-  surec.boru_ = h.boru_okuma;
-  return surec;
+  return SurecIci::yap(pid, h.boru_okuma);
 }
 
 Surec::Surec(Surec&& diger) noexcept

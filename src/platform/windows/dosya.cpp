@@ -1,0 +1,98 @@
+#include "platform/dosya.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/windows/ortak.hpp"
+
+namespace velto::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unexpected<std::error_code> son() { return std::unexpected(son_hata()); }
+
+HANDLE ac_(const fs::path& yol, DWORD kip) {
+  // Every share mode on: other handles may read, write, rename and delete meanwhile, as on POSIX.
+  return CreateFileW(yol.c_str(), GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, kip,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis) {
+  HANDLE h = ac_(yol, acilis == Acilis::bosalt ? CREATE_ALWAYS : OPEN_ALWAYS);
+  if (h == INVALID_HANDLE_VALUE) return son();
+  return Dosya(h);
+}
+
+SistemSonucu<std::optional<Dosya>> Dosya::varsa_ac(const fs::path& yol) {
+  HANDLE h = ac_(yol, OPEN_EXISTING);
+  if (h != INVALID_HANDLE_VALUE) return std::optional<Dosya>(Dosya(h));
+  const auto kod = son_hata();
+  if (yok_mu(kod)) return std::optional<Dosya>();
+  return std::unexpected(kod);
+}
+
+Dosya::Dosya(Dosya&& diger) noexcept
+    : tutamac_(std::exchange(diger.tutamac_, INVALID_HANDLE_VALUE)) {}
+
+Dosya& Dosya::operator=(Dosya&& diger) noexcept {
+  if (this != &diger) {
+    kapat();
+    tutamac_ = std::exchange(diger.tutamac_, INVALID_HANDLE_VALUE);
+  }
+  return *this;
+}
+
+Dosya::~Dosya() { kapat(); }
+
+SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
+  while (!baytlar.empty()) {
+    const DWORD parca = static_cast<DWORD>(std::min<std::size_t>(baytlar.size(), 1u << 30));
+    DWORD yazilan = 0;
+    if (!WriteFile(tutamac_, baytlar.data(), parca, &yazilan, nullptr)) return son();
+    baytlar.remove_prefix(yazilan);
+  }
+  return {};
+}
+
+SistemSonucu<void> Dosya::diske_yaz() {
+  if (!FlushFileBuffers(tutamac_)) return son();
+  return {};
+}
+
+SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
+  OVERLAPPED konum{};  // from byte 0 ...
+  const DWORD bayrak = tur == KilitTuru::ozel ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  if (!LockFileEx(tutamac_, bayrak, 0, MAXDWORD, MAXDWORD, &konum)) return son();  // ... to the end
+  return {};
+}
+
+SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
+  OVERLAPPED konum{};
+  const DWORD bayrak =
+      LOCKFILE_FAIL_IMMEDIATELY | (tur == KilitTuru::ozel ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  if (LockFileEx(tutamac_, bayrak, 0, MAXDWORD, MAXDWORD, &konum)) return true;
+  if (GetLastError() == ERROR_LOCK_VIOLATION) return false;
+  return son();
+}
+
+void Dosya::kapat() {
+  if (tutamac_ == INVALID_HANDLE_VALUE) return;
+  CloseHandle(tutamac_);
+  tutamac_ = INVALID_HANDLE_VALUE;
+}
+
+bool Dosya::acik() const { return tutamac_ != INVALID_HANDLE_VALUE; }
+
+SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
+  if (!MoveFileExW(kaynak.c_str(), hedef.c_str(), MOVEFILE_REPLACE_EXISTING)) return son();
+  return {};
+}
+
+}  // namespace velto::platform
