@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <thread>
 
@@ -82,6 +83,10 @@ struct TekrarDurumu {
   std::string hata_basi;  // the error text, or its beginning when it holds the system's text
   bool tam = true;
 };
+
+void PrintTo(const TekrarDurumu& d, std::ostream* os) {
+  *os << d.ad;
+}
 
 class TekrarTesti : public DosyaIndirTesti, public ::testing::WithParamInterface<TekrarDurumu> {};
 
@@ -310,6 +315,10 @@ struct KucukDurum {
   std::vector<long long> beklemeler;  // the pauses taken
   std::string stderr_sonu;            // the diagnostic line's end (after the address)
 };
+
+void PrintTo(const KucukDurum& d, std::ostream* os) {
+  *os << d.ad;
+}
 
 class KucukIndirTesti : public ::testing::TestWithParam<KucukDurum> {
  protected:

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 #include "base/ozet.hpp"
@@ -152,6 +153,10 @@ struct HataDurumu {
   const char* ad;
   bool ikinci_bozuk;  // the second worker's item fails differently, or succeeds
 };
+
+void PrintTo(const HataDurumu& d, std::ostream* os) {
+  *os << d.ad;
+}
 
 class IlkHataTesti : public TopluIndirTesti, public ::testing::WithParamInterface<HataDurumu> {};
 

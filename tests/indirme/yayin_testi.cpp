@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "base/base64.hpp"
@@ -173,6 +174,10 @@ struct GeriAlmaDurumu {
   bool kabul;
   std::optional<std::string> sonra;
 };
+
+void PrintTo(const GeriAlmaDurumu& d, std::ostream* os) {
+  *os << d.ad;
+}
 
 class GeriAlmaTesti : public YayinTesti, public ::testing::WithParamInterface<GeriAlmaDurumu> {};
 
