@@ -270,9 +270,14 @@ Bos dosya_indir(const std::string& adres, const fs::path& hedef, const std::stri
 Bos dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, IlerlemeSayaci& sayac,
                      const std::function<void(double)>& ilerleme) {
   const double bolen = dosya.boyut == 0 ? 1.0 : static_cast<double>(dosya.boyut);
-  Raportor raportor([&] {
-    if (ilerleme) ilerleme(static_cast<double>(sayac.load()) / bolen);
-  });
+  std::optional<Raportor> raportor;
+  try {
+    raportor.emplace([&] {
+      if (ilerleme) ilerleme(static_cast<double>(sayac.load()) / bolen);
+    });
+  } catch (const std::system_error&) {
+    // No thread for the reporter: the download itself matters more than its progress.
+  }
   return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac);
 }
 
@@ -287,10 +292,16 @@ Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi
   {
     std::vector<std::jthread> isciler;
     isciler.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) isciler.emplace_back([&d] { isci(d); });
+    try {
+      for (std::size_t i = 0; i < n; ++i) isciler.emplace_back([&d] { isci(d); });
+    } catch (const std::system_error&) {
+      // The system refused more threads: those that started share the work.
+    }
+    const std::size_t baslayan = isciler.size();
+    if (baslayan == 0) isci(d);
 
     std::unique_lock kilit(d.kilit);
-    while (!d.cv.wait_for(kilit, ilerleme_araligi, [&] { return d.biten_isci == n; })) {
+    while (!d.cv.wait_for(kilit, ilerleme_araligi, [&] { return d.biten_isci >= baslayan; })) {
       kilit.unlock();
       if (ilerleme) ilerleme(std::min(d.sayac.load(), toplam), toplam);
       kilit.lock();
