@@ -26,7 +26,8 @@ struct GuncellemeOrtami {
 
 // True when a newer launcher now is the installed program file. Never fails otherwise: every
 // problem answers false and leaves the installed file as it was.
-bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& ortam = GuncellemeOrtami::varsayilan());
+bool launcher_guncelle(const Yayin& m,
+                       const GuncellemeOrtami& ortam = GuncellemeOrtami::varsayilan());
 
 // The command `guncelleme_bak`: the manifest for the data folder, then launcher_guncelle.
 bool guncelleme_bak(const std::filesystem::path& veri, const YayinKaynagi& yayin = guncel_yayin,

@@ -9,7 +9,9 @@ namespace velto {
 
 namespace {
 
-bool ayirac_mi(char c) { return c == '/' || c == '\\'; }
+bool ayirac_mi(char c) {
+  return c == '/' || c == '\\';
+}
 
 // Splits at "/" and "\"; empty parts are kept so the caller can tell a leading separator.
 std::vector<std::string_view> parcala(std::string_view yol) {

@@ -29,7 +29,9 @@ inline constexpr std::string_view hazirlik_hatasi =
     "kurulum.log dosyasını gönder.";
 inline constexpr std::uint64_t surum_siniri = 64 * 1024;
 
-std::string sistem(const std::error_code& kod) { return platform::sistem_metni(kod); }
+std::string sistem(const std::error_code& kod) {
+  return platform::sistem_metni(kod);
+}
 
 std::string_view kirp(std::string_view metin) {
   constexpr std::string_view bosluk = " \t\r\n\f\v";
@@ -226,9 +228,13 @@ std::error_code KurulumOrtami::varsayilan_klasor_tasi(const fs::path& eski, cons
   return kod;
 }
 
-fs::path oyun_klasoru(const fs::path& yerel) { return yerel / "oyun"; }
+fs::path oyun_klasoru(const fs::path& yerel) {
+  return yerel / "oyun";
+}
 
-fs::path kaynak_klasoru(const fs::path& yerel) { return yerel / "kaynak"; }
+fs::path kaynak_klasoru(const fs::path& yerel) {
+  return yerel / "kaynak";
+}
 
 fs::path hazirlik_programi(const fs::path& yerel) {
   return oyun_klasoru(yerel) / "kestrel-prepare.exe";
@@ -267,9 +273,9 @@ Bos hazirlik_calistir(const fs::path& yerel, const fs::path& veri, const Ilerlem
   const fs::path mc = mc_klasoru(yerel);
   platform::Komut komut{
       .program = hazirlik_programi(yerel),
-      .argumanlar = {"--prepare", "--complete", "--progress", "json", "--root",
-                     oyun_klasoru(yerel), "--output", kaynak_klasoru(yerel), "--minecraft-dir", mc,
-                     "--server-jar", mc / "server.jar", "--java-home", java_klasoru(yerel)},
+      .argumanlar = {"--prepare", "--complete", "--progress", "json", "--root", oyun_klasoru(yerel),
+                     "--output", kaynak_klasoru(yerel), "--minecraft-dir", mc, "--server-jar",
+                     mc / "server.jar", "--java-home", java_klasoru(yerel)},
       .calisma_klasoru = oyun_klasoru(yerel),
       .ortam = {{"JAVA_HOME", platform::SistemMetni(java_klasoru(yerel))},
                 {"KESTREL_MINECRAFT_DIR", std::nullopt},

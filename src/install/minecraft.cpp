@@ -62,7 +62,9 @@ Sonuc<json> oku_ve_coz(const std::string& adres, const std::string& sha1) {
   return json_oku(*govde);
 }
 
-std::string mb(std::uint64_t bayt) { return std::to_string(bayt / 1'000'000); }
+std::string mb(std::uint64_t bayt) {
+  return std::to_string(bayt / 1'000'000);
+}
 
 void indirme_ilerlemesi(const IlerlemeAlici& alici, std::uint64_t bitti, std::uint64_t toplam) {
   const double payda = toplam == 0 ? 1.0 : static_cast<double>(toplam);
@@ -77,9 +79,13 @@ bool dosya_mi(const fs::path& yol) {
 
 }  // namespace
 
-fs::path mc_klasoru(const fs::path& yerel) { return yerel / "mc"; }
+fs::path mc_klasoru(const fs::path& yerel) {
+  return yerel / "mc";
+}
 
-fs::path java_klasoru(const fs::path& yerel) { return yerel / "java"; }
+fs::path java_klasoru(const fs::path& yerel) {
+  return yerel / "java";
+}
 
 fs::path oyun_jari(const fs::path& yerel) {
   const std::string surum(minecraft_surumu);
@@ -153,10 +159,9 @@ Bos minecraft_indir(const fs::path& yerel, const IlerlemeAlici& alici,
   ogeler = java_isleri(yerel, *belge, std::move(*ogeler), kaynaklar);
   if (!ogeler) return hata(baglanti(ogeler.error()));
 
-  Bos indi = toplu_indir(*ogeler, minecraft_isci_sayisi,
-                         [&](std::uint64_t bitti, std::uint64_t toplam) {
-                           indirme_ilerlemesi(alici, bitti, toplam);
-                         });
+  Bos indi = toplu_indir(
+      *ogeler, minecraft_isci_sayisi,
+      [&](std::uint64_t bitti, std::uint64_t toplam) { indirme_ilerlemesi(alici, bitti, toplam); });
   if (!indi) return hata(baglanti(indi.error()));
   return {};
 }

@@ -9,7 +9,9 @@ namespace velto {
 
 namespace {
 
-std::string https(std::string_view host) { return "https://" + std::string(host); }
+std::string https(std::string_view host) {
+  return "https://" + std::string(host);
+}
 
 }  // namespace
 
@@ -19,7 +21,8 @@ MojangKaynaklari mojang_kaynaklari_sec(const MojangGirdisi& girdi) {
       .kaynak_sunucusu = https(dagitim::mojang_kaynak_sunucusu),
       .launcher_sunucusu = https(dagitim::mojang_launcher_sunucusu),
       .surum_sha1 = std::string(dagitim::mc_surum_sha1),
-      .minecraft = girdi.appdata ? *girdi.appdata / ".minecraft" : std::filesystem::path(".minecraft"),
+      .minecraft =
+          girdi.appdata ? *girdi.appdata / ".minecraft" : std::filesystem::path(".minecraft"),
   };
   if (!girdi.deneme) return k;
   if (girdi.velto_mojang) {

@@ -11,10 +11,10 @@
 namespace velto {
 
 struct MojangKaynaklari {
-  std::string paket_sunucusu;     // version document: "https://" + metadata host
-  std::string kaynak_sunucusu;    // asset objects: "https://" + resources host
-  std::string launcher_sunucusu;  // Java runtime list: "https://" + launcher metadata host
-  std::string surum_sha1;         // SHA-1 of the version document
+  std::string paket_sunucusu;       // version document: "https://" + metadata host
+  std::string kaynak_sunucusu;      // asset objects: "https://" + resources host
+  std::string launcher_sunucusu;    // Java runtime list: "https://" + launcher metadata host
+  std::string surum_sha1;           // SHA-1 of the version document
   std::filesystem::path minecraft;  // the existing ".minecraft", only ever read
 };
 

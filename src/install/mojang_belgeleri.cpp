@@ -217,8 +217,7 @@ Sonuc<JavaManifesti> java_manifesti(const json& liste, std::string_view bilesen)
 }
 
 Sonuc<std::vector<IndirmeOgesi>> java_dosyalari(const json& manifest, std::string_view bilesen,
-                                                const fs::path& java,
-                                                const fs::path& minecraft) {
+                                                const fs::path& java, const fs::path& minecraft) {
   std::vector<IndirmeOgesi> ogeler;
   const json* dosyalar = json_bul(manifest, "/files");
   if (!dosyalar || !dosyalar->is_object()) return ogeler;
@@ -229,8 +228,8 @@ Sonuc<std::vector<IndirmeOgesi>> java_dosyalari(const json& manifest, std::strin
     if (!metin_esit(json_bul(dosya, "/type"), "file")) continue;
     Sonuc<fs::path> goreli = guvenli_goreli_yol(yol);
     if (!goreli) return hata(goreli.error());
-    Sonuc<IndirmeOgesi> oge = indirme_ogesi(bul_ya_da_null(dosya, "/downloads/raw"),
-                                            java / *goreli, {aday_koku / *goreli});
+    Sonuc<IndirmeOgesi> oge = indirme_ogesi(bul_ya_da_null(dosya, "/downloads/raw"), java / *goreli,
+                                            {aday_koku / *goreli});
     if (!oge) return hata(oge.error());
     ogeler.push_back(std::move(*oge));
   }

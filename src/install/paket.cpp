@@ -28,7 +28,9 @@ std::unexpected<std::string> acilamadi(const std::string& neden) {
   return hata("Oyun paketi açılamadı: " + neden);
 }
 
-std::string sistem(const std::error_code& kod) { return platform::sistem_metni(kod); }
+std::string sistem(const std::error_code& kod) {
+  return platform::sistem_metni(kod);
+}
 
 struct ArsivKapat {
   void operator()(zip_t* a) const { zip_discard(a); }

@@ -6,7 +6,8 @@
 
 namespace velto {
 
-std::string yayin_anahtari_sec(bool deneme, const std::optional<std::string>& velto_yayin_anahtari) {
+std::string yayin_anahtari_sec(bool deneme,
+                               const std::optional<std::string>& velto_yayin_anahtari) {
   if (deneme && velto_yayin_anahtari) return *velto_yayin_anahtari;
   return std::string(dagitim::yayin_anahtari);
 }

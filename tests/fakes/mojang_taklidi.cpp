@@ -39,8 +39,8 @@ MojangTaklidi::MojangTaklidi(YerelSunucu& sunucu) : sunucu_(sunucu) {
     return a;
   };
   const json windows_izni = json::array({{{"action", "allow"}, {"os", {{"name", "windows"}}}}});
-  const json herkese_izin_windowsa_yasak = json::array(
-      {{{"action", "allow"}}, {{"action", "disallow"}, {"os", {{"name", "windows"}}}}});
+  const json herkese_izin_windowsa_yasak =
+      json::array({{{"action", "allow"}}, {{"action", "disallow"}, {"os", {{"name", "windows"}}}}});
   const json yalniz_osx = json::array({{{"action", "allow"}, {"os", {{"name", "osx"}}}}});
 
   json osx_artifact = {{"path", "org/ornek/osx/1.0/osx-1.0.jar"},
@@ -57,9 +57,10 @@ MojangTaklidi::MojangTaklidi(YerelSunucu& sunucu) : sunucu_(sunucu) {
       {"libraries",
        json::array({
            kutuphane("kurali-yok", kutuphane_dosyasi("com/ornek/a/1.0/a-1.0.jar", "kütüphane A")),
-           kutuphane("windows", kutuphane_dosyasi("org/lwjgl/lwjgl/3/lwjgl-3-natives-windows.jar",
-                                                  "lwjgl windows"),
-                     windows_izni),
+           kutuphane(
+               "windows",
+               kutuphane_dosyasi("org/lwjgl/lwjgl/3/lwjgl-3-natives-windows.jar", "lwjgl windows"),
+               windows_izni),
            kutuphane("diger-eylem", kutuphane_dosyasi("org/ornek/b/2/b-2.jar", "kütüphane B"),
                      herkese_izin_windowsa_yasak),
            kutuphane("osx", osx_artifact, yalniz_osx),
@@ -96,8 +97,8 @@ MojangTaklidi::MojangTaklidi(YerelSunucu& sunucu) : sunucu_(sunucu) {
   java_listesi = {
       {"windows-x64",
        {{java_bileseni,
-         json::array({{{"manifest", {{"url", sunucu_.adres("/java/manifest.json")},
-                                     {"sha1", ""}}}}})}}},
+         json::array(
+             {{{"manifest", {{"url", sunucu_.adres("/java/manifest.json")}, {"sha1", ""}}}}})}}},
       {"linux", json::object()},
   };
 }

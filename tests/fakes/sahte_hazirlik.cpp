@@ -31,7 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string surum_oku(const fs::path& kok) { return sahte::oku(kok / "surum.txt").value_or(""); }
+std::string surum_oku(const fs::path& kok) {
+  return sahte::oku(kok / "surum.txt").value_or("");
+}
 
 bool ayni_klasor(const fs::path& a, const fs::path& b) {
   std::error_code kod;
@@ -54,10 +56,9 @@ int denetle(const std::vector<std::string>& a, const json& ayar) {
 
 // The contract of the full run, checked the way a real preparation would trip over it.
 std::string girdi_sorunu(const std::vector<std::string>& a) {
-  const std::vector<std::string> secenekler = {"--prepare", "--complete", "--progress", "json",
-                                               "--root",    "",           "--output",   "",
-                                               "--minecraft-dir", "",    "--server-jar", "",
-                                               "--java-home", ""};
+  const std::vector<std::string> secenekler = {
+      "--prepare",       "--complete", "--progress",   "json", "--root",      "", "--output", "",
+      "--minecraft-dir", "",           "--server-jar", "",     "--java-home", ""};
   if (a.size() != secenekler.size()) return "argüman sayısı yanlış";
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (!secenekler[i].empty() && a[i] != secenekler[i]) return "beklenmeyen argüman: " + a[i];
@@ -67,7 +68,8 @@ std::string girdi_sorunu(const std::vector<std::string>& a) {
   if (std::getenv("KESTREL_MINECRAFT_DIR")) return "KESTREL_MINECRAFT_DIR kaldırılmamış";
   if (std::getenv("KESTREL_SERVER_JAR")) return "KESTREL_SERVER_JAR kaldırılmamış";
   if (!ayni_klasor(fs::current_path(), a[5])) return "çalışma klasörü --root değil";
-  if (!fs::is_regular_file(fs::path(a[9]) / "versions" / "26.3" / "26.3.jar")) return "oyun jarı yok";
+  if (!fs::is_regular_file(fs::path(a[9]) / "versions" / "26.3" / "26.3.jar"))
+    return "oyun jarı yok";
   if (!fs::is_regular_file(a[11])) return "server.jar yok";
   if (!fs::is_directory(a[13])) return "Java yok";
   return "";
@@ -76,8 +78,9 @@ std::string girdi_sorunu(const std::vector<std::string>& a) {
 int hazirla(const std::vector<std::string>& a, const json& ayar) {
   if (std::string sorun = girdi_sorunu(a); !sorun.empty()) return hata_ver(sorun);
 
-  json satirlar = ayar.value("satirlar", json::array({R"({"fraction": 0})", R"({"fraction": 0.5})",
-                                                      R"({"fraction": 1})"}));
+  json satirlar =
+      ayar.value("satirlar",
+                 json::array({R"({"fraction": 0})", R"({"fraction": 0.5})", R"({"fraction": 1})"}));
   json hata_satirlari = ayar.value("hata_satirlari", json::array({"sahte hazırlık çalıştı"}));
   for (const json& s : satirlar) std::cout << s.get<std::string>() << '\n' << std::flush;
   for (const json& s : hata_satirlari) std::cerr << s.get<std::string>() << '\n' << std::flush;

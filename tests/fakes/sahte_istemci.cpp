@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
   const fs::path klasor = sahte::program_klasoru(argv[0]);
   const json ayar = sahte::ayar_oku(secilen("SAHTE_ISTEMCI_AYAR", klasor / "sahte-istemci.json"));
   const std::vector<std::string> argumanlar(argv + 1, argv + argc);
-  sahte::yaz(secilen("SAHTE_ISTEMCI_KAYIT", klasor / "sahte-istemci-kayit.json"),
-             json{{"argv", argumanlar}, {"cwd", sahte::calisma_klasoru()}, {"ortam", ortam()}}
-                 .dump(2));
+  sahte::yaz(
+      secilen("SAHTE_ISTEMCI_KAYIT", klasor / "sahte-istemci-kayit.json"),
+      json{{"argv", argumanlar}, {"cwd", sahte::calisma_klasoru()}, {"ortam", ortam()}}.dump(2));
 
   for (const json& s : ayar.value("cikti", json::array())) {
     if (s.is_string()) std::cout << s.get<std::string>() << '\n' << std::flush;

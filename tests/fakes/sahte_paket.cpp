@@ -17,8 +17,12 @@ constexpr const char* launcher_yolu = "/indir/launcher.exe";
 
 }  // namespace
 
-std::filesystem::path sahte_hazirlik_programi() { return SAHTE_HAZIRLIK_PROGRAMI; }
-std::filesystem::path sahte_istemci_programi() { return SAHTE_ISTEMCI_PROGRAMI; }
+std::filesystem::path sahte_hazirlik_programi() {
+  return SAHTE_HAZIRLIK_PROGRAMI;
+}
+std::filesystem::path sahte_istemci_programi() {
+  return SAHTE_ISTEMCI_PROGRAMI;
+}
 
 Sonuc<std::string> sahte_paket(const std::vector<PaketGirdisi>& ekler) {
   Sonuc<std::string> hazirlik = dosya_oku(sahte_hazirlik_programi());
@@ -52,9 +56,10 @@ Yayin YayinTaklidi::yayinla(const Yayinlanan& y) {
     return nlohmann::json{
         {"surum", d.surum}, {"adres", d.adres}, {"sha256", d.sha256}, {"boyut", d.boyut}};
   };
-  const std::string veri =
-      nlohmann::json{{"yayin", m.yayin}, {"launcher", dosya(m.launcher)}, {"oyun", dosya(m.oyun)}}
-          .dump();
+  const std::string veri = nlohmann::json{
+      {"yayin", m.yayin},
+      {"launcher", dosya(m.launcher)},
+      {"oyun", dosya(m.oyun)}}.dump();
   const nlohmann::json zarf = {{"veri", base64_yaz(veri)}, {"imza", imzala_base64(anahtar_, veri)}};
   sunucu_.yanit(manifest_yolu, 200, zarf.dump());
   sunucu_.yanit(paket_yolu, 200, y.paket);
@@ -62,7 +67,9 @@ Yayin YayinTaklidi::yayinla(const Yayinlanan& y) {
   return m;
 }
 
-std::string YayinTaklidi::adres() const { return sunucu_.adres(manifest_yolu); }
+std::string YayinTaklidi::adres() const {
+  return sunucu_.adres(manifest_yolu);
+}
 
 YayinKaynagi YayinTaklidi::kaynak() const {
   return [anahtar = anahtar_base64(), adres = adres()](const std::filesystem::path& veri) {
@@ -70,8 +77,14 @@ YayinKaynagi YayinTaklidi::kaynak() const {
   };
 }
 
-int YayinTaklidi::paket_istekleri() const { return sunucu_.istek_sayisi(paket_yolu); }
-int YayinTaklidi::launcher_istekleri() const { return sunucu_.istek_sayisi(launcher_yolu); }
-int YayinTaklidi::manifest_istekleri() const { return sunucu_.istek_sayisi(manifest_yolu); }
+int YayinTaklidi::paket_istekleri() const {
+  return sunucu_.istek_sayisi(paket_yolu);
+}
+int YayinTaklidi::launcher_istekleri() const {
+  return sunucu_.istek_sayisi(launcher_yolu);
+}
+int YayinTaklidi::manifest_istekleri() const {
+  return sunucu_.istek_sayisi(manifest_yolu);
+}
 
 }  // namespace velto::deneme

@@ -40,7 +40,8 @@ class Guncelleme : public ::testing::Test {
   void TearDown() override { bekleme_ayarla({}); }
 
   bool bak(const std::string& surum, std::optional<std::string> sha256 = std::nullopt) {
-    yayin_.yayinla({.launcher_surumu = surum, .launcher = "yeni launcher",
+    yayin_.yayinla({.launcher_surumu = surum,
+                    .launcher = "yeni launcher",
                     .launcher_sha256 = std::move(sha256)});
     return guncelleme_bak(veri_.yol(), yayin_.kaynak(), ortam_);
   }

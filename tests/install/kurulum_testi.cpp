@@ -82,10 +82,13 @@ class Kurulum : public ::testing::Test {
   void TearDown() override { bekleme_ayarla({}); }
 
   Bos kur(const fs::path& g) {
-    return oyunu_kur(g, v_, [this](const Ilerleme& i) {
-      std::lock_guard kilit(kilit_);
-      raporlar_.push_back(i);
-    }, ortam_);
+    return oyunu_kur(
+        g, v_,
+        [this](const Ilerleme& i) {
+          std::lock_guard kilit(kilit_);
+          raporlar_.push_back(i);
+        },
+        ortam_);
   }
   Bos kur() { return kur(g_); }
 
@@ -187,7 +190,8 @@ TEST_F(Kurulum, HicbirSeyYokkenIndirAcHazirla) {
   const std::vector<json> kayit = hazirlik_kaydi();
   ASSERT_EQ(kayit.size(), 2u);
   const std::string oyun = (g_ / "oyun").string(), mc = (g_ / "mc").string();
-  EXPECT_EQ(kayit[0]["argv"], json({"--check", "--root", oyun, "--output", (g_ / "kaynak").string()}));
+  EXPECT_EQ(kayit[0]["argv"],
+            json({"--check", "--root", oyun, "--output", (g_ / "kaynak").string()}));
   EXPECT_EQ(kayit[1]["argv"],
             json({"--prepare", "--complete", "--progress", "json", "--root", oyun, "--output",
                   (g_ / "kaynak").string(), "--minecraft-dir", mc, "--server-jar",

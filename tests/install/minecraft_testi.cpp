@@ -22,15 +22,20 @@ constexpr std::string_view baslik = "Minecraft dosyaları indiriliyor";
 
 class MinecraftIndirme : public ::testing::Test {
  protected:
-  void SetUp() override { bekleme_ayarla([](std::chrono::milliseconds) {}); }
+  void SetUp() override {
+    bekleme_ayarla([](std::chrono::milliseconds) {});
+  }
   void TearDown() override { bekleme_ayarla({}); }
 
   Bos indir() {
     mojang_.yayinla();
-    return minecraft_indir(g_, [this](const Ilerleme& i) {
-      std::lock_guard kilit(kilit_);
-      raporlar_.push_back(i);
-    }, mojang_.kaynaklar(minecraft_));
+    return minecraft_indir(
+        g_,
+        [this](const Ilerleme& i) {
+          std::lock_guard kilit(kilit_);
+          raporlar_.push_back(i);
+        },
+        mojang_.kaynaklar(minecraft_));
   }
 
   // Every request of the job except those of the four documents.
@@ -165,7 +170,9 @@ TEST_F(MinecraftIndirme, BozukBelgedeHicbirSeyInmez) {
        },
        once + "/url)"},
       {"hash'siz varlık",
-       [](MojangTaklidi& m) { m.varlik_dizini["objects"]["zz/hashsiz"] = {{"size", 1}}; },
+       [](MojangTaklidi& m) {
+         m.varlik_dizini["objects"]["zz/hashsiz"] = {{"size", 1}};
+       },
        once + "/hash)"},
       {"'..' runtime dosyası",
        [](MojangTaklidi& m) {

@@ -30,8 +30,9 @@ json artifact(const std::string& yol) {
 }
 
 json surum_belgesi(json kutuphaneler = json::array()) {
-  return {{"downloads", {{"client", dl("https://x/client.jar")}, {"server", dl("https://x/s.jar")}}},
-          {"libraries", std::move(kutuphaneler)}};
+  return {
+      {"downloads", {{"client", dl("https://x/client.jar")}, {"server", dl("https://x/s.jar")}}},
+      {"libraries", std::move(kutuphaneler)}};
 }
 
 struct KuralDurumu {
@@ -143,11 +144,14 @@ TEST(VarlikDizini, KimlikGuvenliYolOlmali) {
 
   const HataDurumu durumlar[] = {
       {"assetIndex yok", json::object(), "Mojang'ın listesi beklenen gibi değil (/url)"},
-      {"id yok", {{"assetIndex", {{"url", "u"}, {"sha1", "s"}}}},
+      {"id yok",
+       {{"assetIndex", {{"url", "u"}, {"sha1", "s"}}}},
        "Mojang'ın listesi beklenen gibi değil (/id)"},
-      {"id sayı", {{"assetIndex", {{"id", 19}, {"url", "u"}, {"sha1", "s"}}}},
+      {"id sayı",
+       {{"assetIndex", {{"id", 19}, {"url", "u"}, {"sha1", "s"}}}},
        "Mojang'ın listesi beklenen gibi değil (/id)"},
-      {"id '..'", {{"assetIndex", {{"id", "../19"}, {"url", "u"}, {"sha1", "s"}}}},
+      {"id '..'",
+       {{"assetIndex", {{"id", "../19"}, {"url", "u"}, {"sha1", "s"}}}},
        "Geçersiz dosya yolu: ../19"},
   };
   for (const HataDurumu& d : durumlar) {
@@ -181,8 +185,7 @@ TEST(VarlikDosyalari, AyniHashBirKezBozukHashAtlanir) {
 }
 
 TEST(VarlikDosyalari, HashOlmayanNesneIsiBitirir) {
-  const json dizin = {{"objects",
-                       {{"a", {{"hash", std::string(40, 'a')}}}, {"b", {{"size", 3}}}}}};
+  const json dizin = {{"objects", {{"a", {{"hash", std::string(40, 'a')}}}, {"b", {{"size", 3}}}}}};
   Sonuc<std::vector<IndirmeOgesi>> ogeler = varlik_dosyalari(dizin, "https://k", mc, minecraft);
   ASSERT_FALSE(ogeler.has_value());
   EXPECT_EQ(ogeler.error(), "Mojang'ın listesi beklenen gibi değil (/hash)");
@@ -205,8 +208,8 @@ TEST(JavaBelgeleri, BilesenVeManifest) {
 
   const std::string url = "Mojang'ın listesi beklenen gibi değil (/url)";
   const HataDurumu durumlar[] = {
-      {"platform yok", json::parse(R"({"linux": {"c": [{"manifest": {"url": "u", "sha1": "s"}}]}})"),
-       url},
+      {"platform yok",
+       json::parse(R"({"linux": {"c": [{"manifest": {"url": "u", "sha1": "s"}}]}})"), url},
       {"bileşen yok", json::parse(R"({"windows-x64": {"d": []}})"), url},
       {"boş dizi", json::parse(R"({"windows-x64": {"c": []}})"), url},
       {"dizi değil", json::parse(R"({"windows-x64": {"c": {"manifest": {"url": "u"}}}})"), url},
@@ -252,7 +255,8 @@ TEST(JavaDosyalari, DosyaYoksaOgeYokBozuksaHata) {
       {"raw yok", json::parse(R"({"files": {"a": {"type": "file", "downloads": {}}}})"),
        "Mojang'ın listesi beklenen gibi değil (/url)"},
       {"boyut yok",
-       json::parse(R"({"files": {"a": {"type": "file", "downloads": {"raw": {"url": "u", "sha1": "s"}}}}})"),
+       json::parse(
+           R"({"files": {"a": {"type": "file", "downloads": {"raw": {"url": "u", "sha1": "s"}}}}})"),
        "Mojang'ın listesi beklenen gibi değil (size)"},
   };
   for (const HataDurumu& d : durumlar) {

@@ -35,8 +35,8 @@ TEST_F(PaketAcma, DosyalarKlasorlerVeIcerikler) {
       .klasor("bos-klasor/")
       .dosya("target/fast/VeltoMC.exe", std::string(200'000, 'x'), 0755)
       .dosya("a/../b.txt", "geri çıkıp içeride kalan")
-      .dosya("ters\\bolu.txt", "ters bölü bir ayıraçtır",
-             std::nullopt, ZipYapici::Sikistirma::sakla);
+      .dosya("ters\\bolu.txt", "ters bölü bir ayıraçtır", std::nullopt,
+             ZipYapici::Sikistirma::sakla);
   Bos acildi = ac(zip);
   ASSERT_TRUE(acildi.has_value()) << acildi.error();
 

@@ -66,7 +66,8 @@ std::string ortam_metni(const YerelSunucu& sunucu, const MojangTaklidi& mojang,
       {"VELTO_MOJANG_SHA1", mojang.surum_sha1()},
   };
   std::string metin;
-  for (const auto& [ad, deger] : degiskenler) metin += "export " + std::string(ad) + "=" + tirnakla(deger) + "\n";
+  for (const auto& [ad, deger] : degiskenler)
+    metin += "export " + std::string(ad) + "=" + tirnakla(deger) + "\n";
   return metin;
 }
 
@@ -84,7 +85,8 @@ bool yaz(const fs::path& yol, const std::string& metin) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Secenekler> s = secenekleri_oku(std::vector<std::string_view>(argv + 1, argv + argc));
+  std::optional<Secenekler> s =
+      secenekleri_oku(std::vector<std::string_view>(argv + 1, argv + argc));
   if (!s) {
     std::cerr << "kullanım: yerel-hizmetler [--ortam DOSYA] [--surum SÜRÜM] [--launcher SÜRÜM]\n";
     return 2;
