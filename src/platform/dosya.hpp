@@ -13,8 +13,8 @@
 namespace velto::platform {
 
 enum class Acilis {
-  olustur,   // create when missing, keep the contents of an existing file
-  bosalt,    // create when missing, empty an existing file
+  olustur,  // create when missing, keep the contents of an existing file
+  bosalt,   // create when missing, empty an existing file
 };
 
 enum class KilitTuru { paylasimli, ozel };
@@ -61,7 +61,9 @@ class Dosya {
   bool acik() const;
 
   // The system's handle, for the process starter (the file stays owned by this object).
-  Tutamac tutamac() const { return tutamac_; }
+  Tutamac tutamac() const {
+    return tutamac_;
+  }
 
  private:
   explicit Dosya(Tutamac t) : tutamac_(t) {}

@@ -243,7 +243,8 @@ TEST(Hata, DiskDoluVeYokSiniflari) {
 }
 
 TEST(Hata, SistemMetniSatirSonuOlmadanGelir) {
-  const std::string metin = sistem_metni(std::make_error_code(std::errc::no_such_file_or_directory));
+  const std::string metin =
+      sistem_metni(std::make_error_code(std::errc::no_such_file_or_directory));
   EXPECT_FALSE(metin.empty());
   EXPECT_FALSE(metin.ends_with('\n'));
   EXPECT_FALSE(metin.ends_with('\r'));

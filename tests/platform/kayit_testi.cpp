@@ -85,8 +85,8 @@ TEST_F(Kayit, DegerlerYazildiklariSiraylaOkunur) {
 TEST_F(Kayit, AyniAdliDegerDegisir) {
   const std::string k = anahtar("VeltoMC Launcher");
   ASSERT_TRUE(kayit_yaz(k, kaldirma_degerleri));
-  ASSERT_TRUE(kayit_yaz(k, {{"DisplayVersion", std::string("1.0.3")},
-                            {"NoModify", std::uint32_t{0xFFFFFFFF}}}));
+  ASSERT_TRUE(kayit_yaz(
+      k, {{"DisplayVersion", std::string("1.0.3")}, {"NoModify", std::uint32_t{0xFFFFFFFF}}}));
   const auto degerler = degerleri(k);
   EXPECT_EQ(degerler.size(), kaldirma_degerleri.size());
   EXPECT_EQ(kayit_metni_oku(k, "DisplayVersion"), "1.0.3");
@@ -124,8 +124,8 @@ TEST_F(Kayit, DepoKlasorAgacidir) {
 }
 
 TEST_F(Kayit, KlasorDisinaCikanAnahtarReddedilir) {
-  for (const std::string k : {"..\\kacis", "Software\\..\\..\\kacis", "Software\\\\Bos", "", "a/b",
-                              "Software\\."}) {
+  for (const std::string k :
+       {"..\\kacis", "Software\\..\\..\\kacis", "Software\\\\Bos", "", "a/b", "Software\\."}) {
     EXPECT_FALSE(kayit_yaz(k, {{"x", std::string("y")}})) << k;
     EXPECT_FALSE(kayit_agaci_sil(k)) << k;
   }

@@ -48,7 +48,8 @@ TEST(Kisayol, VarOlanKisayolunYerineYazilir) {
   ASSERT_TRUE(okunan.has_value());
   EXPECT_EQ(okunan->hedef, yeni);
   std::vector<fs::path> dosyalar;
-  for (const auto& g : fs::directory_iterator(klasor.yol())) dosyalar.push_back(g.path().filename());
+  for (const auto& g : fs::directory_iterator(klasor.yol()))
+    dosyalar.push_back(g.path().filename());
   std::sort(dosyalar.begin(), dosyalar.end());
   EXPECT_EQ(dosyalar, (std::vector<fs::path>{"VeltoMC Launcher.lnk", "eski.exe", "yeni.exe"}))
       << "no temporary file stays behind";

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <string>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/dosya.hpp"
@@ -90,7 +90,7 @@ TEST(Surec, OrtamDegisiklikleriUygulanirGerisiMirasKalir) {
   };
   const auto cikti = calistir(komut);
   const std::vector<std::string> beklenen = {
-      "VELTO_P_MIRAS=miras", "VELTO_P_SIL yok",  "VELTO_P_YENI=boşluklu değer",
+      "VELTO_P_MIRAS=miras", "VELTO_P_SIL yok", "VELTO_P_YENI=boşluklu değer",
       "VELTO_P_BOS=",        "VELTO_P_IKI=son", "VELTO_P_GERI yok",
   };
   EXPECT_EQ(cikti.satirlar, beklenen);

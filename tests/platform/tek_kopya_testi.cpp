@@ -84,8 +84,8 @@ TEST_F(TekKopya, BulunmayanPencereOneGelmez) {
 TEST_F(TekKopya, PencereBasligiylaBulunurVeGeriGetirilir) {
   const std::string baslik = "VeltoMC Launcher " + ad_;
   const std::wstring genis_baslik(baslik.begin(), baslik.end());
-  HWND pencere = CreateWindowExW(0, L"STATIC", genis_baslik.c_str(), WS_OVERLAPPEDWINDOW, 0, 0,
-                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND pencere = CreateWindowExW(0, L"STATIC", genis_baslik.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
   if (!pencere) GTEST_SKIP() << "no window can be created here (Wine without a display)";
   ShowWindow(pencere, SW_MINIMIZE);
   EXPECT_TRUE(IsIconic(pencere));

@@ -4,9 +4,7 @@
 
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <dlfcn.h>
 #endif
 
@@ -16,7 +14,9 @@ namespace {
 #ifdef _WIN32
 // The tests put a stand-in loader (built with them) beside the test program, where the program
 // looks for WebView2Loader.dll first. Its version query answers "123.0.2420.47".
-TEST(WebView, YukleyiciSurumuVerir) { EXPECT_EQ(webview_surumu(), "123.0.2420.47"); }
+TEST(WebView, YukleyiciSurumuVerir) {
+  EXPECT_EQ(webview_surumu(), "123.0.2420.47");
+}
 #else
 TEST(WebView, KutuphaneVarsaSurumuYoksaHicbirSey) {
   void* kutuphane = ::dlopen("libwebkit2gtk-4.1.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);

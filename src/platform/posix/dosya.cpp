@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<std::error_code> son() { return std::unexpected(son_hata()); }
+std::unexpected<std::error_code> son() {
+  return std::unexpected(son_hata());
+}
 
 SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
   int fd;
@@ -50,7 +52,9 @@ Dosya& Dosya::operator=(Dosya&& diger) noexcept {
   return *this;
 }
 
-Dosya::~Dosya() { kapat(); }
+Dosya::~Dosya() {
+  kapat();
+}
 
 SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
   while (!baytlar.empty()) {
@@ -107,7 +111,9 @@ void Dosya::kapat() {
   tutamac_ = -1;
 }
 
-bool Dosya::acik() const { return tutamac_ >= 0; }
+bool Dosya::acik() const {
+  return tutamac_ >= 0;
+}
 
 SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
   if (std::rename(kaynak.c_str(), hedef.c_str()) != 0) return son();

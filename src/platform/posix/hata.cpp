@@ -4,9 +4,13 @@
 
 namespace velto::platform {
 
-std::error_code son_hata() { return {errno, std::system_category()}; }
+std::error_code son_hata() {
+  return {errno, std::system_category()};
+}
 
-std::string sistem_metni(const std::error_code& kod) { return kod.message(); }
+std::string sistem_metni(const std::error_code& kod) {
+  return kod.message();
+}
 
 bool disk_dolu_mu(const std::error_code& kod) {
   if (kod.category() != std::system_category() && kod.category() != std::generic_category()) {

@@ -76,7 +76,8 @@ Sonuc<std::vector<KayitDegeri>> cozumle(const std::string& metin, const fs::path
 Sonuc<std::vector<KayitDegeri>> degerleri_oku(const fs::path& klasor) {
   std::error_code kod;
   if (!fs::is_directory(klasor, kod)) {
-    return hata(sistem_metni(kod ? kod : std::make_error_code(std::errc::no_such_file_or_directory)));
+    return hata(
+        sistem_metni(kod ? kod : std::make_error_code(std::errc::no_such_file_or_directory)));
   }
   const fs::path dosya = klasor / degerler_dosyasi;
   std::ifstream okuyucu(dosya, std::ios::binary);

@@ -21,11 +21,20 @@ std::string dize_kacisi(std::string_view metin) {
   std::string sonuc;
   for (char c : metin) {
     switch (c) {
-      case '\\': sonuc += "\\\\"; break;
-      case '\n': sonuc += "\\n"; break;
-      case '\t': sonuc += "\\t"; break;
-      case '\r': sonuc += "\\r"; break;
-      default: sonuc += c;
+      case '\\':
+        sonuc += "\\\\";
+        break;
+      case '\n':
+        sonuc += "\\n";
+        break;
+      case '\t':
+        sonuc += "\\t";
+        break;
+      case '\r':
+        sonuc += "\\r";
+        break;
+      default:
+        sonuc += c;
     }
   }
   return sonuc;
@@ -39,11 +48,20 @@ std::string dize_kacisini_coz(std::string_view metin) {
       continue;
     }
     switch (metin[++i]) {
-      case 's': sonuc += ' '; break;
-      case 'n': sonuc += '\n'; break;
-      case 't': sonuc += '\t'; break;
-      case 'r': sonuc += '\r'; break;
-      default: sonuc += metin[i];
+      case 's':
+        sonuc += ' ';
+        break;
+      case 'n':
+        sonuc += '\n';
+        break;
+      case 't':
+        sonuc += '\t';
+        break;
+      case 'r':
+        sonuc += '\r';
+        break;
+      default:
+        sonuc += metin[i];
     }
   }
   return sonuc;
@@ -85,10 +103,10 @@ std::string ilk_arguman(std::string_view exec) {
 }  // namespace
 
 Bos kisayol_yaz(const fs::path& dosya, const Kisayol& kisayol) {
-  const std::string metin = "[Desktop Entry]\nType=Application\nName=" +
-                            dize_kacisi(utf8_metin(dosya.stem())) +
-                            "\nExec=" + exec_degeri(utf8_metin(kisayol.hedef)) +
-                            "\nIcon=" + dize_kacisi(utf8_metin(kisayol.simge)) + "\n";
+  const std::string metin =
+      "[Desktop Entry]\nType=Application\nName=" + dize_kacisi(utf8_metin(dosya.stem())) +
+      "\nExec=" + exec_degeri(utf8_metin(kisayol.hedef)) +
+      "\nIcon=" + dize_kacisi(utf8_metin(kisayol.simge)) + "\n";
   fs::path yeni = dosya;
   yeni += ".yeni";
   auto d = Dosya::ac(yeni, Acilis::bosalt);

@@ -62,7 +62,9 @@ std::optional<fs::path> kullanici_klasorleri_masaustu(const fs::path& ev) {
 
 }  // namespace
 
-bool ortam_var_mi(std::string_view ad) { return ortam_yolu(ad).has_value(); }
+bool ortam_var_mi(std::string_view ad) {
+  return ortam_yolu(ad).has_value();
+}
 
 std::optional<std::string> ortam_degiskeni(std::string_view ad) {
   auto deger = ortam_yolu(ad);

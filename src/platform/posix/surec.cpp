@@ -50,10 +50,10 @@ class Eylemler {
   int bos_aygit(int hedef, int kip) {
     return posix_spawn_file_actions_addopen(&e_, hedef, "/dev/null", kip, 0);
   }
-  int kopyala(int kaynak, int hedef) { return posix_spawn_file_actions_adddup2(&e_, kaynak, hedef); }
-  int klasor(const fs::path& yol) {
-    return posix_spawn_file_actions_addchdir_np(&e_, yol.c_str());
+  int kopyala(int kaynak, int hedef) {
+    return posix_spawn_file_actions_adddup2(&e_, kaynak, hedef);
   }
+  int klasor(const fs::path& yol) { return posix_spawn_file_actions_addchdir_np(&e_, yol.c_str()); }
 
  private:
   posix_spawn_file_actions_t e_;
@@ -69,7 +69,8 @@ struct Hazirlik {
 int cikti_hazirla(const CiktiYonu& yon, Hazirlik& h) {
   if (std::holds_alternative<MirasAkis>(yon)) return 0;
   if (std::holds_alternative<BosAygit>(yon)) return h.eylemler.bos_aygit(1, O_WRONLY);
-  if (const auto* acik = std::get_if<AcikDosya>(&yon)) return h.eylemler.kopyala(acik->dosya->tutamac(), 1);
+  if (const auto* acik = std::get_if<AcikDosya>(&yon))
+    return h.eylemler.kopyala(acik->dosya->tutamac(), 1);
   if (const auto* yeni = std::get_if<YeniDosya>(&yon)) {
     const int fd = ::open(yeni->yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
@@ -92,7 +93,8 @@ int hata_akisi_hazirla(const HataYonu& yon, Hazirlik& h) {
 }
 
 bool ad_tutar(const std::string& kayit, const std::string& ad) {
-  return kayit.size() > ad.size() && kayit.compare(0, ad.size(), ad) == 0 && kayit[ad.size()] == '=';
+  return kayit.size() > ad.size() && kayit.compare(0, ad.size(), ad) == 0 &&
+         kayit[ad.size()] == '=';
 }
 
 // The inherited environment with the changes applied, later changes winning.
@@ -199,7 +201,9 @@ Surec& Surec::operator=(Surec&& diger) noexcept {
   return *this;
 }
 
-Surec::~Surec() { birak(); }
+Surec::~Surec() {
+  birak();
+}
 
 void Surec::birak() {
   if (boru_ >= 0) ::close(static_cast<int>(boru_));

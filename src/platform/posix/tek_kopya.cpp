@@ -36,7 +36,9 @@ namespace {
 constexpr const char* istek = "goster\n";
 constexpr const char* cevap = "tamam\n";
 
-std::unexpected<std::string> son_hata_metni() { return hata(sistem_metni(son_hata())); }
+std::unexpected<std::string> son_hata_metni() {
+  return hata(sistem_metni(son_hata()));
+}
 
 // $XDG_RUNTIME_DIR, or a private folder of this user under /tmp.
 Sonuc<fs::path> calisma_klasoru() {

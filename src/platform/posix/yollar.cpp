@@ -23,8 +23,12 @@ std::optional<fs::path> kanonik_yol(const fs::path& yol) {
   return fs::path(tam.get());
 }
 
-std::string utf8_metin(const fs::path& yol) { return yol.native(); }
+std::string utf8_metin(const fs::path& yol) {
+  return yol.native();
+}
 
-fs::path utf8_yol(std::string_view metin) { return fs::path(std::string(metin)); }
+fs::path utf8_yol(std::string_view metin) {
+  return fs::path(std::string(metin));
+}
 
 }  // namespace velto::platform

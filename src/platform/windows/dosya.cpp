@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<std::error_code> son() { return std::unexpected(son_hata()); }
+std::unexpected<std::error_code> son() {
+  return std::unexpected(son_hata());
+}
 
 HANDLE ac_(const fs::path& yol, DWORD kip) {
   // Every share mode on: other handles may read, write, rename and delete meanwhile, as on POSIX.
@@ -49,7 +51,9 @@ Dosya& Dosya::operator=(Dosya&& diger) noexcept {
   return *this;
 }
 
-Dosya::~Dosya() { kapat(); }
+Dosya::~Dosya() {
+  kapat();
+}
 
 SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
   while (!baytlar.empty()) {
@@ -88,7 +92,9 @@ void Dosya::kapat() {
   tutamac_ = INVALID_HANDLE_VALUE;
 }
 
-bool Dosya::acik() const { return tutamac_ != INVALID_HANDLE_VALUE; }
+bool Dosya::acik() const {
+  return tutamac_ != INVALID_HANDLE_VALUE;
+}
 
 SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
   if (!MoveFileExW(kaynak.c_str(), hedef.c_str(), MOVEFILE_REPLACE_EXISTING)) return son();

@@ -51,13 +51,13 @@ std::optional<std::string> kayit_metni_oku(std::string_view anahtar, std::string
   const std::wstring isim = genis(ad);
   for (int deneme = 0; deneme < 4; ++deneme) {  // the value may grow between the two calls
     DWORD bayt = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, yol->c_str(), isim.c_str(), RRF_RT_REG_SZ, nullptr,
-                     nullptr, &bayt) != ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_CURRENT_USER, yol->c_str(), isim.c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
+                     &bayt) != ERROR_SUCCESS) {
       return std::nullopt;
     }
     std::vector<BYTE> veri(bayt);
-    const LSTATUS durum = RegGetValueW(HKEY_CURRENT_USER, yol->c_str(), isim.c_str(),
-                                       RRF_RT_REG_SZ, nullptr, veri.data(), &bayt);
+    const LSTATUS durum = RegGetValueW(HKEY_CURRENT_USER, yol->c_str(), isim.c_str(), RRF_RT_REG_SZ,
+                                       nullptr, veri.data(), &bayt);
     if (durum == ERROR_MORE_DATA) continue;
     if (durum != ERROR_SUCCESS) return std::nullopt;
     return metin_verisi(veri.data(), bayt);
@@ -117,7 +117,8 @@ Bos kayit_yaz(std::string_view anahtar, const std::vector<KayitDegeri>& degerler
     LSTATUS d;
     if (const auto* metin = std::get_if<std::string>(&deger.veri)) {
       const std::wstring veri = genis(*metin);
-      d = RegSetValueExW(a.get(), isim.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(veri.c_str()),
+      d = RegSetValueExW(a.get(), isim.c_str(), 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(veri.c_str()),
                          static_cast<DWORD>((veri.size() + 1) * sizeof(wchar_t)));
     } else {
       const DWORD sayi = std::get<std::uint32_t>(deger.veri);

@@ -1,6 +1,7 @@
 #include "platform/kisayol.hpp"
 
 #include <windows.h>
+
 #include <objbase.h>
 #include <objidl.h>
 #include <shlguid.h>
@@ -75,7 +76,8 @@ Sonuc<fs::path> hedef_yolu(IShellLinkW* baglanti) {
       return fs::path(yol);
     }
   }
-  const HRESULT s = baglanti->GetPath(yol.data(), static_cast<int>(yol.size()), nullptr, SLGP_RAWPATH);
+  const HRESULT s =
+      baglanti->GetPath(yol.data(), static_cast<int>(yol.size()), nullptr, SLGP_RAWPATH);
   if (FAILED(s)) return com_hatasi(s);
   yol.resize(wcslen(yol.c_str()));
   return fs::path(yol);

@@ -1,6 +1,7 @@
 #include "platform/klasorler.hpp"
 
 #include <windows.h>
+
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -43,7 +44,9 @@ std::optional<fs::path> ortam_yolu(std::string_view ad) {
   }
 }
 
-bool ortam_var_mi(std::string_view ad) { return ortam_yolu(ad).has_value(); }
+bool ortam_var_mi(std::string_view ad) {
+  return ortam_yolu(ad).has_value();
+}
 
 std::optional<std::string> ortam_degiskeni(std::string_view ad) {
   auto deger = ortam_yolu(ad);
@@ -62,14 +65,20 @@ Bos ortam_ayarla(std::string_view ad, const std::optional<std::string>& deger) {
   return {};
 }
 
-std::optional<fs::path> appdata_klasoru() { return ortam_yolu("APPDATA"); }
+std::optional<fs::path> appdata_klasoru() {
+  return ortam_yolu("APPDATA");
+}
 
-std::optional<fs::path> localappdata_klasoru() { return ortam_yolu("LOCALAPPDATA"); }
+std::optional<fs::path> localappdata_klasoru() {
+  return ortam_yolu("LOCALAPPDATA");
+}
 
 std::optional<fs::path> dolasan_uygulama_verisi_klasoru() {
   return bilinen_klasor(FOLDERID_RoamingAppData);
 }
 
-std::optional<fs::path> masaustu_klasoru() { return bilinen_klasor(FOLDERID_Desktop); }
+std::optional<fs::path> masaustu_klasoru() {
+  return bilinen_klasor(FOLDERID_Desktop);
+}
 
 }  // namespace velto::platform

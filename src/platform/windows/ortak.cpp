@@ -6,8 +6,8 @@ namespace velto::platform {
 
 std::wstring genis(std::string_view metin) {
   if (metin.empty()) return {};
-  const int boy = MultiByteToWideChar(CP_UTF8, 0, metin.data(), static_cast<int>(metin.size()),
-                                      nullptr, 0);
+  const int boy =
+      MultiByteToWideChar(CP_UTF8, 0, metin.data(), static_cast<int>(metin.size()), nullptr, 0);
   std::wstring sonuc(static_cast<std::size_t>(boy), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, metin.data(), static_cast<int>(metin.size()), sonuc.data(), boy);
   return sonuc;
@@ -34,7 +34,9 @@ bool gecerli_utf16(std::wstring_view metin) {
   return true;
 }
 
-std::unexpected<std::string> son_hata_metni() { return hata(sistem_metni(son_hata())); }
+std::unexpected<std::string> son_hata_metni() {
+  return hata(sistem_metni(son_hata()));
+}
 
 std::unexpected<std::string> kod_metni(unsigned long kod) {
   return hata(sistem_metni({static_cast<int>(kod), std::system_category()}));

@@ -129,9 +129,11 @@ struct Akislar {
 };
 
 Sonuc<Tutamac> cikti_hazirla(const CiktiYonu& yon, Akislar& a) {
-  if (std::holds_alternative<MirasAkis>(yon)) return kalitsal_kopya(GetStdHandle(STD_OUTPUT_HANDLE));
+  if (std::holds_alternative<MirasAkis>(yon))
+    return kalitsal_kopya(GetStdHandle(STD_OUTPUT_HANDLE));
   if (std::holds_alternative<BosAygit>(yon)) return bos_aygit(GENERIC_WRITE);
-  if (const auto* acik = std::get_if<AcikDosya>(&yon)) return kalitsal_kopya(acik->dosya->tutamac());
+  if (const auto* acik = std::get_if<AcikDosya>(&yon))
+    return kalitsal_kopya(acik->dosya->tutamac());
   SECURITY_ATTRIBUTES nitelik = kalitsal();
   if (const auto* yeni = std::get_if<YeniDosya>(&yon)) {
     HANDLE h = CreateFileW(yeni->yol.c_str(), GENERIC_WRITE,
@@ -159,7 +161,7 @@ Sonuc<Tutamac> hata_hazirla(const HataYonu& yon, const Akislar& a) {
 
 Bos akislari_hazirla(const Komut& komut, Akislar& a) {
   auto girdi = komut.girdi == GirdiYonu::bos_aygit ? bos_aygit(GENERIC_READ)
-                                                    : kalitsal_kopya(GetStdHandle(STD_INPUT_HANDLE));
+                                                   : kalitsal_kopya(GetStdHandle(STD_INPUT_HANDLE));
   if (!girdi) return hata(girdi.error());
   a.girdi = std::move(*girdi);
   auto cikti = cikti_hazirla(komut.cikti, a);
@@ -180,10 +182,10 @@ class MirasListesi {
     InitializeProcThreadAttributeList(nullptr, 1, 0, &boy);
     alan_.resize(boy);
     liste_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(alan_.data());
-    hazir_ = InitializeProcThreadAttributeList(liste_, 1, 0, &boy) &&
-             UpdateProcThreadAttribute(liste_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                       tutamaclar_.data(), tutamaclar_.size() * sizeof(HANDLE),
-                                       nullptr, nullptr);
+    hazir_ =
+        InitializeProcThreadAttributeList(liste_, 1, 0, &boy) &&
+        UpdateProcThreadAttribute(liste_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, tutamaclar_.data(),
+                                  tutamaclar_.size() * sizeof(HANDLE), nullptr, nullptr);
   }
   ~MirasListesi() {
     if (liste_) DeleteProcThreadAttributeList(liste_);
@@ -282,7 +284,9 @@ Surec& Surec::operator=(Surec&& diger) noexcept {
   return *this;
 }
 
-Surec::~Surec() { birak(); }
+Surec::~Surec() {
+  birak();
+}
 
 void Surec::birak() {
   if (boru_ != -1) CloseHandle(reinterpret_cast<HANDLE>(boru_));

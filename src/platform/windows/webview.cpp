@@ -1,6 +1,7 @@
 #include "platform/webview.hpp"
 
 #include <windows.h>
+
 #include <objbase.h>
 
 #include "platform/windows/ortak.hpp"

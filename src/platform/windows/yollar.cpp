@@ -29,8 +29,9 @@ std::optional<fs::path> kanonik_yol(const fs::path& yol) {
   if (!dosya) return std::nullopt;
   std::wstring ad(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD boy = GetFinalPathNameByHandleW(dosya.get(), ad.data(), static_cast<DWORD>(ad.size()),
-                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD boy =
+        GetFinalPathNameByHandleW(dosya.get(), ad.data(), static_cast<DWORD>(ad.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (boy == 0) return std::nullopt;
     if (boy < ad.size()) {
       ad.resize(boy);
@@ -44,8 +45,12 @@ std::optional<fs::path> kanonik_yol(const fs::path& yol) {
   return fs::path(ad);
 }
 
-std::string utf8_metin(const fs::path& yol) { return utf8(yol.native()); }
+std::string utf8_metin(const fs::path& yol) {
+  return utf8(yol.native());
+}
 
-fs::path utf8_yol(std::string_view metin) { return fs::path(genis(metin)); }
+fs::path utf8_yol(std::string_view metin) {
+  return fs::path(genis(metin));
+}
 
 }  // namespace velto::platform
