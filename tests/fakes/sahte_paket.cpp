@@ -39,6 +39,10 @@ Sonuc<std::string> sahte_paket(const std::vector<PaketGirdisi>& ekler) {
   return zip.bellege();
 }
 
+AnahtarCifti gelistirme_yayin_anahtari() {
+  return anahtar_cifti_tohumdan("velto-gelistirme-yayin-anahtari!");
+}
+
 YayinTaklidi::YayinTaklidi(YerelSunucu& sunucu, AnahtarCifti anahtar)
     : sunucu_(sunucu), anahtar_(std::move(anahtar)) {}
 

@@ -28,6 +28,11 @@ struct PaketGirdisi {
 // the stand-ins, a "target/" folder entry, and `ekler` after them.
 Sonuc<std::string> sahte_paket(const std::vector<PaketGirdisi>& ekler = {});
 
+// The development release key: the test build's VELTO_RELEASE_KEY is its public half (see
+// CMakePresets.json), so manifests signed with it are accepted by the whole program, not only by
+// code that is handed the key.
+AnahtarCifti gelistirme_yayin_anahtari();
+
 // The maker's download server: a release manifest signed with a key made for the test, the
 // package and a launcher file. Each `yayinla` replaces what was served.
 class YayinTaklidi {

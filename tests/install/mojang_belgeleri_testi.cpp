@@ -298,12 +298,5 @@ TEST(MojangKaynaklari, DenemeKipindeYerelSunucular) {
   EXPECT_EQ(k.minecraft, fs::path(".minecraft"));
 }
 
-TEST(YayinAnahtari, YalnizDenemeKipindeDegisir) {
-  const std::string kendi = std::string(43, 'A') + "=";
-  EXPECT_EQ(yayin_anahtari_sec(false, kendi), dagitim::yayin_anahtari);
-  EXPECT_EQ(yayin_anahtari_sec(true, std::nullopt), dagitim::yayin_anahtari);
-  EXPECT_EQ(yayin_anahtari_sec(true, kendi), kendi);
-}
-
 }  // namespace
 }  // namespace velto

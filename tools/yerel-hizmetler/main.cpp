@@ -2,13 +2,13 @@
 //
 // Local stand-ins for the services a game installation talks to, on 127.0.0.1 over HTTPS with a
 // certificate authority made for this run: Mojang's metadata, resources and runtime servers with
-// a small Minecraft 26.3, and the maker's download server with a release manifest signed by a key
-// made for this run, a client package built from the stand-in programs and a launcher file.
+// a small Minecraft 26.3, and the maker's download server with a release manifest signed by the
+// development release key (which a build of the test preset trusts), a client package built from
+// the stand-in programs and a launcher file.
 //
 // It prints (or writes to DOSYA, whole, once everything serves) the environment that points a
 // launcher in test mode at them, then serves until it is interrupted:
-//   export VELTO_DENEME=1 SSL_CERT_FILE=... VELTO_DAGITIM=... VELTO_YAYIN_ANAHTARI=...
-//          VELTO_MOJANG=... VELTO_MOJANG_SHA1=...
+//   export VELTO_DENEME=1 SSL_CERT_FILE=... VELTO_DAGITIM=... VELTO_MOJANG=... VELTO_MOJANG_SHA1=...
 
 #include <csignal>
 #include <fstream>
@@ -61,7 +61,6 @@ std::string ortam_metni(const YerelSunucu& sunucu, const MojangTaklidi& mojang,
       {"VELTO_DENEME", "1"},
       {"SSL_CERT_FILE", deneme_ca_pem().string()},
       {"VELTO_DAGITIM", yayin.adres()},
-      {"VELTO_YAYIN_ANAHTARI", yayin.anahtar_base64()},
       {"VELTO_MOJANG", sunucu.taban()},
       {"VELTO_MOJANG_SHA1", mojang.surum_sha1()},
   };
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
   YerelSunucu sunucu;
   MojangTaklidi mojang(sunucu);
   mojang.yayinla();
-  YayinTaklidi yayin(sunucu);
+  YayinTaklidi yayin(sunucu, gelistirme_yayin_anahtari());
   yayin.yayinla({.oyun_surumu = s->surum, .paket = *paket, .launcher_surumu = s->launcher});
 
   const std::string ortam = ortam_metni(sunucu, mojang, yayin);
