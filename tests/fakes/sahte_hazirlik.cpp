@@ -83,7 +83,9 @@ int hazirla(const std::vector<std::string>& a, const json& ayar) {
                  json::array({R"({"fraction": 0})", R"({"fraction": 0.5})", R"({"fraction": 1})"}));
   json hata_satirlari = ayar.value("hata_satirlari", json::array({"sahte hazırlık çalıştı"}));
   for (const json& s : satirlar) std::cout << s.get<std::string>() << '\n' << std::flush;
-  for (const json& s : hata_satirlari) std::cerr << s.get<std::string>() << '\n' << std::flush;
+  // One write per line: the launcher writes its copy of the output lines into the same log file
+  // through the same file position, so a line written in pieces could be split by one of those.
+  for (const json& s : hata_satirlari) std::cerr << (s.get<std::string>() + '\n') << std::flush;
 
   const int cikis = ayar.value("cikis", 0);
   if (cikis != 0) return cikis;
