@@ -37,6 +37,17 @@ struct Gorulen {
   bool evet = false, hayir = false, tamam = false;
 };
 
+// Whether this session can create a window at all. A Wine desktop that came up without a display
+// driver refuses every window, and MessageBoxW then fails at once; that says nothing about the
+// launcher, so the box tests are skipped there instead of reporting a fault.
+bool pencere_olusturulabilir() {
+  HWND deneme = CreateWindowExW(0, L"STATIC", L"velto-deneme", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!deneme) return false;
+  DestroyWindow(deneme);
+  return true;
+}
+
 template <class Goster>
 Gorulen kutuya_bas(int dugme, Goster goster) {
   Gorulen gorulen;
@@ -63,6 +74,7 @@ Gorulen kutuya_bas(int dugme, Goster goster) {
 }
 
 TEST(IletiKutusu, SoruEvetVeHayirDugmeleriyleSorulur) {
+  if (!pencere_olusturulabilir()) GTEST_SKIP() << "no window can be created in this session";
   auto kutu = sistem_ileti_kutusu();
   for (const auto& [dugme, cevap] : {std::pair{IDYES, true}, std::pair{IDNO, false}}) {
     bool alinan = !cevap;
@@ -76,6 +88,7 @@ TEST(IletiKutusu, SoruEvetVeHayirDugmeleriyleSorulur) {
 }
 
 TEST(IletiKutusu, BilgiTekTamamDugmesiyleGosterilir) {
+  if (!pencere_olusturulabilir()) GTEST_SKIP() << "no window can be created in this session";
   auto kutu = sistem_ileti_kutusu();
   const std::string metin = "WebView2 kurulamadı. İnternetini kontrol edip launcher'ı yeniden aç.";
   const auto gorulen = kutuya_bas(IDOK, [&] { kutu->bilgi(metin); });
