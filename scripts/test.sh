@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test.
+# Sets up, builds and runs every test: the Linux suite (built with AddressSanitizer and
+# UndefinedBehaviorSanitizer), then the Windows platform suite, cross-built with mingw-w64 and
+# run under Wine. Arguments go to the Linux ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test "$@"
+bash scripts/test-windows.sh
