@@ -53,7 +53,9 @@ bool tur_uyuyor_mu(ArgumanTuru tur, const Json& deger) {
   return false;
 }
 
-bool secimli_mi(ArgumanTuru tur) { return tur == secimli_metin || tur == json; }
+bool secimli_mi(ArgumanTuru tur) {
+  return tur == secimli_metin || tur == json;
+}
 
 Cevap henuz_yok(const Argumanlar&, Uygulama&) {
   return metin_hatasi("Bu komut bu sürümde henüz çalışmıyor");
@@ -66,7 +68,9 @@ Cevap kurulu_kopyayi_baslat_ve_cik(Uygulama& uygulama, std::vector<std::string> 
   return Json(nullptr);
 }
 
-Cevap surum(const Argumanlar&, Uygulama&) { return Json(program_surumu); }
+Cevap surum(const Argumanlar&, Uygulama&) {
+  return Json(program_surumu);
+}
 
 Cevap yeniden_ac(const Argumanlar&, Uygulama& uygulama) {
   if (oyun_acik.load()) return Json(nullptr);
@@ -77,26 +81,31 @@ Cevap kur_bitir(const Argumanlar&, Uygulama& uygulama) {
   return kurulu_kopyayi_baslat_ve_cik(uygulama, {});
 }
 
-Cevap oyun_acik_mi(const Argumanlar&, Uygulama&) { return Json(oyun_acik.load()); }
-
-Cevap kur_oyun(const Argumanlar&, Uygulama& uygulama) {
-  Bos kuruldu = oyunu_kur(yerel_dizin(), veri_dizini(),
-                          [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); });
-  if (!kuruldu) return metin_hatasi(kuruldu.error());
-  return Json(nullptr);
-}
-
-Cevap oyun_kurulu(const Argumanlar&, Uygulama&) { return Json(oyun_hazir_mi(yerel_dizin())); }
-
-Cevap jar_hazirla_komutu(const Argumanlar&, Uygulama&) { return Json(jar_hazirla(yerel_dizin())); }
-
-Cevap guncelleme_bak_komutu(const Argumanlar&, Uygulama&) {
-  return Json(guncelleme_bak(veri_dizini()));
+Cevap oyun_acik_mi(const Argumanlar&, Uygulama&) {
+  return Json(oyun_acik.load());
 }
 
 Cevap bos_ya_da_hata(const Bos& sonuc) {
   if (!sonuc) return metin_hatasi(sonuc.error());
   return Json(nullptr);
+}
+
+Cevap kur_oyun(const Argumanlar&, Uygulama& uygulama) {
+  return bos_ya_da_hata(oyunu_kur(yerel_dizin(), veri_dizini(), [&uygulama](const Ilerleme& i) {
+    ilerleme_gonder(uygulama, i);
+  }));
+}
+
+Cevap oyun_kurulu(const Argumanlar&, Uygulama&) {
+  return Json(oyun_hazir_mi(yerel_dizin()));
+}
+
+Cevap jar_hazirla_komutu(const Argumanlar&, Uygulama&) {
+  return Json(jar_hazirla(yerel_dizin()));
+}
+
+Cevap guncelleme_bak_komutu(const Argumanlar&, Uygulama&) {
+  return Json(guncelleme_bak(veri_dizini()));
 }
 
 Cevap mod_listesi_komutu(const Argumanlar& a, Uygulama&) {
@@ -132,22 +141,24 @@ Cevap guvenle_calistir(const KomutTanimi& tanim, const Json& argumanlar, Uygulam
   }
 }
 
-}  // namespace
-
 std::vector<KomutTanimi> komut_tablosu_olustur() {
   return {
       {"ac", {{"hedef", metin}}, satir_ici, henuz_yok},
       {"ark", {{"yol", metin}, {"govde", json}}, arka_plan, henuz_yok},
       {"ark_ayril", {}, arka_plan, henuz_yok},
-      {"ark_giris", {{"ad", metin}, {"sifre", metin}, {"kod", secimli_metin}}, arka_plan,
+      {"ark_giris",
+       {{"ad", metin}, {"sifre", metin}, {"kod", secimli_metin}},
+       arka_plan,
        henuz_yok},
       {"ark_hesap", {}, satir_ici, henuz_yok},
       {"deri", {{"ad", metin}}, arka_plan, henuz_yok},
       {"dokular", {{"liste", metin_listesi}}, arka_plan, henuz_yok},
       {"guncelleme_bak", {}, arka_plan, guncelleme_bak_komutu},
       {"jar_hazirla", {}, arka_plan, jar_hazirla_komutu},
-      {"kozmetik_ek", {{"sapka", secimli_metin}, {"omuz", secimli_metin}, {"etiket", secimli_metin}},
-       satir_ici, henuz_yok},
+      {"kozmetik_ek",
+       {{"sapka", secimli_metin}, {"omuz", secimli_metin}, {"etiket", secimli_metin}},
+       satir_ici,
+       henuz_yok},
       {"kozmetik_oku", {}, satir_ici, henuz_yok},
       {"kozmetik_sec", {{"esya", secimli_metin}, {"kip", metin}}, satir_ici, henuz_yok},
       {"kur_bitir", {}, satir_ici, kur_bitir},
@@ -166,6 +177,8 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"yeniden_ac", {}, satir_ici, yeniden_ac},
   };
 }
+
+}  // namespace
 
 const std::vector<KomutTanimi>& komut_tablosu() {
   static const std::vector<KomutTanimi> tablo = komut_tablosu_olustur();
@@ -230,8 +243,8 @@ KomutYuzeyi::KomutYuzeyi(std::vector<KomutTanimi> tablo, Uygulama& uygulama, Isc
     : tablo_(std::move(tablo)), uygulama_(uygulama), havuz_(havuz) {}
 
 const KomutTanimi* KomutYuzeyi::bul(std::string_view ad) const {
-  auto bulunan = std::find_if(tablo_.begin(), tablo_.end(),
-                              [&](const KomutTanimi& t) { return t.ad == ad; });
+  auto bulunan =
+      std::find_if(tablo_.begin(), tablo_.end(), [&](const KomutTanimi& t) { return t.ad == ad; });
   return bulunan == tablo_.end() ? nullptr : &*bulunan;
 }
 
