@@ -1,6 +1,9 @@
 #include "base/dosya.hpp"
 
 #include <cerrno>
+#include <cstdint>
+
+#include "platform/hata.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,14 +17,11 @@ namespace velto {
 namespace {
 
 constexpr std::size_t parca_boyu = 64 * 1024;
-constexpr std::intptr_t kapali = -1;
 
-// The small set of system calls the rest of this file is written against; one branch per system.
+// The read side only: the platform layer has no read-only open and no read, so these few calls
+// stay here, one branch per system. Writing, renaming and error classes go through the platform
+// layer.
 #ifdef _WIN32
-
-std::error_code son_hata() {
-  return std::error_code(static_cast<int>(GetLastError()), std::system_category());
-}
 
 HANDLE tutamac(std::intptr_t t) {
   return reinterpret_cast<HANDLE>(t);
@@ -31,73 +31,31 @@ std::expected<std::intptr_t, std::error_code> okumak_icin_ac(const std::filesyst
   HANDLE h =
       CreateFileW(yol.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::unexpected(son_hata());
-  return reinterpret_cast<std::intptr_t>(h);
-}
-
-std::expected<std::intptr_t, std::error_code> yazmak_icin_ac(const std::filesystem::path& yol) {
-  HANDLE h = CreateFileW(yol.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::unexpected(son_hata());
+  if (h == INVALID_HANDLE_VALUE) return std::unexpected(platform::son_hata());
   return reinterpret_cast<std::intptr_t>(h);
 }
 
 std::expected<std::size_t, std::error_code> oku(std::intptr_t t, char* tampon, std::size_t boy) {
   DWORD okunan = 0;
   if (!ReadFile(tutamac(t), tampon, static_cast<DWORD>(boy), &okunan, nullptr)) {
-    return std::unexpected(son_hata());
+    return std::unexpected(platform::son_hata());
   }
   return okunan;
 }
 
-std::expected<std::size_t, std::error_code> yaz_bir_kez(std::intptr_t t, const char* veri,
-                                                        std::size_t boy) {
-  DWORD yazilan = 0;
-  DWORD istenen = static_cast<DWORD>(boy > (1u << 30) ? (1u << 30) : boy);
-  if (!WriteFile(tutamac(t), veri, istenen, &yazilan, nullptr)) return std::unexpected(son_hata());
-  return yazilan;
-}
-
-std::error_code diske_isle_ic(std::intptr_t t) {
-  return FlushFileBuffers(tutamac(t)) ? std::error_code() : son_hata();
-}
-
-std::error_code kapat_ic(std::intptr_t t) {
-  return CloseHandle(tutamac(t)) ? std::error_code() : son_hata();
-}
-
-bool yok_mu(const std::error_code& kod) {
-  return kod.category() == std::system_category() &&
-         (kod.value() == ERROR_FILE_NOT_FOUND || kod.value() == ERROR_PATH_NOT_FOUND);
-}
-
-std::error_code yeniden_adlandir_ic(const std::filesystem::path& eski,
-                                    const std::filesystem::path& yeni) {
-  return MoveFileExW(eski.c_str(), yeni.c_str(), MOVEFILE_REPLACE_EXISTING) ? std::error_code()
-                                                                            : son_hata();
+void okumayi_kapat(std::intptr_t t) {
+  CloseHandle(tutamac(t));
 }
 
 #else
 
-std::error_code son_hata() {
-  return std::error_code(errno, std::system_category());
-}
-
-std::expected<std::intptr_t, std::error_code> ac(const std::filesystem::path& yol, int bayraklar) {
+std::expected<std::intptr_t, std::error_code> okumak_icin_ac(const std::filesystem::path& yol) {
   int fd;
   do {
-    fd = ::open(yol.c_str(), bayraklar | O_CLOEXEC, 0666);
+    fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::unexpected(son_hata());
+  if (fd < 0) return std::unexpected(platform::son_hata());
   return fd;
-}
-
-std::expected<std::intptr_t, std::error_code> okumak_icin_ac(const std::filesystem::path& yol) {
-  return ac(yol, O_RDONLY);
-}
-
-std::expected<std::intptr_t, std::error_code> yazmak_icin_ac(const std::filesystem::path& yol) {
-  return ac(yol, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 std::expected<std::size_t, std::error_code> oku(std::intptr_t t, char* tampon, std::size_t boy) {
@@ -105,36 +63,12 @@ std::expected<std::size_t, std::error_code> oku(std::intptr_t t, char* tampon, s
   do {
     okunan = ::read(static_cast<int>(t), tampon, boy);
   } while (okunan < 0 && errno == EINTR);
-  if (okunan < 0) return std::unexpected(son_hata());
+  if (okunan < 0) return std::unexpected(platform::son_hata());
   return static_cast<std::size_t>(okunan);
 }
 
-std::expected<std::size_t, std::error_code> yaz_bir_kez(std::intptr_t t, const char* veri,
-                                                        std::size_t boy) {
-  ssize_t yazilan;
-  do {
-    yazilan = ::write(static_cast<int>(t), veri, boy);
-  } while (yazilan < 0 && errno == EINTR);
-  if (yazilan < 0) return std::unexpected(son_hata());
-  return static_cast<std::size_t>(yazilan);
-}
-
-std::error_code diske_isle_ic(std::intptr_t t) {
-  return ::fsync(static_cast<int>(t)) == 0 ? std::error_code() : son_hata();
-}
-
-std::error_code kapat_ic(std::intptr_t t) {
-  // After close fails with EINTR the descriptor is gone all the same; do not retry.
-  return ::close(static_cast<int>(t)) == 0 ? std::error_code() : son_hata();
-}
-
-bool yok_mu(const std::error_code& kod) {
-  return kod == std::errc::no_such_file_or_directory;
-}
-
-std::error_code yeniden_adlandir_ic(const std::filesystem::path& eski,
-                                    const std::filesystem::path& yeni) {
-  return ::rename(eski.c_str(), yeni.c_str()) == 0 ? std::error_code() : son_hata();
+void okumayi_kapat(std::intptr_t t) {
+  ::close(static_cast<int>(t));
 }
 
 #endif
@@ -142,7 +76,7 @@ std::error_code yeniden_adlandir_ic(const std::filesystem::path& eski,
 // Closes a descriptor opened for reading when the reader leaves.
 struct OkumaKapatici {
   std::intptr_t t;
-  ~OkumaKapatici() { kapat_ic(t); }
+  ~OkumaKapatici() { okumayi_kapat(t); }
 };
 
 std::expected<std::string, std::error_code> sinirli_oku(const std::filesystem::path& yol,
@@ -180,18 +114,7 @@ std::string dosya_hatasi(const std::filesystem::path& yol, const std::error_code
 }
 
 bool disk_dolu_mu(const std::error_code& kod) {
-  if (kod.category() == std::generic_category()) {
-#ifdef EDQUOT
-    if (kod.value() == EDQUOT) return true;
-#endif
-    return kod.value() == ENOSPC;
-  }
-  if (kod.category() != std::system_category()) return false;
-#ifdef _WIN32
-  return kod.value() == ERROR_HANDLE_DISK_FULL || kod.value() == ERROR_DISK_FULL;
-#else
-  return kod.value() == ENOSPC || kod.value() == EDQUOT;
-#endif
+  return platform::disk_dolu_mu(kod);
 }
 
 Sonuc<std::string> dosya_oku(const std::filesystem::path& yol, std::uint64_t sinir) {
@@ -204,7 +127,7 @@ Sonuc<std::optional<std::string>> dosya_oku_varsa(const std::filesystem::path& y
                                                   std::uint64_t sinir) {
   auto icerik = sinirli_oku(yol, sinir);
   if (icerik) return std::optional<std::string>(std::move(*icerik));
-  if (yok_mu(icerik.error())) return std::optional<std::string>();
+  if (platform::yok_mu(icerik.error())) return std::optional<std::string>();
   return hata(dosya_hatasi(yol, icerik.error()));
 }
 
@@ -224,55 +147,40 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
 
 std::expected<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(
     const std::filesystem::path& yol) {
-  auto acildi = yazmak_icin_ac(yol);
+  auto acildi = platform::Dosya::ac(yol, platform::Acilis::bosalt);
   if (!acildi) return std::unexpected(acildi.error());
-  return YazmaDosyasi(*acildi);
+  return YazmaDosyasi(std::move(*acildi));
 }
 
-YazmaDosyasi::YazmaDosyasi(YazmaDosyasi&& diger) noexcept : tanitici_(diger.tanitici_) {
-  diger.tanitici_ = kapali;
+YazmaDosyasi::YazmaDosyasi(YazmaDosyasi&& diger) noexcept = default;
+YazmaDosyasi& YazmaDosyasi::operator=(YazmaDosyasi&& diger) noexcept = default;
+YazmaDosyasi::~YazmaDosyasi() = default;
+
+namespace {
+
+std::error_code kodu(const platform::SistemSonucu<void>& sonuc) {
+  return sonuc ? std::error_code() : sonuc.error();
 }
 
-YazmaDosyasi& YazmaDosyasi::operator=(YazmaDosyasi&& diger) noexcept {
-  if (this != &diger) {
-    kapat();
-    tanitici_ = diger.tanitici_;
-    diger.tanitici_ = kapali;
-  }
-  return *this;
-}
-
-YazmaDosyasi::~YazmaDosyasi() {
-  kapat();
-}
+}  // namespace
 
 std::error_code YazmaDosyasi::yaz(std::string_view baytlar) {
-  if (tanitici_ == kapali) return std::make_error_code(std::errc::bad_file_descriptor);
-  while (!baytlar.empty()) {
-    auto yazilan = yaz_bir_kez(tanitici_, baytlar.data(), baytlar.size());
-    if (!yazilan) return yazilan.error();
-    // A write that takes nothing would loop for ever; the disk gave no room.
-    if (*yazilan == 0) return std::make_error_code(std::errc::no_space_on_device);
-    baytlar.remove_prefix(*yazilan);
-  }
-  return {};
+  if (!dosya_.acik()) return std::make_error_code(std::errc::bad_file_descriptor);
+  return kodu(dosya_.yaz(baytlar));
 }
 
 std::error_code YazmaDosyasi::diske_isle() {
-  if (tanitici_ == kapali) return std::make_error_code(std::errc::bad_file_descriptor);
-  return diske_isle_ic(tanitici_);
+  if (!dosya_.acik()) return std::make_error_code(std::errc::bad_file_descriptor);
+  return kodu(dosya_.diske_yaz());
 }
 
 std::error_code YazmaDosyasi::kapat() {
-  if (tanitici_ == kapali) return {};
-  std::intptr_t t = tanitici_;
-  tanitici_ = kapali;
-  return kapat_ic(t);
+  return kodu(dosya_.kapat());
 }
 
 std::error_code yeniden_adlandir(const std::filesystem::path& eski,
                                  const std::filesystem::path& yeni) {
-  return yeniden_adlandir_ic(eski, yeni);
+  return kodu(platform::yerine_tasi(eski, yeni));
 }
 
 std::filesystem::path yeni_yolu(const std::filesystem::path& hedef) {

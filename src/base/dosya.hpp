@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "base/sonuc.hpp"
+#include "platform/dosya.hpp"
 
 namespace velto {
 
@@ -56,8 +58,8 @@ class YazmaDosyasi {
   std::error_code kapat();
 
  private:
-  explicit YazmaDosyasi(std::intptr_t tanitici) : tanitici_(tanitici) {}
-  std::intptr_t tanitici_;
+  explicit YazmaDosyasi(platform::Dosya dosya) : dosya_(std::move(dosya)) {}
+  platform::Dosya dosya_;
 };
 
 // Renames `eski` to `yeni`, replacing a file already there.

@@ -57,7 +57,10 @@ class Dosya {
   // (LOCKFILE_FAIL_IMMEDIATELY; F_OFD_SETLK).
   SistemSonucu<bool> kilitlemeyi_dene(KilitTuru tur);
 
-  void kapat();
+  // Closes the file; an error the system reports only now (a delayed write failure on a network
+  // drive, for one) is returned, the handle is gone all the same.
+  // Closing a closed file does nothing.
+  SistemSonucu<void> kapat();
   bool acik() const;
 
   // The system's handle, for the process starter (the file stays owned by this object).

@@ -63,6 +63,8 @@ SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
       if (errno == EINTR) continue;
       return son();
     }
+    // A write that takes nothing would loop for ever: the disk gave no room.
+    if (yazilan == 0) return std::unexpected(std::make_error_code(std::errc::no_space_on_device));
     baytlar.remove_prefix(static_cast<std::size_t>(yazilan));
   }
   return {};
@@ -105,10 +107,12 @@ SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
   return true;
 }
 
-void Dosya::kapat() {
-  if (tutamac_ < 0) return;
-  ::close(tutamac_);
-  tutamac_ = -1;
+SistemSonucu<void> Dosya::kapat() {
+  if (tutamac_ < 0) return {};
+  // After a failed close (EINTR included) the descriptor is gone all the same: never retry.
+  const int fd = std::exchange(tutamac_, -1);
+  if (::close(fd) != 0) return son();
+  return {};
 }
 
 bool Dosya::acik() const {

@@ -60,6 +60,8 @@ SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
     const DWORD parca = static_cast<DWORD>(std::min<std::size_t>(baytlar.size(), 1u << 30));
     DWORD yazilan = 0;
     if (!WriteFile(tutamac_, baytlar.data(), parca, &yazilan, nullptr)) return son();
+    // A write that takes nothing would loop for ever: the disk gave no room.
+    if (yazilan == 0) return std::unexpected(std::make_error_code(std::errc::no_space_on_device));
     baytlar.remove_prefix(yazilan);
   }
   return {};
@@ -86,10 +88,11 @@ SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
   return son();
 }
 
-void Dosya::kapat() {
-  if (tutamac_ == INVALID_HANDLE_VALUE) return;
-  CloseHandle(tutamac_);
-  tutamac_ = INVALID_HANDLE_VALUE;
+SistemSonucu<void> Dosya::kapat() {
+  if (tutamac_ == INVALID_HANDLE_VALUE) return {};
+  HANDLE h = std::exchange(tutamac_, INVALID_HANDLE_VALUE);
+  if (!CloseHandle(h)) return son();
+  return {};
 }
 
 bool Dosya::acik() const {
