@@ -336,6 +336,8 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, govde_geldi);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &a);
   curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  // Bodies are read, hashed and written in pieces of up to 64 KiB; libcurl's default is 16 KiB.
+  curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 65536L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ayar.baglanti_ms);
   long toplam = istek.toplam_sure ? static_cast<long>(istek.toplam_sure->count()) : ayar.toplam_ms;
   if (toplam > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, toplam);
