@@ -1,5 +1,6 @@
 #include "support/zip_yapici.hpp"
 
+#include <ctime>
 #include <zip.h>
 
 #include "base/dosya.hpp"
@@ -11,6 +12,8 @@ namespace {
 constexpr std::uint32_t tur_bitleri = 0170000;
 constexpr std::uint32_t duz_dosya = 0100000;
 constexpr std::uint32_t klasor_turu = 0040000;
+
+constexpr std::time_t sabit_zaman = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 std::string libzip_hatasi(zip_t* arsiv) {
   return zip_strerror(arsiv);
@@ -29,6 +32,11 @@ Bos oge_ekle(zip_t* arsiv, const std::string& ad, const std::string& icerik, boo
   }
   if (sira < 0) return hata(ad + ": " + libzip_hatasi(arsiv));
   auto indis = static_cast<zip_uint64_t>(sira);
+  // A fixed time keeps archives byte-identical whenever they are built, so tests may compare
+  // two builds of the same content (the zip time field has a 2-second resolution).
+  if (zip_file_set_mtime(arsiv, indis, sabit_zaman, 0) != 0) {
+    return hata(ad + ": " + libzip_hatasi(arsiv));
+  }
   if (!klasor) {
     zip_set_file_compression(arsiv, indis, sakla ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
   }
