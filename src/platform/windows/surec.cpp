@@ -263,31 +263,6 @@ Sonuc<Surec> ham_satirla_baslat(const Komut& komut, std::wstring satir) {
   return SurecIci::baslat_satirla(komut, std::move(satir));
 }
 
-Surec::Surec(Surec&& diger) noexcept
-    : kimlik_(diger.kimlik_),
-      surec_(std::exchange(diger.surec_, -1)),
-      boru_(std::exchange(diger.boru_, -1)),
-      cikis_(diger.cikis_),
-      tampon_(std::move(diger.tampon_)),
-      boru_bitti_(diger.boru_bitti_) {}
-
-Surec& Surec::operator=(Surec&& diger) noexcept {
-  if (this != &diger) {
-    birak();
-    kimlik_ = diger.kimlik_;
-    surec_ = std::exchange(diger.surec_, -1);
-    boru_ = std::exchange(diger.boru_, -1);
-    cikis_ = diger.cikis_;
-    tampon_ = std::move(diger.tampon_);
-    boru_bitti_ = diger.boru_bitti_;
-  }
-  return *this;
-}
-
-Surec::~Surec() {
-  birak();
-}
-
 void Surec::birak() {
   if (boru_ != -1) CloseHandle(reinterpret_cast<HANDLE>(boru_));
   boru_ = -1;
