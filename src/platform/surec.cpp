@@ -2,8 +2,8 @@
 
 #include <utility>
 
-// What a started program's handle does the same way on every system; releasing it (birak) is
-// each system's own.
+// What a started program's handle does the same way on every system; releasing it (birak) and
+// reading a block of its pipe (parca_oku) are each system's own.
 
 namespace velto::platform {
 
@@ -30,6 +30,25 @@ Surec& Surec::operator=(Surec&& diger) noexcept {
 
 Surec::~Surec() {
   birak();
+}
+
+Sonuc<std::optional<std::string>> Surec::satir_oku() {
+  if (boru_ == -1 && !boru_bitti_) return hata("Sürecin çıktısı boruya bağlı değil");
+  for (;;) {
+    const auto son = tampon_.find('\n');
+    if (son != std::string::npos) {
+      std::string satir = tampon_.substr(0, son);
+      tampon_.erase(0, son + 1);
+      if (satir.ends_with('\r')) satir.pop_back();
+      return satir;
+    }
+    if (boru_bitti_) {
+      if (tampon_.empty()) return std::optional<std::string>();
+      return std::optional<std::string>(std::exchange(tampon_, {}));
+    }
+    Sonuc<bool> okundu = parca_oku();
+    if (!okundu) return hata(okundu.error());
+  }
 }
 
 }  // namespace velto::platform

@@ -105,6 +105,9 @@ class Surec {
   friend struct SurecIci;  // the system's implementation fills in a started process
   Surec() = default;
   void birak();
+  // Appends the next block of the pipe to tampon_; false at the end of the output, when the
+  // pipe has been closed and boru_bitti_ set. Each system has its own.
+  Sonuc<bool> parca_oku();
 
   std::uint32_t kimlik_ = 0;
   std::intptr_t surec_ = -1;  // Windows: process HANDLE; Linux: pid

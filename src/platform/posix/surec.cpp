@@ -194,21 +194,9 @@ void Surec::birak() {
   }).detach();
 }
 
-Sonuc<std::optional<std::string>> Surec::satir_oku() {
-  if (boru_ < 0 && !boru_bitti_) return hata("Sürecin çıktısı boruya bağlı değil");
+Sonuc<bool> Surec::parca_oku() {
+  char parca[blok];
   for (;;) {
-    const auto son = tampon_.find('\n');
-    if (son != std::string::npos) {
-      std::string satir = tampon_.substr(0, son);
-      tampon_.erase(0, son + 1);
-      if (satir.ends_with('\r')) satir.pop_back();
-      return satir;
-    }
-    if (boru_bitti_) {
-      if (tampon_.empty()) return std::optional<std::string>();
-      return std::optional<std::string>(std::exchange(tampon_, {}));
-    }
-    char parca[blok];
     const ssize_t okunan = ::read(static_cast<int>(boru_), parca, sizeof parca);
     if (okunan < 0) {
       if (errno == EINTR) continue;
@@ -218,9 +206,10 @@ Sonuc<std::optional<std::string>> Surec::satir_oku() {
       boru_bitti_ = true;
       ::close(static_cast<int>(boru_));
       boru_ = -1;
-      continue;
+      return false;
     }
     tampon_.append(parca, static_cast<std::size_t>(okunan));
+    return true;
   }
 }
 

@@ -270,32 +270,18 @@ void Surec::birak() {
   surec_ = -1;
 }
 
-Sonuc<std::optional<std::string>> Surec::satir_oku() {
-  if (boru_ == -1 && !boru_bitti_) return hata("Sürecin çıktısı boruya bağlı değil");
-  for (;;) {
-    const auto son = tampon_.find('\n');
-    if (son != std::string::npos) {
-      std::string satir = tampon_.substr(0, son);
-      tampon_.erase(0, son + 1);
-      if (satir.ends_with('\r')) satir.pop_back();
-      return satir;
-    }
-    if (boru_bitti_) {
-      if (tampon_.empty()) return std::optional<std::string>();
-      return std::optional<std::string>(std::exchange(tampon_, {}));
-    }
-    char parca[blok];
-    DWORD okunan = 0;
-    const bool oldu = ReadFile(reinterpret_cast<HANDLE>(boru_), parca, blok, &okunan, nullptr);
-    if (!oldu) {
-      if (GetLastError() != ERROR_BROKEN_PIPE) return son_hata_metni();
-      boru_bitti_ = true;  // every writer has closed its end
-      CloseHandle(reinterpret_cast<HANDLE>(boru_));
-      boru_ = -1;
-      continue;
-    }
-    tampon_.append(parca, okunan);
+Sonuc<bool> Surec::parca_oku() {
+  char parca[blok];
+  DWORD okunan = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(boru_), parca, blok, &okunan, nullptr)) {
+    if (GetLastError() != ERROR_BROKEN_PIPE) return son_hata_metni();
+    boru_bitti_ = true;  // every writer has closed its end
+    CloseHandle(reinterpret_cast<HANDLE>(boru_));
+    boru_ = -1;
+    return false;
   }
+  tampon_.append(parca, okunan);
+  return true;
 }
 
 Sonuc<std::int32_t> Surec::bekle() {
