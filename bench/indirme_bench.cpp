@@ -34,7 +34,7 @@
 
 #include "base/http.hpp"
 #include "base/ozet.hpp"
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 
 extern char** environ;
 

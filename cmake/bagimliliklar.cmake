@@ -8,11 +8,6 @@ find_package(tomlplusplus REQUIRED)
 find_package(libzip REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
-find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
-add_library(velto_asio INTERFACE)
-target_include_directories(velto_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
-target_link_libraries(velto_asio INTERFACE Threads::Threads)
-
 if(VELTO_TESTS OR VELTO_BENCH)
   find_package(GTest REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/dosya.hpp"
 
 namespace velto {
@@ -45,7 +45,7 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
 class YazmaDosyasi {
  public:
   // Creates the file or truncates an existing one.
-  static std::expected<YazmaDosyasi, std::error_code> olustur(const std::filesystem::path& yol);
+  static Sonuc<YazmaDosyasi, std::error_code> olustur(const std::filesystem::path& yol);
 
   YazmaDosyasi(YazmaDosyasi&& diger) noexcept;
   YazmaDosyasi& operator=(YazmaDosyasi&& diger) noexcept;
@@ -58,9 +58,13 @@ class YazmaDosyasi {
   std::error_code kapat();
 
  private:
-  explicit YazmaDosyasi(platform::Dosya dosya) : dosya_(std::move(dosya)) {}
-  platform::Dosya dosya_;
+  explicit YazmaDosyasi(platform::DosyaTutamaci dosya) : dosya_(std::move(dosya)) {}
+  platform::DosyaTutamaci dosya_;
 };
+
+// The running file is the installed copy: both paths made canonical and equal. False when either
+// cannot be made canonical (for example the installed file does not exist).
+bool kurulu_kopya_mi(const std::filesystem::path& calisan, const std::filesystem::path& kurulu);
 
 // Renames `eski` to `yeni`, replacing a file already there.
 std::error_code yeniden_adlandir(const std::filesystem::path& eski,

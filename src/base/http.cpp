@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "base/dosya.hpp"
+#include "platform/sistem.hpp"
 
 namespace velto::http {
 
@@ -99,35 +100,35 @@ CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void* kullanici) {
   return CURLE_OK;
 }
 
-[[maybe_unused]] std::string ortam_metni(const char* ad) {
+std::string ortam_metni(const char* ad) {
   const char* deger = std::getenv(ad);
   return deger != nullptr ? deger : "";
 }
 
 // Called right after curl_easy_reset, while the handle still shows libcurl's built-in defaults.
 void guveni_ayarla(CURL* h, GuvenKaynagi& kaynak) {
-#ifdef _WIN32
-  // The system's own store; libcurl imports it.
-  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
-#else
-  // SSL_CERT_FILE and SSL_CERT_DIR are the variables OpenSSL itself honours: a deployment or a
-  // test can bring its own authority.
-  kaynak.paket = ortam_metni("SSL_CERT_FILE");
-  kaynak.klasor = ortam_metni("SSL_CERT_DIR");
-  char* varsayilan = nullptr;
-  if (kaynak.paket.empty() && curl_easy_getinfo(h, CURLINFO_CAINFO, &varsayilan) == CURLE_OK &&
-      varsayilan != nullptr) {
-    kaynak.paket = varsayilan;
+  if constexpr (platform::sistem_sertifika_deposu) {
+    // The system's own store; libcurl imports it.
+    curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  } else {
+    // SSL_CERT_FILE and SSL_CERT_DIR are the variables OpenSSL itself honours: a deployment or a
+    // test can bring its own authority.
+    kaynak.paket = ortam_metni("SSL_CERT_FILE");
+    kaynak.klasor = ortam_metni("SSL_CERT_DIR");
+    char* varsayilan = nullptr;
+    if (kaynak.paket.empty() && curl_easy_getinfo(h, CURLINFO_CAINFO, &varsayilan) == CURLE_OK &&
+        varsayilan != nullptr) {
+      kaynak.paket = varsayilan;
+    }
+    varsayilan = nullptr;
+    if (kaynak.klasor.empty() && curl_easy_getinfo(h, CURLINFO_CAPATH, &varsayilan) == CURLE_OK &&
+        varsayilan != nullptr) {
+      kaynak.klasor = varsayilan;
+    }
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   }
-  varsayilan = nullptr;
-  if (kaynak.klasor.empty() && curl_easy_getinfo(h, CURLINFO_CAPATH, &varsayilan) == CURLE_OK &&
-      varsayilan != nullptr) {
-    kaynak.klasor = varsayilan;
-  }
-  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
-  curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-#endif
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, ssl_baglami_hazirla);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &kaynak);
 }
@@ -310,7 +311,7 @@ struct Istek {
 // Runs one request on a handle; everything a previous request set on it is forgotten first.
 HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Istek& istek,
                          const AkisDinleyici& dinleyici) {
-  if (h == nullptr) return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+  if (h == nullptr) return Beklenmeyen(Hata{HataTuru::cevap_yok, "out of memory"});
   Aktarim a;
   a.tutamac = h;
   a.ayar = &ayar;
@@ -319,12 +320,12 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
 
   BaslikListesi basliklar;
   for (const std::string& satir : istek.basliklar) {
-    if (!basliklar.ekle(satir)) return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+    if (!basliklar.ekle(satir)) return Beklenmeyen(Hata{HataTuru::cevap_yok, "out of memory"});
   }
   const bool govdeli = istek.govde != nullptr && istek.govde->has_value();
   // libcurl would otherwise wait for "100 Continue" before sending a larger body.
   if (govdeli && !basliklar.ekle("Expect:")) {
-    return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+    return Beklenmeyen(Hata{HataTuru::cevap_yok, "out of memory"});
   }
 
   curl_easy_reset(h);
@@ -380,9 +381,9 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &durum);
     return durum;
   }
-  if (a.iptal) return std::unexpected(Hata{HataTuru::iptal, std::move(*a.iptal), a.durum});
-  if (!a.son_yanit) return std::unexpected(Hata{HataTuru::cevap_yok, cevap_yok_metni(a, kod), 0});
-  return std::unexpected(Hata{HataTuru::okuma, okuma_hatasi_turu(a, kod), a.durum});
+  if (a.iptal) return Beklenmeyen(Hata{HataTuru::iptal, std::move(*a.iptal), a.durum});
+  if (!a.son_yanit) return Beklenmeyen(Hata{HataTuru::cevap_yok, cevap_yok_metni(a, kod), 0});
+  return Beklenmeyen(Hata{HataTuru::okuma, okuma_hatasi_turu(a, kod), a.durum});
 }
 
 // ---- Handles ---------------------------------------------------------------------------------
@@ -493,7 +494,7 @@ struct Toplayici {
     if (durum.error().tur == HataTuru::iptal && kesildi) {
       return Yanit{durum.error().durum, std::move(govde), true};
     }
-    return std::unexpected(std::move(durum.error()));
+    return Beklenmeyen(std::move(durum.error()));
   }
 
   std::uint64_t sinir;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // One wrapper over libcurl with the three client configurations of the launcher:
 //  - the download client: one per process, shared by all threads, follows up to 5 redirects,
@@ -39,7 +39,7 @@ struct Hata {
 };
 
 template <class T>
-using HttpSonuc = std::expected<T, Hata>;
+using HttpSonuc = Sonuc<T, Hata>;
 
 // Extra request headers, each a whole line "Name: value".
 using Basliklar = std::vector<std::string>;

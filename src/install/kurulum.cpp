@@ -9,7 +9,7 @@
 
 #include "base/dosya.hpp"
 #include "base/json.hpp"
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 #include "install/minecraft.hpp"
 #include "install/paket.hpp"
 #include "platform/disk.hpp"
@@ -266,8 +266,8 @@ Bos hazirlik_calistir(const fs::path& yerel, const fs::path& veri, const Ilerlem
   std::error_code yok_say;
   fs::create_directories(veri, yok_say);
   const fs::path log_yolu = veri / "kurulum.log";
-  platform::SistemSonucu<platform::Dosya> log =
-      platform::Dosya::ac(log_yolu, platform::Acilis::bosalt);
+  platform::SistemSonucu<platform::DosyaTutamaci> log =
+      platform::DosyaTutamaci::ac(log_yolu, platform::Acilis::bosalt);
   if (!log) return hata("Günlük açılamadı: " + sistem(log.error()));
 
   const fs::path mc = mc_klasoru(yerel);

@@ -12,7 +12,7 @@
 #include "base/json.hpp"
 #include "base/ozet.hpp"
 #include "install/mojang_belgeleri.hpp"
-#include "shell/sabitler.hpp"
+#include "core/surum.hpp"
 
 namespace velto {
 

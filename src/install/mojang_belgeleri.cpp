@@ -8,7 +8,7 @@
 #include "install/guvenli_yol.hpp"
 #include "install/mojang.hpp"
 #include "platform/yollar.hpp"
-#include "shell/sabitler.hpp"
+#include "core/surum.hpp"
 
 namespace velto {
 

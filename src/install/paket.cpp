@@ -10,11 +10,9 @@
 #include "base/dosya.hpp"
 #include "install/guvenli_yol.hpp"
 #include "platform/hata.hpp"
+#include "platform/sistem.hpp"
 #include "platform/yollar.hpp"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 namespace velto {
 
@@ -24,7 +22,7 @@ namespace {
 
 inline constexpr std::size_t parca_boyu = 64 * 1024;
 
-std::unexpected<std::string> acilamadi(const std::string& neden) {
+Beklenmeyen<std::string> acilamadi(const std::string& neden) {
   return hata("Oyun paketi açılamadı: " + neden);
 }
 
@@ -54,20 +52,18 @@ Sonuc<Arsiv> arsiv_ac(const fs::path& zip) {
 
 // The permission bits a Unix zip tool recorded for a regular file; none for other entries.
 std::optional<fs::perms> kayitli_izinler(zip_t* a, zip_uint64_t sira) {
-#ifdef _WIN32
-  (void)a;
-  (void)sira;
-  return std::nullopt;
-#else
+  if constexpr (!platform::unix_izinleri) return std::nullopt;
+  // The Unix file-type and permission bits of the mode stored in the upper half.
+  constexpr std::uint32_t tur_maskesi = 0170000;
+  constexpr std::uint32_t duz_dosya = 0100000;
   zip_uint8_t sistem_turu = 0;
   zip_uint32_t nitelik = 0;
   if (zip_file_get_external_attributes(a, sira, 0, &sistem_turu, &nitelik) != 0) return {};
   if (sistem_turu != ZIP_OPSYS_UNIX) return std::nullopt;
-  const mode_t kip = static_cast<mode_t>(nitelik >> 16);
-  if ((kip & S_IFMT) != S_IFREG && (kip & S_IFMT) != 0) return std::nullopt;
+  const std::uint32_t kip = nitelik >> 16;
+  if ((kip & tur_maskesi) != duz_dosya && (kip & tur_maskesi) != 0) return std::nullopt;
   // Owner read and write stay, so the launcher can always replace and delete what it unpacked.
   return static_cast<fs::perms>((kip & 0755) | 0600);
-#endif
 }
 
 Bos girdiyi_yaz(zip_t* a, zip_uint64_t sira, const fs::path& hedef) {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 namespace velto {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/dosya.hpp"
 #include "platform/yollar.hpp"
 
@@ -46,7 +46,7 @@ struct YeniDosya {    // this file, created or emptied
   std::filesystem::path yol;
 };
 struct AcikDosya {  // a second handle of a file the caller holds open; both share one position
-  const Dosya* dosya;
+  const DosyaTutamaci* dosya;
 };
 struct CiktiIle {};  // standard error only: the same place as standard output (a second handle
                      // of the same open file, or the same pipe), so both keep their order
@@ -121,5 +121,8 @@ class Surec {
 // ("No such file or directory", "Dosya bulunamadı." …), so callers can put their own words
 // before it.
 Sonuc<Surec> baslat(const Komut& komut);
+
+// The id of this process (GetCurrentProcessId; POSIX: getpid).
+std::uint32_t bu_surecin_kimligi();
 
 }  // namespace velto::platform

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/ozet.hpp"
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 
 namespace velto::deneme {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 #include "fakes/sahte_paket.hpp"
 #include "install/guncelleme.hpp"
 #include "support/gecici_klasor.hpp"
@@ -34,7 +34,7 @@ class Guncelleme : public ::testing::Test {
         .kurulu = kurulu_,
         .calisan = kurulu_,
         .surec_kimligi = 4242,
-        .tasi = GuncellemeOrtami::varsayilan().tasi,
+        .tasi = GuncellemeOrtami::varsayilan_tasi,
     };
   }
   void TearDown() override { bekleme_ayarla({}); }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/dosya.hpp"
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 #include "fakes/mojang_taklidi.hpp"
 #include "fakes/sahte_paket.hpp"
 #include "install/kurulum.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 #include "fakes/mojang_taklidi.hpp"
 #include "install/minecraft.hpp"
 #include "support/gecici_klasor.hpp"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/baglam.hpp"
 #include "shell/komutlar.hpp"
 
 namespace {
@@ -44,6 +45,17 @@ class KomutUygulamasi : public velto::Uygulama {
   std::atomic<bool> cikis_istendi_{false};
 };
 
+// In test mode the end-to-end mod tests point the mod index at a local host: the root-keys text
+// in VELTO_DENEME_KOK_ANAHTARLAR and one base template in VELTO_DENEME_DAGITIM_TABANI, both
+// needed. Outside test mode neither is read.
+void deneme_dizin_kaynagi(velto::Baglam& baglam) {
+  if (!baglam.deneme) return;
+  auto kok = baglam.ortam.metin("VELTO_DENEME_KOK_ANAHTARLAR");
+  auto taban = baglam.ortam.metin("VELTO_DENEME_DAGITIM_TABANI");
+  if (!kok || !taban) return;
+  baglam.mod_dizini = {std::move(*kok), {std::move(*taban)}, {}};
+}
+
 int kullanim(const char* neden) {
   std::cerr << "velto-komut: " << neden << "\nkullanım: velto-komut KOMUT [JSON-ARGÜMANLAR]\n";
   return 2;
@@ -60,11 +72,13 @@ int main(int argc, char** argv) {
     if (argumanlar.is_discarded()) return kullanim("argümanlar geçerli JSON değil");
   }
 
+  velto::Baglam baglam = velto::surecin_baglami();
+  deneme_dizin_kaynagi(baglam);
   KomutUygulamasi uygulama;
   int kod = 1;
   {
     velto::IsciHavuzu havuz;
-    velto::KomutYuzeyi yuzey(uygulama, havuz);
+    velto::KomutYuzeyi yuzey(baglam, uygulama, havuz);
     std::promise<velto::Cevap> cevap_sozu;
     auto cevap_gelecegi = cevap_sozu.get_future();
     yuzey.cagir(argv[1], argumanlar,

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<std::error_code> son() {
-  return std::unexpected(son_hata());
+Beklenmeyen<std::error_code> son() {
+  return Beklenmeyen(son_hata());
 }
 
 SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
@@ -28,23 +28,32 @@ SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
 
 }  // namespace
 
-SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis) {
+SistemSonucu<DosyaTutamaci> DosyaTutamaci::ac(const fs::path& yol, Acilis acilis) {
   const int bayraklar = O_CREAT | (acilis == Acilis::bosalt ? O_TRUNC : 0);
   auto fd = ac_(yol, bayraklar);
-  if (!fd) return std::unexpected(fd.error());
-  return Dosya(*fd);
+  if (!fd) return Beklenmeyen(fd.error());
+  return DosyaTutamaci(*fd);
 }
 
-SistemSonucu<std::optional<Dosya>> Dosya::varsa_ac(const fs::path& yol) {
+SistemSonucu<std::optional<DosyaTutamaci>> DosyaTutamaci::varsa_ac(const fs::path& yol) {
   auto fd = ac_(yol, 0);
-  if (fd) return std::optional<Dosya>(Dosya(*fd));
-  if (yok_mu(fd.error())) return std::optional<Dosya>();
-  return std::unexpected(fd.error());
+  if (fd) return std::optional<DosyaTutamaci>(DosyaTutamaci(*fd));
+  if (yok_mu(fd.error())) return std::optional<DosyaTutamaci>();
+  return Beklenmeyen(fd.error());
 }
 
-Dosya::Dosya(Dosya&& diger) noexcept : tutamac_(std::exchange(diger.tutamac_, -1)) {}
+SistemSonucu<DosyaTutamaci> DosyaTutamaci::okumak_icin_ac(const fs::path& yol) {
+  int fd;
+  do {
+    fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return son();
+  return DosyaTutamaci(fd);
+}
 
-Dosya& Dosya::operator=(Dosya&& diger) noexcept {
+DosyaTutamaci::DosyaTutamaci(DosyaTutamaci&& diger) noexcept : tutamac_(std::exchange(diger.tutamac_, -1)) {}
+
+DosyaTutamaci& DosyaTutamaci::operator=(DosyaTutamaci&& diger) noexcept {
   if (this != &diger) {
     kapat();
     tutamac_ = std::exchange(diger.tutamac_, -1);
@@ -52,11 +61,20 @@ Dosya& Dosya::operator=(Dosya&& diger) noexcept {
   return *this;
 }
 
-Dosya::~Dosya() {
+DosyaTutamaci::~DosyaTutamaci() {
   kapat();
 }
 
-SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
+SistemSonucu<std::size_t> DosyaTutamaci::oku(char* tampon, std::size_t boy) {
+  ssize_t okunan;
+  do {
+    okunan = ::read(tutamac_, tampon, boy);
+  } while (okunan < 0 && errno == EINTR);
+  if (okunan < 0) return son();
+  return static_cast<std::size_t>(okunan);
+}
+
+SistemSonucu<void> DosyaTutamaci::yaz(std::string_view baytlar) {
   while (!baytlar.empty()) {
     const ssize_t yazilan = ::write(tutamac_, baytlar.data(), baytlar.size());
     if (yazilan < 0) {
@@ -64,13 +82,13 @@ SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
       return son();
     }
     // A write that takes nothing would loop for ever: the disk gave no room.
-    if (yazilan == 0) return std::unexpected(std::make_error_code(std::errc::no_space_on_device));
+    if (yazilan == 0) return Beklenmeyen(std::make_error_code(std::errc::no_space_on_device));
     baytlar.remove_prefix(static_cast<std::size_t>(yazilan));
   }
   return {};
 }
 
-SistemSonucu<void> Dosya::diske_yaz() {
+SistemSonucu<void> DosyaTutamaci::diske_yaz() {
   if (::fsync(tutamac_) != 0) return son();
   return {};
 }
@@ -90,7 +108,7 @@ struct flock tum_dosya(KilitTuru tur) {
 
 }  // namespace
 
-SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
+SistemSonucu<void> DosyaTutamaci::kilitle(KilitTuru tur) {
   struct flock kilit = tum_dosya(tur);
   while (::fcntl(tutamac_, F_OFD_SETLKW, &kilit) != 0) {
     if (errno != EINTR) return son();
@@ -98,7 +116,7 @@ SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
   return {};
 }
 
-SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
+SistemSonucu<bool> DosyaTutamaci::kilitlemeyi_dene(KilitTuru tur) {
   struct flock kilit = tum_dosya(tur);
   while (::fcntl(tutamac_, F_OFD_SETLK, &kilit) != 0) {
     if (errno == EAGAIN || errno == EACCES) return false;
@@ -107,7 +125,7 @@ SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
   return true;
 }
 
-SistemSonucu<void> Dosya::kapat() {
+SistemSonucu<void> DosyaTutamaci::kapat() {
   if (tutamac_ < 0) return {};
   // After a failed close (EINTR included) the descriptor is gone all the same: never retry.
   const int fd = std::exchange(tutamac_, -1);
@@ -115,7 +133,7 @@ SistemSonucu<void> Dosya::kapat() {
   return {};
 }
 
-bool Dosya::acik() const {
+bool DosyaTutamaci::acik() const {
   return tutamac_ >= 0;
 }
 

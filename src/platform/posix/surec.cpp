@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t blok = 8192;
 
-std::unexpected<std::string> sistem_hatasi(int kod) {
+Beklenmeyen<std::string> sistem_hatasi(int kod) {
   return hata(sistem_metni(std::error_code(kod, std::system_category())));
 }
 
@@ -227,6 +227,10 @@ Sonuc<std::int32_t> Surec::bekle() {
     cikis_ = WEXITSTATUS(durum);
   }
   return *cikis_;
+}
+
+std::uint32_t bu_surecin_kimligi() {
+  return static_cast<std::uint32_t>(::getpid());
 }
 
 }  // namespace velto::platform

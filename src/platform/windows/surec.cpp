@@ -295,4 +295,8 @@ Sonuc<std::int32_t> Surec::bekle() {
   return *cikis_;
 }
 
+std::uint32_t bu_surecin_kimligi() {
+  return static_cast<std::uint32_t>(GetCurrentProcessId());
+}
+
 }  // namespace velto::platform

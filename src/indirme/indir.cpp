@@ -1,0 +1,338 @@
+#include "indirme/indir.hpp"
+
+#include <array>
+#include <condition_variable>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "base/dosya.hpp"
+#include "base/http.hpp"
+#include "platform/hata.hpp"
+
+namespace velto {
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr std::array<milliseconds, 5> dosya_beklemeleri{milliseconds(0), milliseconds(1'000),
+                                                        milliseconds(3'000), milliseconds(8'000),
+                                                        milliseconds(15'000)};
+constexpr std::array<milliseconds, 4> kucuk_beklemeleri{milliseconds(0), milliseconds(1'000),
+                                                        milliseconds(3'000), milliseconds(8'000)};
+constexpr milliseconds ilerleme_araligi(150);
+constexpr std::size_t yazma_parcasi = 65'536;
+
+std::atomic<std::uint64_t> yarim_sayaci{0};
+
+std::mutex bekleme_kilidi;
+std::function<void(milliseconds)> bekleme_islevi;
+
+void bekle(milliseconds sure) {
+  std::function<void(milliseconds)> islev;
+  {
+    std::lock_guard kilit(bekleme_kilidi);
+    islev = bekleme_islevi;
+  }
+  if (islev) return islev(sure);
+  if (sure.count() > 0) std::this_thread::sleep_for(sure);
+}
+
+std::string indirilemedi(std::string_view neden) {
+  return "İndirilemedi (" + std::string(neden) + ")";
+}
+
+std::string sunucu_dedi(long durum) {
+  return "sunucu " + std::to_string(durum) + " dedi";
+}
+
+// A full disk has its own text: retrying cannot help, and the player must free space.
+std::string dosya_hatasi_metni(const std::error_code& kod) {
+  if (platform::disk_dolu_mu(kod)) return "Diskte yer kalmadı";
+  return "Dosya yazılamadı: " + platform::sistem_metni(kod);
+}
+
+std::string http_hatasi_metni(const http::Hata& h) {
+  // A callback's own text (status, folder, file, digest) is already the attempt's message.
+  if (h.tur == http::HataTuru::iptal) return h.metin;
+  return indirilemedi(h.metin);
+}
+
+// One attempt of dosya_indir: the partial file, the digest and the bytes it added to the counter.
+class Deneme {
+ public:
+  Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac)
+      : hedef_(hedef), ozet_(tur), sayac_(sayac) {}
+
+  Bos calistir(const std::string& adres, const std::string& beklenen) {
+    http::AkisDinleyici dinleyici;
+    dinleyici.durum = [this](long durum) { return basla(durum); };
+    dinleyici.parca = [this](std::string_view parca) { return yaz(parca); };
+    const auto sonuc = http::indir_akis(adres, dinleyici);
+    if (!sonuc) return hata(http_hatasi_metni(sonuc.error()));
+    // An empty body may end the transfer before the status was handed over.
+    if (!dosya_) {
+      if (auto b = basla(*sonuc); !b) return b;
+    }
+    return bitir(beklenen);
+  }
+
+  // After a failed attempt: its bytes leave the counter and its partial file the disk.
+  void geri_al() {
+    sayac_.fetch_sub(yazilan_);
+    yazilan_ = 0;
+    dosya_.reset();
+    if (yarim_.empty()) return;
+    std::error_code kod;
+    fs::remove(yarim_, kod);
+  }
+
+ private:
+  Bos basla(long durum) {
+    if (durum >= 400) return hata(indirilemedi(sunucu_dedi(durum)));
+    std::error_code kod;
+    fs::create_directories(hedef_.parent_path(), kod);
+    if (kod) return hata("Klasör açılamadı: " + platform::sistem_metni(kod));
+    yarim_ = yarim_yolu(hedef_);
+    auto dosya = YazmaDosyasi::olustur(yarim_);
+    if (!dosya) return hata(dosya_hatasi_metni(dosya.error()));
+    dosya_.emplace(std::move(*dosya));
+    return {};
+  }
+
+  // Counted and hashed as the bytes arrive (so that a slow download still shows progress),
+  // written in pieces of at least 64 KiB.
+  Bos yaz(std::string_view parca) {
+    ozet_.guncelle(parca);
+    yazilan_ += parca.size();
+    sayac_.fetch_add(parca.size());
+    tampon_.append(parca);
+    if (tampon_.size() < yazma_parcasi) return {};
+    return tamponu_yaz();
+  }
+
+  Bos tamponu_yaz() {
+    if (tampon_.empty()) return {};
+    if (const auto kod = dosya_->yaz(tampon_)) return hata(dosya_hatasi_metni(kod));
+    tampon_.clear();
+    return {};
+  }
+
+  Bos bitir(const std::string& beklenen) {
+    if (auto yazildi = tamponu_yaz(); !yazildi) return yazildi;
+    const auto kod = dosya_->kapat();
+    dosya_.reset();
+    if (kod) return hata(dosya_hatasi_metni(kod));
+    // Compared as text: the expected digest is lowercase hexadecimal, anything else never matches.
+    if (ozet_.bitir() != beklenen) return hata("İnen dosya bozuk çıktı");
+    if (const auto ad = yeniden_adlandir(yarim_, hedef_)) return hata(dosya_hatasi_metni(ad));
+    return {};
+  }
+
+  const fs::path& hedef_;
+  Ozet ozet_;
+  IlerlemeSayaci& sayac_;
+  fs::path yarim_;
+  std::optional<YazmaDosyasi> dosya_;
+  std::string tampon_;
+  std::uint64_t yazilan_ = 0;
+};
+
+// Calls `bildir` every 150 ms on a thread of its own until the object goes away.
+class Raportor {
+ public:
+  explicit Raportor(std::function<void()> bildir)
+      : is_([this, bildir = std::move(bildir)] {
+          std::unique_lock kilit(kilit_);
+          while (!cv_.wait_for(kilit, ilerleme_araligi, [this] { return dur_; })) {
+            kilit.unlock();
+            bildir();
+            kilit.lock();
+          }
+        }) {}
+  ~Raportor() {
+    {
+      std::lock_guard kilit(kilit_);
+      dur_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex kilit_;
+  std::condition_variable cv_;
+  bool dur_ = false;
+  std::jthread is_;  // last member: started after, and joined before, the state it uses
+};
+
+std::uint64_t dosya_boyutu(const fs::path& yol) {
+  std::error_code kod;
+  const auto boyut = fs::file_size(yol, kod);
+  return kod ? std::numeric_limits<std::uint64_t>::max() : boyut;
+}
+
+// Copies a candidate to `hedef` through a partial file. False when anything failed; the partial
+// file is then removed and `hedef` is untouched.
+bool adayi_kopyala(const fs::path& aday, const fs::path& hedef) {
+  std::error_code kod;
+  fs::create_directories(hedef.parent_path(), kod);
+  if (kod) return false;
+  const fs::path yarim = yarim_yolu(hedef);
+  fs::copy_file(aday, yarim, fs::copy_options::overwrite_existing, kod);
+  if (!kod) kod = yeniden_adlandir(yarim, hedef);
+  if (!kod) return true;
+  fs::remove(yarim, kod);
+  return false;
+}
+
+// An item is settled without the network when its destination has the right size (trusted as
+// it is) or a candidate of the right size and SHA-1 can be copied there.
+bool yerelde_var(const IndirmeOgesi& oge) {
+  if (dosya_boyutu(oge.hedef) == oge.boyut) return true;
+  for (const fs::path& aday : oge.adaylar) {
+    if (dosya_boyutu(aday) != oge.boyut) continue;
+    const auto ozet = dosya_ozeti(OzetTuru::sha1, aday);
+    if (!ozet || *ozet != oge.sha1) continue;
+    // A candidate that cannot be copied is given up for the download, not for the next one.
+    return adayi_kopyala(aday, oge.hedef);
+  }
+  return false;
+}
+
+struct TopluDurum {
+  explicit TopluDurum(const std::vector<IndirmeOgesi>& o) : ogeler(o) {}
+
+  const std::vector<IndirmeOgesi>& ogeler;
+  std::atomic<std::size_t> siradaki{0};
+  std::atomic<bool> dur{false};
+  IlerlemeSayaci sayac{0};
+  std::mutex kilit;
+  std::condition_variable cv;
+  std::optional<std::string> ilk_hata;
+  std::size_t biten_isci = 0;
+};
+
+void isci(TopluDurum& d) {
+  while (!d.dur.load()) {
+    const std::size_t i = d.siradaki.fetch_add(1);
+    if (i >= d.ogeler.size()) break;
+    const IndirmeOgesi& oge = d.ogeler[i];
+    if (yerelde_var(oge)) {
+      d.sayac.fetch_add(oge.boyut);
+      continue;
+    }
+    auto sonuc = dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac);
+    if (sonuc) continue;
+    d.dur.store(true);
+    std::lock_guard kilit(d.kilit);
+    if (!d.ilk_hata) d.ilk_hata = std::move(sonuc.error());
+    break;
+  }
+  {
+    std::lock_guard kilit(d.kilit);
+    ++d.biten_isci;
+  }
+  d.cv.notify_all();
+}
+
+}  // namespace
+
+fs::path yarim_yolu(const fs::path& hedef) {
+  fs::path yol = hedef;
+  yol.replace_extension("yarim-" + std::to_string(yarim_sayaci.fetch_add(1)));
+  return yol;
+}
+
+void bekleme_ayarla(std::function<void(milliseconds)> bekle) {
+  std::lock_guard kilit(bekleme_kilidi);
+  bekleme_islevi = std::move(bekle);
+}
+
+Bos dosya_indir(const std::string& adres, const fs::path& hedef, const std::string& ozet,
+                OzetTuru tur, IlerlemeSayaci& sayac) {
+  std::string son_hata;
+  for (const milliseconds pause : dosya_beklemeleri) {
+    bekle(pause);
+    Deneme deneme(hedef, tur, sayac);
+    auto sonuc = deneme.calistir(adres, ozet);
+    if (sonuc) return {};
+    deneme.geri_al();
+    son_hata = std::move(sonuc.error());
+    if (son_hata.starts_with("Diskte")) break;
+  }
+  return hata(std::move(son_hata));
+}
+
+Bos dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, IlerlemeSayaci& sayac,
+                     const std::function<void(double)>& ilerleme) {
+  const double bolen = dosya.boyut == 0 ? 1.0 : static_cast<double>(dosya.boyut);
+  std::optional<Raportor> raportor;
+  try {
+    raportor.emplace([&] {
+      if (ilerleme) ilerleme(static_cast<double>(sayac.load()) / bolen);
+    });
+  } catch (const std::system_error&) {
+    // No thread for the reporter: the download itself matters more than its progress.
+  }
+  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac);
+}
+
+Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
+                const std::function<void(std::uint64_t, std::uint64_t)>& ilerleme) {
+  std::uint64_t toplam = 0;
+  for (const IndirmeOgesi& oge : ogeler) toplam += oge.boyut;
+
+  TopluDurum d(ogeler);
+  // No worker would do no work and still report success; at least one always runs.
+  const std::size_t n = std::max<std::size_t>(1, std::min(isci_sayisi, ogeler.size()));
+  {
+    std::vector<std::jthread> isciler;
+    isciler.reserve(n);
+    try {
+      for (std::size_t i = 0; i < n; ++i) isciler.emplace_back([&d] { isci(d); });
+    } catch (const std::system_error&) {
+      // The system refused more threads: those that started share the work.
+    }
+    const std::size_t baslayan = isciler.size();
+    if (baslayan == 0) isci(d);
+
+    std::unique_lock kilit(d.kilit);
+    while (!d.cv.wait_for(kilit, ilerleme_araligi, [&] { return d.biten_isci >= baslayan; })) {
+      kilit.unlock();
+      if (ilerleme) ilerleme(std::min(d.sayac.load(), toplam), toplam);
+      kilit.lock();
+    }
+  }
+  if (ilerleme) ilerleme(toplam, toplam);
+  if (d.ilk_hata) return hata(std::move(*d.ilk_hata));
+  return {};
+}
+
+Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1) {
+  std::string son_hata;
+  for (const milliseconds pause : kucuk_beklemeleri) {
+    bekle(pause);
+    auto yanit = http::indir_bellege(adres);
+    if (!yanit) {
+      son_hata = yanit.error().metin;
+      continue;
+    }
+    if (yanit->durum >= 400) {
+      son_hata = sunucu_dedi(yanit->durum);
+      continue;
+    }
+    if (!sha1.empty() && sha1_hex(yanit->govde) != sha1) {
+      son_hata = "dosya bozuk";
+      continue;
+    }
+    return std::move(yanit->govde);
+  }
+  std::cerr << "indirilemedi: " + adres + ": " + son_hata + "\n" << std::flush;
+  return hata(std::string(baglanti_mesaji));
+}
+
+}  // namespace velto

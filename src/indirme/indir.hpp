@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ozet.hpp"
+#include "core/sonuc.hpp"
+#include "indirme/yayin.hpp"
+
+// Verified downloads: a file gets its final name only after the digest of its bytes matched.
+// Every download goes through the process's one download client (base/http.hpp).
+namespace velto {
+
+// What every caller shows when the network let it down; downloads resume where they stopped.
+inline constexpr std::string_view baglanti_mesaji =
+    "İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene; kaldığı yerden devam eder.";
+
+// Bytes written by all downloads of one job; a failed attempt gives its bytes back.
+using IlerlemeSayaci = std::atomic<std::uint64_t>;
+
+// The partial file of a download: the destination with its extension replaced by "yarim-N"
+// ("oyun.zip" -> "oyun.yarim-3"); a name without extension gets ".yarim-N" appended. N comes from
+// one counter of the process, so no two partial files share a name.
+std::filesystem::path yarim_yolu(const std::filesystem::path& hedef);
+
+// Downloads `adres` to `hedef` through a partial file, hashing while writing; `ozet` is compared
+// as text with the lowercase hexadecimal digest. Up to 5 attempts after pauses of 0, 1, 3, 8 and
+// 15 s; a full disk ("Diskte yer kalmadı") stops at once. Blocks its thread.
+Bos dosya_indir(const std::string& adres, const std::filesystem::path& hedef,
+                const std::string& ozet, OzetTuru tur, IlerlemeSayaci& sayac);
+
+// dosya_indir of a manifest file with SHA-256, calling `ilerleme` every 150 ms from a reporter
+// thread with sayac / boyut (/ 1 when boyut is 0; may exceed 1, callers clamp).
+Bos dosya_indir_izle(const Dosya& dosya, const std::filesystem::path& hedef, IlerlemeSayaci& sayac,
+                     const std::function<void(double)>& ilerleme);
+
+// One file of a batch.
+struct IndirmeOgesi {
+  std::string adres;
+  std::filesystem::path hedef;
+  std::string sha1;                            // lowercase hexadecimal
+  std::vector<std::filesystem::path> adaylar;  // where the same file may already be
+  std::uint64_t boyut = 0;                     // expected size, 0 when not given
+};
+
+// Downloads the items with `isci_sayisi` worker threads. A destination of the right size is
+// trusted as it is; a candidate of the right size and SHA-1 is copied; anything else is
+// downloaded. The first error stops the batch (started work finishes) and is returned.
+// `ilerleme` (bytes done, bytes in total) is called every 150 ms from the calling thread, and
+// once more with (total, total) at the end.
+Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
+                const std::function<void(std::uint64_t bitti, std::uint64_t toplam)>& ilerleme);
+
+// A small document into memory: up to 4 attempts after pauses of 0, 1, 3 and 8 s. A non-empty
+// `sha1` must match the body ("dosya bozuk" otherwise). After the last failure one line
+// "indirilemedi: {address}: {error}" goes to standard error and the error is baglanti_mesaji.
+Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1);
+
+// How the pauses between attempts are waited; by default the thread really sleeps. Tests record
+// the pauses instead. An empty function restores the default.
+void bekleme_ayarla(std::function<void(std::chrono::milliseconds)> bekle);
+
+}  // namespace velto
