@@ -5,7 +5,6 @@
 
 #include "platform/hata.hpp"
 
-
 namespace velto {
 
 namespace {
@@ -13,7 +12,7 @@ namespace {
 constexpr std::size_t parca_boyu = 64 * 1024;
 
 Sonuc<std::string, std::error_code> sinirli_oku(const std::filesystem::path& yol,
-                                                        std::uint64_t sinir) {
+                                                std::uint64_t sinir) {
   auto acildi = platform::DosyaTutamaci::okumak_icin_ac(yol);
   if (!acildi) return Beklenmeyen(acildi.error());
   std::string icerik;
@@ -76,8 +75,7 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
   }
 }
 
-Sonuc<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(
-    const std::filesystem::path& yol) {
+Sonuc<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(const std::filesystem::path& yol) {
   auto acildi = platform::DosyaTutamaci::ac(yol, platform::Acilis::bosalt);
   if (!acildi) return Beklenmeyen(acildi.error());
   return YazmaDosyasi(std::move(*acildi));
@@ -126,33 +124,28 @@ std::filesystem::path json_new_yolu(const std::filesystem::path& hedef) {
   return gecici;
 }
 
-Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar) {
-  const std::filesystem::path gecici = yeni_yolu(hedef);
-  auto dosya = YazmaDosyasi::olustur(gecici);
-  if (!dosya) return hata(dosya_hatasi(hedef, dosya.error()));
-  if (auto kod = dosya->yaz(baytlar)) return hata(dosya_hatasi(hedef, kod));
-  if (auto kod = dosya->kapat()) return hata(dosya_hatasi(hedef, kod));
-  if (auto kod = yeniden_adlandir(gecici, hedef)) return hata(dosya_hatasi(hedef, kod));
-  return {};
-}
-
-namespace {
-
-std::error_code isleyerek_yaz(const std::filesystem::path& gecici,
-                              const std::filesystem::path& hedef, std::string_view baytlar) {
+std::error_code yerine_yaz(const std::filesystem::path& gecici, const std::filesystem::path& hedef,
+                           std::string_view baytlar, Isleme isleme) {
   auto dosya = YazmaDosyasi::olustur(gecici);
   if (!dosya) return dosya.error();
   if (auto kod = dosya->yaz(baytlar)) return kod;
-  if (auto kod = dosya->diske_isle()) return kod;
+  if (isleme == Isleme::diske) {
+    if (auto kod = dosya->diske_isle()) return kod;
+  }
   if (auto kod = dosya->kapat()) return kod;
   return yeniden_adlandir(gecici, hedef);
 }
 
-}  // namespace
+Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar) {
+  if (auto kod = yerine_yaz(yeni_yolu(hedef), hedef, baytlar, Isleme::yok)) {
+    return hata(dosya_hatasi(hedef, kod));
+  }
+  return {};
+}
 
 Bos atomik_yaz_json_new(const std::filesystem::path& hedef, std::string_view baytlar) {
   const std::filesystem::path gecici = json_new_yolu(hedef);
-  std::error_code kod = isleyerek_yaz(gecici, hedef, baytlar);
+  std::error_code kod = yerine_yaz(gecici, hedef, baytlar, Isleme::diske);
   if (!kod) return {};
   std::error_code yoksay;
   std::filesystem::remove(gecici, yoksay);

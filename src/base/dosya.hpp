@@ -70,6 +70,16 @@ bool kurulu_kopya_mi(const std::filesystem::path& calisan, const std::filesystem
 std::error_code yeniden_adlandir(const std::filesystem::path& eski,
                                  const std::filesystem::path& yeni);
 
+// Whether a whole-file write flushes the bytes to the disk before the rename. A file that a later
+// run trusts (state, records) is flushed, so a power cut never leaves it renamed but empty.
+enum class Isleme { yok, diske };
+
+// The one whole-file writer: creates or empties `gecici`, writes all bytes, flushes them to the
+// disk when asked, closes it and renames it over `hedef`. Gives the first system error and
+// cleans nothing up: each caller decides what happens to `gecici` after a failure.
+std::error_code yerine_yaz(const std::filesystem::path& gecici, const std::filesystem::path& hedef,
+                           std::string_view baytlar, Isleme isleme);
+
 // The sibling that a file is written through: its extension replaced by "yeni"
 // (velto-modlar.json -> velto-modlar.yeni); a name without extension gets ".yeni" appended.
 std::filesystem::path yeni_yolu(const std::filesystem::path& hedef);

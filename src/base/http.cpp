@@ -149,8 +149,6 @@ constexpr Ayar indirme_ayari{10'000, 0, 5, false, true, true, false};
 constexpr Ayar sinirli_ayar{30'000, 90'000, 5, true, false, false, true};
 constexpr Ayar api_ayari{8'000, 40'000, 0, false, false, true, false};
 
-std::atomic<long long> okuma_suresi_ms{30'000};
-
 // ---- One transfer ----------------------------------------------------------------------------
 
 struct Aktarim {
@@ -306,6 +304,7 @@ struct Istek {
   const Basliklar& basliklar;
   const std::optional<std::string>* govde = nullptr;
   std::optional<std::chrono::milliseconds> toplam_sure;
+  std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi;
 };
 
 // Runs one request on a handle; everything a previous request set on it is forgotten first.
@@ -316,7 +315,7 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
   a.tutamac = h;
   a.ayar = &ayar;
   a.dinleyici = &dinleyici;
-  a.okuma_suresi = std::chrono::milliseconds(okuma_suresi_ms.load());
+  a.okuma_suresi = istek.okuma_suresi;
 
   BaslikListesi basliklar;
   for (const std::string& satir : istek.basliklar) {
@@ -506,21 +505,17 @@ struct Toplayici {
 }  // namespace
 
 HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
-                           const Basliklar& basliklar) {
+                           const Basliklar& basliklar, std::chrono::milliseconds okuma_suresi) {
   PaylasilanIstemci& istemci = indirme_istemcisi();
   Kira kira(indirme_tutamaci);
   return calistir(kira.tutamac(), istemci.paylasim(), indirme_ayari,
-                  Istek{adres, basliklar, nullptr, std::nullopt}, dinleyici);
+                  Istek{adres, basliklar, nullptr, std::nullopt, okuma_suresi}, dinleyici);
 }
 
 HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar,
-                               std::uint64_t sinir) {
+                               std::uint64_t sinir, std::chrono::milliseconds okuma_suresi) {
   Toplayici toplayici(sinir);
-  return toplayici.sonuc(indir_akis(adres, toplayici.dinleyici, basliklar));
-}
-
-void indirme_okuma_suresi_ayarla(std::chrono::milliseconds sure) {
-  okuma_suresi_ms.store(sure.count());
+  return toplayici.sonuc(indir_akis(adres, toplayici.dinleyici, basliklar, okuma_suresi));
 }
 
 Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit) {

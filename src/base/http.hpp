@@ -60,19 +60,21 @@ struct AkisDinleyici {
   std::function<Bos(std::string_view parca)> parca;
 };
 
+// The download client's read time-out: the longest wait for the next byte. Tests pass a shorter
+// one to the calls below.
+inline constexpr std::chrono::milliseconds indirme_okuma_suresi{30'000};
+
 // GET through the download client, handing the body to `dinleyici` as it arrives. Gives the
 // status code of the final answer.
 HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
-                           const Basliklar& basliklar = {});
+                           const Basliklar& basliklar = {},
+                           std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi);
 
 // GET through the download client into memory; keeps at most `sinir` bytes of the body and stops
 // reading after that (the answer is then marked `kesildi`). Any status is an answer.
 HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar = {},
-                               std::uint64_t sinir = std::numeric_limits<std::uint64_t>::max());
-
-// The download client's read time-out: the longest wait for the next byte (30 s). Tests shorten
-// it; it applies to transfers started afterwards.
-void indirme_okuma_suresi_ayarla(std::chrono::milliseconds sure);
+                               std::uint64_t sinir = std::numeric_limits<std::uint64_t>::max(),
+                               std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi);
 
 // ---- Bounded fetch ------------------------------------------------------------------------
 

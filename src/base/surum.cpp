@@ -1,21 +1,20 @@
 #include "base/surum.hpp"
 
-#include <charconv>
 #include <cstdint>
-#include <system_error>
+#include <limits>
+#include <optional>
 #include <vector>
+
+#include "base/metin.hpp"
 
 namespace velto {
 
 namespace {
 
 std::uint32_t surum_parcasi(std::string_view parca) {
-  if (!parca.empty() && parca.front() == '+') parca.remove_prefix(1);
-  if (parca.empty()) return 0;
-  std::uint32_t deger = 0;
-  auto [son, hata_kodu] = std::from_chars(parca.data(), parca.data() + parca.size(), deger);
-  if (hata_kodu != std::errc() || son != parca.data() + parca.size()) return 0;
-  return deger;
+  const std::optional<std::uint64_t> deger = isaretsiz_oku(parca);
+  if (!deger || *deger > std::numeric_limits<std::uint32_t>::max()) return 0;
+  return static_cast<std::uint32_t>(*deger);
 }
 
 std::vector<std::uint32_t> surum_parcalari(std::string_view metin) {

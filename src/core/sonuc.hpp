@@ -20,11 +20,13 @@ class Beklenmeyen {
   constexpr explicit Beklenmeyen(E&& hata) : hata_(std::move(hata)) {}
   // An error of another type converts when the error type can be built from it.
   template <class G>
-    requires(!std::is_same_v<G, E> && std::is_constructible_v<E, const G&>)
-  constexpr Beklenmeyen(const Beklenmeyen<G>& diger) : hata_(diger.error()) {}
+  requires(!std::is_same_v<G, E> &&
+           std::is_constructible_v<E, const G&>) constexpr Beklenmeyen(const Beklenmeyen<G>& diger)
+      : hata_(diger.error()) {}
   template <class G>
-    requires(!std::is_same_v<G, E> && std::is_constructible_v<E, G &&>)
-  constexpr Beklenmeyen(Beklenmeyen<G>&& diger) : hata_(std::move(diger).error()) {}
+  requires(!std::is_same_v<G, E> &&
+           std::is_constructible_v<E, G&&>) constexpr Beklenmeyen(Beklenmeyen<G>&& diger)
+      : hata_(std::move(diger).error()) {}
 
   constexpr const E& error() const& noexcept { return hata_; }
   constexpr E& error() & noexcept { return hata_; }
@@ -68,16 +70,15 @@ class Sonuc {
   using value_type = T;
   using error_type = E;
 
-  constexpr Sonuc()
-    requires std::is_default_constructible_v<T>
-      : veri_(std::in_place_index<0>) {}
+  constexpr Sonuc() requires std::is_default_constructible_v<T> : veri_(std::in_place_index<0>) {}
 
   // A value, from anything the value type can be built from.
   template <class U = T>
-    requires(std::is_constructible_v<T, U &&> && !ic::sonuc_mu<std::remove_cvref_t<U>> &&
-             !ic::beklenmeyen_mi<std::remove_cvref_t<U>> &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::in_place_t>)
-  constexpr explicit(!std::is_convertible_v<U&&, T>) Sonuc(U&& deger)
+  requires(std::is_constructible_v<T, U&&> && !ic::sonuc_mu<std::remove_cvref_t<U>> &&
+           !ic::beklenmeyen_mi<std::remove_cvref_t<U>> &&
+           !std::is_same_v<std::remove_cvref_t<U>,
+                           std::in_place_t>) constexpr explicit(!std::is_convertible_v<U&&, T>)
+      Sonuc(U&& deger)
       : veri_(std::in_place_index<0>, std::forward<U>(deger)) {}
 
   template <class... A>
@@ -86,10 +87,10 @@ class Sonuc {
 
   // An error.
   template <class G>
-    requires std::is_constructible_v<E, const G&>
+  requires std::is_constructible_v<E, const G&>
   constexpr Sonuc(const Beklenmeyen<G>& h) : veri_(std::in_place_index<1>, h.error()) {}
   template <class G>
-    requires std::is_constructible_v<E, G &&>
+  requires std::is_constructible_v<E, G&&>
   constexpr Sonuc(Beklenmeyen<G>&& h) : veri_(std::in_place_index<1>, std::move(h).error()) {}
 
   constexpr bool has_value() const noexcept { return veri_.index() == 0; }
@@ -122,14 +123,14 @@ class Sonuc {
   constexpr E&& error() && noexcept { return std::move(std::get_if<1>(&veri_)->error()); }
 
   template <class T2, class E2>
-    requires(!std::is_void_v<T2>)
-  friend constexpr bool operator==(const Sonuc& a, const Sonuc<T2, E2>& b) {
+  requires(!std::is_void_v<T2>) friend constexpr bool operator==(const Sonuc& a,
+                                                                 const Sonuc<T2, E2>& b) {
     if (a.has_value() != b.has_value()) return false;
     return a.has_value() ? *a == *b : a.error() == b.error();
   }
   template <class U>
-    requires(!ic::sonuc_mu<U> && !ic::beklenmeyen_mi<U>)
-  friend constexpr bool operator==(const Sonuc& a, const U& deger) {
+  requires(!ic::sonuc_mu<U> && !ic::beklenmeyen_mi<U>) friend constexpr bool operator==(
+      const Sonuc& a, const U& deger) {
     return a.has_value() && *a == deger;
   }
   template <class G>
@@ -151,10 +152,10 @@ class Sonuc<void, E> {
   constexpr Sonuc() noexcept = default;
   constexpr explicit Sonuc(std::in_place_t) noexcept {}
   template <class G>
-    requires std::is_constructible_v<E, const G&>
+  requires std::is_constructible_v<E, const G&>
   constexpr Sonuc(const Beklenmeyen<G>& h) : veri_(std::in_place_index<1>, h.error()) {}
   template <class G>
-    requires std::is_constructible_v<E, G &&>
+  requires std::is_constructible_v<E, G&&>
   constexpr Sonuc(Beklenmeyen<G>&& h) : veri_(std::in_place_index<1>, std::move(h).error()) {}
 
   constexpr bool has_value() const noexcept { return veri_.index() == 0; }

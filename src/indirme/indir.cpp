@@ -29,15 +29,7 @@ constexpr std::size_t yazma_parcasi = 65'536;
 
 std::atomic<std::uint64_t> yarim_sayaci{0};
 
-std::mutex bekleme_kilidi;
-std::function<void(milliseconds)> bekleme_islevi;
-
-void bekle(milliseconds sure) {
-  std::function<void(milliseconds)> islev;
-  {
-    std::lock_guard kilit(bekleme_kilidi);
-    islev = bekleme_islevi;
-  }
+void bekle(const Bekleme& islev, milliseconds sure) {
   if (islev) return islev(sure);
   if (sure.count() > 0) std::this_thread::sleep_for(sure);
 }
@@ -50,16 +42,10 @@ std::string sunucu_dedi(long durum) {
   return "sunucu " + std::to_string(durum) + " dedi";
 }
 
-// A full disk has its own text: retrying cannot help, and the player must free space.
-std::string dosya_hatasi_metni(const std::error_code& kod) {
-  if (platform::disk_dolu_mu(kod)) return "Diskte yer kalmadı";
-  return "Dosya yazılamadı: " + platform::sistem_metni(kod);
-}
-
-std::string http_hatasi_metni(const http::Hata& h) {
-  // A callback's own text (status, folder, file, digest) is already the attempt's message.
-  if (h.tur == http::HataTuru::iptal) return h.metin;
-  return indirilemedi(h.metin);
+// A full disk has its own kind and text: retrying cannot help, and the player must free space.
+IndirmeHatasi dosya_hatasi(const std::error_code& kod) {
+  if (platform::disk_dolu_mu(kod)) return {IndirmeHatasiTuru::disk_dolu, "Diskte yer kalmadı"};
+  return {IndirmeHatasiTuru::yazma, "Dosya yazılamadı: " + platform::sistem_metni(kod)};
 }
 
 // One attempt of dosya_indir: the partial file, the digest and the bytes it added to the counter.
@@ -68,15 +54,20 @@ class Deneme {
   Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac)
       : hedef_(hedef), ozet_(tur), sayac_(sayac) {}
 
-  Bos calistir(const std::string& adres, const std::string& beklenen) {
+  IndirmeSonucu calistir(const std::string& adres, const std::string& beklenen) {
     http::AkisDinleyici dinleyici;
     dinleyici.durum = [this](long durum) { return basla(durum); };
     dinleyici.parca = [this](std::string_view parca) { return yaz(parca); };
     const auto sonuc = http::indir_akis(adres, dinleyici);
-    if (!sonuc) return hata(http_hatasi_metni(sonuc.error()));
+    if (!sonuc) {
+      // A callback's own error (status, folder, file) is already the attempt's error.
+      if (sonuc.error().tur == http::HataTuru::iptal && hata_) return Beklenmeyen(*hata_);
+      return Beklenmeyen(
+          IndirmeHatasi{IndirmeHatasiTuru::baglanti, indirilemedi(sonuc.error().metin)});
+    }
     // An empty body may end the transfer before the status was handed over.
     if (!dosya_) {
-      if (auto b = basla(*sonuc); !b) return b;
+      if (auto b = basla(*sonuc); !b) return Beklenmeyen(*hata_);
     }
     return bitir(beklenen);
   }
@@ -86,20 +77,32 @@ class Deneme {
     sayac_.fetch_sub(yazilan_);
     yazilan_ = 0;
     dosya_.reset();
+    hata_.reset();
     if (yarim_.empty()) return;
     std::error_code kod;
     fs::remove(yarim_, kod);
   }
 
  private:
+  // Keeps the typed error for calistir and stops the transfer with its text.
+  Bos reddet(IndirmeHatasi h) {
+    std::string metin = h.metin;
+    hata_ = std::move(h);
+    return hata(std::move(metin));
+  }
+
   Bos basla(long durum) {
-    if (durum >= 400) return hata(indirilemedi(sunucu_dedi(durum)));
+    if (durum >= 400) {
+      return reddet({IndirmeHatasiTuru::baglanti, indirilemedi(sunucu_dedi(durum))});
+    }
     std::error_code kod;
     fs::create_directories(hedef_.parent_path(), kod);
-    if (kod) return hata("Klasör açılamadı: " + platform::sistem_metni(kod));
+    if (kod) {
+      return reddet({IndirmeHatasiTuru::yazma, "Klasör açılamadı: " + platform::sistem_metni(kod)});
+    }
     yarim_ = yarim_yolu(hedef_);
     auto dosya = YazmaDosyasi::olustur(yarim_);
-    if (!dosya) return hata(dosya_hatasi_metni(dosya.error()));
+    if (!dosya) return reddet(dosya_hatasi(dosya.error()));
     dosya_.emplace(std::move(*dosya));
     return {};
   }
@@ -117,19 +120,21 @@ class Deneme {
 
   Bos tamponu_yaz() {
     if (tampon_.empty()) return {};
-    if (const auto kod = dosya_->yaz(tampon_)) return hata(dosya_hatasi_metni(kod));
+    if (const auto kod = dosya_->yaz(tampon_)) return reddet(dosya_hatasi(kod));
     tampon_.clear();
     return {};
   }
 
-  Bos bitir(const std::string& beklenen) {
-    if (auto yazildi = tamponu_yaz(); !yazildi) return yazildi;
+  IndirmeSonucu bitir(const std::string& beklenen) {
+    if (auto yazildi = tamponu_yaz(); !yazildi) return Beklenmeyen(*hata_);
     const auto kod = dosya_->kapat();
     dosya_.reset();
-    if (kod) return hata(dosya_hatasi_metni(kod));
+    if (kod) return Beklenmeyen(dosya_hatasi(kod));
     // Compared as text: the expected digest is lowercase hexadecimal, anything else never matches.
-    if (ozet_.bitir() != beklenen) return hata("İnen dosya bozuk çıktı");
-    if (const auto ad = yeniden_adlandir(yarim_, hedef_)) return hata(dosya_hatasi_metni(ad));
+    if (ozet_.bitir() != beklenen) {
+      return Beklenmeyen(IndirmeHatasi{IndirmeHatasiTuru::bozuk, "İnen dosya bozuk çıktı"});
+    }
+    if (const auto ad = yeniden_adlandir(yarim_, hedef_)) return Beklenmeyen(dosya_hatasi(ad));
     return {};
   }
 
@@ -140,6 +145,7 @@ class Deneme {
   std::optional<YazmaDosyasi> dosya_;
   std::string tampon_;
   std::uint64_t yazilan_ = 0;
+  std::optional<IndirmeHatasi> hata_;  // the error a callback stopped the transfer with
 };
 
 // Calls `bildir` every 150 ms on a thread of its own until the object goes away.
@@ -204,15 +210,16 @@ bool yerelde_var(const IndirmeOgesi& oge) {
 }
 
 struct TopluDurum {
-  explicit TopluDurum(const std::vector<IndirmeOgesi>& o) : ogeler(o) {}
+  TopluDurum(const std::vector<IndirmeOgesi>& o, const Bekleme& b) : ogeler(o), bekle(b) {}
 
   const std::vector<IndirmeOgesi>& ogeler;
+  const Bekleme& bekle;
   std::atomic<std::size_t> siradaki{0};
   std::atomic<bool> dur{false};
   IlerlemeSayaci sayac{0};
   std::mutex kilit;
   std::condition_variable cv;
-  std::optional<std::string> ilk_hata;
+  std::optional<IndirmeHatasi> ilk_hata;
   std::size_t biten_isci = 0;
 };
 
@@ -225,7 +232,7 @@ void isci(TopluDurum& d) {
       d.sayac.fetch_add(oge.boyut);
       continue;
     }
-    auto sonuc = dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac);
+    auto sonuc = dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac, d.bekle);
     if (sonuc) continue;
     d.dur.store(true);
     std::lock_guard kilit(d.kilit);
@@ -247,28 +254,23 @@ fs::path yarim_yolu(const fs::path& hedef) {
   return yol;
 }
 
-void bekleme_ayarla(std::function<void(milliseconds)> bekle) {
-  std::lock_guard kilit(bekleme_kilidi);
-  bekleme_islevi = std::move(bekle);
-}
-
-Bos dosya_indir(const std::string& adres, const fs::path& hedef, const std::string& ozet,
-                OzetTuru tur, IlerlemeSayaci& sayac) {
-  std::string son_hata;
+IndirmeSonucu dosya_indir(const std::string& adres, const fs::path& hedef, const std::string& ozet,
+                          OzetTuru tur, IlerlemeSayaci& sayac, const Bekleme& bekleme) {
+  IndirmeHatasi son_hata{IndirmeHatasiTuru::baglanti, ""};
   for (const milliseconds pause : dosya_beklemeleri) {
-    bekle(pause);
+    bekle(bekleme, pause);
     Deneme deneme(hedef, tur, sayac);
     auto sonuc = deneme.calistir(adres, ozet);
     if (sonuc) return {};
     deneme.geri_al();
     son_hata = std::move(sonuc.error());
-    if (son_hata.starts_with("Diskte")) break;
+    if (son_hata.tur == IndirmeHatasiTuru::disk_dolu) break;
   }
-  return hata(std::move(son_hata));
+  return Beklenmeyen(std::move(son_hata));
 }
 
-Bos dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, IlerlemeSayaci& sayac,
-                     const std::function<void(double)>& ilerleme) {
+IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, IlerlemeSayaci& sayac,
+                               const std::function<void(double)>& ilerleme, const Bekleme& bekle) {
   const double bolen = dosya.boyut == 0 ? 1.0 : static_cast<double>(dosya.boyut);
   std::optional<Raportor> raportor;
   try {
@@ -278,15 +280,16 @@ Bos dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, IlerlemeSayaci& 
   } catch (const std::system_error&) {
     // No thread for the reporter: the download itself matters more than its progress.
   }
-  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac);
+  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac, bekle);
 }
 
-Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
-                const std::function<void(std::uint64_t, std::uint64_t)>& ilerleme) {
+IndirmeSonucu toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
+                          const std::function<void(std::uint64_t, std::uint64_t)>& ilerleme,
+                          const Bekleme& bekle) {
   std::uint64_t toplam = 0;
   for (const IndirmeOgesi& oge : ogeler) toplam += oge.boyut;
 
-  TopluDurum d(ogeler);
+  TopluDurum d(ogeler, bekle);
   // No worker would do no work and still report success; at least one always runs.
   const std::size_t n = std::max<std::size_t>(1, std::min(isci_sayisi, ogeler.size()));
   {
@@ -308,14 +311,15 @@ Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi
     }
   }
   if (ilerleme) ilerleme(toplam, toplam);
-  if (d.ilk_hata) return hata(std::move(*d.ilk_hata));
+  if (d.ilk_hata) return Beklenmeyen(std::move(*d.ilk_hata));
   return {};
 }
 
-Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1) {
+Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
+                               const Bekleme& bekleme) {
   std::string son_hata;
   for (const milliseconds pause : kucuk_beklemeleri) {
-    bekle(pause);
+    bekle(bekleme, pause);
     auto yanit = http::indir_bellege(adres);
     if (!yanit) {
       son_hata = yanit.error().metin;

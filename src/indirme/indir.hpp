@@ -11,6 +11,7 @@
 
 #include "base/ozet.hpp"
 #include "core/sonuc.hpp"
+#include "core/zaman.hpp"
 #include "indirme/yayin.hpp"
 
 // Verified downloads: a file gets its final name only after the digest of its bytes matched.
@@ -20,6 +21,21 @@ namespace velto {
 // What every caller shows when the network let it down; downloads resume where they stopped.
 inline constexpr std::string_view baglanti_mesaji =
     "İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene; kaldığı yerden devam eder.";
+
+// Why a download failed, so that callers choose their message by the kind, never by the text.
+enum class IndirmeHatasiTuru {
+  baglanti,   // the network or the server let it down; retrying may help
+  disk_dolu,  // the disk (or the quota) is full: "Diskte yer kalmadı"
+  bozuk,      // the bytes did not match their digest: "İnen dosya bozuk çıktı"
+  yazma,      // a folder or file could not be made or written
+};
+
+struct IndirmeHatasi {
+  IndirmeHatasiTuru tur;
+  std::string metin;  // the player's text: "İndirilemedi (...)", "Dosya yazılamadı: ..." ...
+};
+
+using IndirmeSonucu = Sonuc<void, IndirmeHatasi>;
 
 // Bytes written by all downloads of one job; a failed attempt gives its bytes back.
 using IlerlemeSayaci = std::atomic<std::uint64_t>;
@@ -31,14 +47,16 @@ std::filesystem::path yarim_yolu(const std::filesystem::path& hedef);
 
 // Downloads `adres` to `hedef` through a partial file, hashing while writing; `ozet` is compared
 // as text with the lowercase hexadecimal digest. Up to 5 attempts after pauses of 0, 1, 3, 8 and
-// 15 s; a full disk ("Diskte yer kalmadı") stops at once. Blocks its thread.
-Bos dosya_indir(const std::string& adres, const std::filesystem::path& hedef,
-                const std::string& ozet, OzetTuru tur, IlerlemeSayaci& sayac);
+// 15 s, waited by `bekle`; a full disk stops at once. Blocks its thread.
+IndirmeSonucu dosya_indir(const std::string& adres, const std::filesystem::path& hedef,
+                          const std::string& ozet, OzetTuru tur, IlerlemeSayaci& sayac,
+                          const Bekleme& bekle = {});
 
 // dosya_indir of a manifest file with SHA-256, calling `ilerleme` every 150 ms from a reporter
 // thread with sayac / boyut (/ 1 when boyut is 0; may exceed 1, callers clamp).
-Bos dosya_indir_izle(const Dosya& dosya, const std::filesystem::path& hedef, IlerlemeSayaci& sayac,
-                     const std::function<void(double)>& ilerleme);
+IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const std::filesystem::path& hedef,
+                               IlerlemeSayaci& sayac, const std::function<void(double)>& ilerleme,
+                               const Bekleme& bekle = {});
 
 // One file of a batch.
 struct IndirmeOgesi {
@@ -54,16 +72,15 @@ struct IndirmeOgesi {
 // downloaded. The first error stops the batch (started work finishes) and is returned.
 // `ilerleme` (bytes done, bytes in total) is called every 150 ms from the calling thread, and
 // once more with (total, total) at the end.
-Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
-                const std::function<void(std::uint64_t bitti, std::uint64_t toplam)>& ilerleme);
+IndirmeSonucu toplu_indir(
+    const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
+    const std::function<void(std::uint64_t bitti, std::uint64_t toplam)>& ilerleme,
+    const Bekleme& bekle = {});
 
 // A small document into memory: up to 4 attempts after pauses of 0, 1, 3 and 8 s. A non-empty
 // `sha1` must match the body ("dosya bozuk" otherwise). After the last failure one line
 // "indirilemedi: {address}: {error}" goes to standard error and the error is baglanti_mesaji.
-Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1);
-
-// How the pauses between attempts are waited; by default the thread really sleeps. Tests record
-// the pauses instead. An empty function restores the default.
-void bekleme_ayarla(std::function<void(std::chrono::milliseconds)> bekle);
+Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
+                               const Bekleme& bekle = {});
 
 }  // namespace velto

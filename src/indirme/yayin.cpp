@@ -9,6 +9,7 @@
 #include "base/http.hpp"
 #include "base/imza.hpp"
 #include "base/json.hpp"
+#include "base/metin.hpp"
 #include "indirme/indir.hpp"
 #include "velto/dagitim.hpp"
 
@@ -59,58 +60,11 @@ Sonuc<Yayin> yayin_oku(std::string_view baytlar) {
   return Yayin{*numara, std::move(*launcher_dosyasi), std::move(*oyun_dosyasi)};
 }
 
-// Length of the UTF-8 sequence at `i` when it encodes a white-space character (the Unicode
-// White_Space set), else 0.
-std::size_t bosluk_uzunlugu(std::string_view metin, std::size_t i) {
-  const auto bayt = [&](std::size_t k) {
-    return k < metin.size() ? static_cast<unsigned char>(metin[k]) : 0u;
-  };
-  const unsigned c = bayt(i);
-  if ((c >= 0x09 && c <= 0x0d) || c == 0x20) return 1;
-  if (c == 0xc2 && (bayt(i + 1) == 0x85 || bayt(i + 1) == 0xa0)) return 2;
-  if (c == 0xe1 && bayt(i + 1) == 0x9a && bayt(i + 2) == 0x80) return 3;  // U+1680
-  if (c == 0xe3 && bayt(i + 1) == 0x80 && bayt(i + 2) == 0x80) return 3;  // U+3000
-  if (c != 0xe2) return 0;
-  const unsigned b1 = bayt(i + 1);
-  const unsigned b2 = bayt(i + 2);
-  if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8a) || b2 == 0xa8 || b2 == 0xa9 || b2 == 0xaf)) {
-    return 3;  // U+2000..U+200A, U+2028, U+2029, U+202F
-  }
-  if (b1 == 0x81 && b2 == 0x9f) return 3;  // U+205F
-  return 0;
-}
-
-std::string_view kirp(std::string_view metin) {
-  while (!metin.empty()) {
-    const std::size_t n = bosluk_uzunlugu(metin, 0);
-    if (n == 0) break;
-    metin.remove_prefix(n);
-  }
-  // From the end: a white-space character is at most 3 bytes long.
-  for (bool kirpildi = true; kirpildi && !metin.empty();) {
-    kirpildi = false;
-    for (std::size_t n = 1; n <= 3 && n <= metin.size(); ++n) {
-      if (bosluk_uzunlugu(metin, metin.size() - n) == n) {
-        metin.remove_suffix(n);
-        kirpildi = true;
-        break;
-      }
-    }
-  }
-  return metin;
-}
-
 // The rollback record's number; anything that is not an unsigned decimal number counts as 0.
 std::uint64_t kayitli_yayin(const fs::path& yol) {
   const auto icerik = dosya_oku(yol, 1 << 20);
   if (!icerik) return 0;
-  std::string_view metin = kirp(*icerik);
-  if (metin.starts_with('+')) metin.remove_prefix(1);
-  if (metin.empty()) return 0;
-  std::uint64_t sayi = 0;
-  const auto [son, kod] = std::from_chars(metin.data(), metin.data() + metin.size(), sayi);
-  if (kod != std::errc{} || son != metin.data() + metin.size()) return 0;
-  return sayi;
+  return isaretsiz_oku(unicode_kirp(*icerik)).value_or(0);
 }
 
 // Written whole to a partial file of its own and moved over the record, so that two writers at
@@ -119,12 +73,7 @@ void yayin_kaydet(const fs::path& yol, std::uint64_t numara) {
   std::error_code kod;
   fs::create_directories(yol.parent_path(), kod);
   const fs::path yarim = yarim_yolu(yol);
-  auto dosya = YazmaDosyasi::olustur(yarim);
-  if (!dosya) return;
-  const std::string metin = std::to_string(numara);
-  if (dosya->yaz(metin) || dosya->kapat() || yeniden_adlandir(yarim, yol)) {
-    fs::remove(yarim, kod);
-  }
+  if (yerine_yaz(yarim, yol, std::to_string(numara), Isleme::yok)) fs::remove(yarim, kod);
 }
 
 }  // namespace

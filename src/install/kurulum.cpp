@@ -9,6 +9,7 @@
 
 #include "base/dosya.hpp"
 #include "base/json.hpp"
+#include "base/metin.hpp"
 #include "indirme/indir.hpp"
 #include "install/minecraft.hpp"
 #include "install/paket.hpp"
@@ -33,13 +34,6 @@ std::string sistem(const std::error_code& kod) {
   return platform::sistem_metni(kod);
 }
 
-std::string_view kirp(std::string_view metin) {
-  constexpr std::string_view bosluk = " \t\r\n\f\v";
-  const std::size_t bas = metin.find_first_not_of(bosluk);
-  if (bas == std::string_view::npos) return {};
-  return metin.substr(bas, metin.find_last_not_of(bosluk) - bas + 1);
-}
-
 std::optional<std::string> kirpilmis_oku(const fs::path& yol) {
   Sonuc<std::optional<std::string>> okunan = dosya_oku_varsa(yol, surum_siniri);
   if (!okunan || !*okunan) return std::nullopt;
@@ -58,10 +52,6 @@ Bos surum_yaz(const fs::path& yol, std::string_view surum) {
 void sil(const fs::path& yol) {
   std::error_code yok_say;
   fs::remove_all(yol, yok_say);
-}
-
-std::string baglanti(const std::string& metin) {
-  return metin.starts_with("İndirilemedi") ? std::string(baglanti_mesaji) : metin;
 }
 
 // One run of the installation, stage by stage. `s_` is the manifest's package version.
@@ -115,7 +105,7 @@ Bos Kurulum::calistir() {
     if (Bos yerlesti = paketi_ac_ve_yerlestir(); !yerlesti) return yerlesti;
   }
   if (!kaynaklar_guncel_mi()) {
-    if (Bos indi = minecraft_indir(g_, alici_, ortam_.mojang); !indi) return indi;
+    if (Bos indi = minecraft_indir(g_, alici_, ortam_.mojang, ortam_.bekle); !indi) return indi;
     if (Bos hazir = hazirla(); !hazir) return hazir;
   }
   return hazir_yaz();
@@ -131,10 +121,11 @@ Bos Kurulum::disk_denetle() {
 
 Bos Kurulum::paketi_indir(const Dosya& paket, std::string_view yazi, double pay) {
   IlerlemeSayaci sayac{0};
-  Bos indi = dosya_indir_izle(paket, g_ / "indirme" / "oyun.zip", sayac, [&](double oran) {
-    bildir(alici_, std::string(yazi), pay * std::clamp(oran, 0.0, 1.0));
-  });
-  if (!indi) return hata(baglanti(indi.error()));
+  IndirmeSonucu indi = dosya_indir_izle(
+      paket, g_ / "indirme" / "oyun.zip", sayac,
+      [&](double oran) { bildir(alici_, std::string(yazi), pay * std::clamp(oran, 0.0, 1.0)); },
+      ortam_.bekle);
+  if (!indi) return hata(indirme_mesaji(indi.error()));
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/sonuc.hpp"
+#include "core/zaman.hpp"
 #include "install/ilerleme.hpp"
 #include "install/mojang.hpp"
 #include "install/yayin_kaynagi.hpp"
@@ -31,6 +32,7 @@ struct KurulumOrtami {
   std::function<std::error_code(const std::filesystem::path&, const std::filesystem::path&)>
       klasor_tasi = varsayilan_klasor_tasi;
   MojangKaynaklari mojang;
+  Bekleme bekle;  // how pauses between download attempts are waited; empty: really sleep
 
   static std::optional<std::uint64_t> varsayilan_bos_alan(const std::filesystem::path& yol);
   static std::error_code varsayilan_klasor_tasi(const std::filesystem::path& eski,

@@ -1,18 +1,16 @@
 #include "install/paket.hpp"
 
-#include <zip.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "base/dosya.hpp"
+#include "base/zip.hpp"
 #include "install/guvenli_yol.hpp"
 #include "platform/hata.hpp"
 #include "platform/sistem.hpp"
 #include "platform/yollar.hpp"
-
 
 namespace velto {
 
@@ -30,24 +28,14 @@ std::string sistem(const std::error_code& kod) {
   return platform::sistem_metni(kod);
 }
 
-struct ArsivKapat {
-  void operator()(zip_t* a) const { zip_discard(a); }
-};
-struct GirdiKapat {
-  void operator()(zip_file_t* g) const { zip_fclose(g); }
-};
-using Arsiv = std::unique_ptr<zip_t, ArsivKapat>;
-using Girdi = std::unique_ptr<zip_file_t, GirdiKapat>;
+using Arsiv = ZipArsivi;
+using Girdi = ZipGirdisi;
 
 Sonuc<Arsiv> arsiv_ac(const fs::path& zip) {
   int kod = 0;
   zip_t* a = zip_open(platform::utf8_metin(zip).c_str(), ZIP_RDONLY, &kod);
   if (a) return Arsiv(a);
-  zip_error_t hata_bilgisi;
-  zip_error_init_with_code(&hata_bilgisi, kod);
-  std::string metin = zip_error_strerror(&hata_bilgisi);
-  zip_error_fini(&hata_bilgisi);
-  return hata(std::move(metin));
+  return hata(zip_hata_metni(kod));
 }
 
 // The permission bits a Unix zip tool recorded for a regular file; none for other entries.

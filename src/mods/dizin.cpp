@@ -9,11 +9,11 @@
 #include "base/http.hpp"
 #include "base/json.hpp"
 #include "base/ozet.hpp"
+#include "mods/kayit.hpp"
+#include "mods/teshis.hpp"
 #include "signed_dist/dist.hpp"
 #include "signed_dist/dist_store.hpp"
 #include "signed_dist/roles.hpp"
-#include "mods/kayit.hpp"
-#include "mods/teshis.hpp"
 #include "velto/dagitim.hpp"
 
 namespace velto::mods {
@@ -58,13 +58,6 @@ Zaman simdi(const DizinKaynagi& kaynak) {
 bool taze_mi(Zaman yuklenme, Zaman simdi) {
   if (simdi < yuklenme) return true;
   return simdi - yuklenme < dizin_tekrar_suresi;
-}
-
-const std::string* metin(const Json& nesne, const char* ad) {
-  if (!nesne.is_object()) return nullptr;
-  auto bulunan = nesne.find(ad);
-  if (bulunan == nesne.end() || !bulunan->is_string()) return nullptr;
-  return bulunan->get_ptr<const std::string*>();
 }
 
 const Json* uye(const Json& nesne, const char* ad) {
@@ -218,16 +211,16 @@ bool adres_izinli_mi(const std::vector<std::string>& onekler, std::string_view a
 }
 
 const Json* surum_sec(const ModDizini& dizin, const Json& proje) {
-  const std::string* id = metin(proje, "id");
+  const std::string* id = metin_uyesi(proje, "id");
   const Json* surumler = uye(proje, "versions");
   if (id == nullptr || surumler == nullptr || !surumler->is_array() || surumler->empty()) {
     return nullptr;
   }
   for (const Json& surum : *surumler) {
-    const std::string* oyun = metin(surum, "game");
+    const std::string* oyun = metin_uyesi(surum, "game");
     if (oyun != nullptr && *oyun != oyun_surumu) continue;
     const Json* dosya = uye(surum, "file");
-    const std::string* sha = dosya ? metin(*dosya, "sha256") : nullptr;
+    const std::string* sha = dosya ? metin_uyesi(*dosya, "sha256") : nullptr;
     if (!iptal_nedeni(dizin, *id, sha ? std::string_view(*sha) : std::string_view())) {
       return &surum;
     }
@@ -236,23 +229,23 @@ const Json* surum_sec(const ModDizini& dizin, const Json& proje) {
 }
 
 std::optional<Tur> proje_turu(const Json& proje, const Json& surum) {
-  const std::string* id = metin(proje, "id");
-  const std::string* surum_metni = metin(surum, "version");
+  const std::string* id = metin_uyesi(proje, "id");
+  const std::string* surum_metni = metin_uyesi(surum, "version");
   if (id != nullptr && surum_metni != nullptr) {
     for (const Ret& r : ret_listesi) {
       if (r.id == *id && r.surum == *surum_metni) return std::nullopt;
     }
   }
-  const std::string* tur = metin(proje, "kind");
+  const std::string* tur = metin_uyesi(proje, "kind");
   if (tur == nullptr) return std::nullopt;
   if (*tur == "mod") {
-    const std::string* ad = metin(proje, "name");
-    const std::string* ozet = metin(proje, "summary");
+    const std::string* ad = metin_uyesi(proje, "name");
+    const std::string* ozet = metin_uyesi(proje, "summary");
     if (ad != nullptr && ad->ends_with("(assets)")) return std::nullopt;
     if (ozet != nullptr && ozet->find("Needs the native mod") != std::string::npos) {
       return std::nullopt;
     }
-    const std::string* taraf = metin(surum, "side");
+    const std::string* taraf = metin_uyesi(surum, "side");
     return taraf != nullptr && *taraf == "client" ? Tur::istemci : Tur::dunya;
   }
   if (*tur == "shader" || *tur == "shaderpack") return Tur::golge;
@@ -264,11 +257,11 @@ std::optional<std::string> iptal_nedeni(const ModDizini& dizin, std::string_view
                                         std::string_view sha256) {
   for (const Json& giris : dizi(dizin.belge, "revoked")) {
     if (!giris.is_object()) continue;
-    const std::string* g_sha = metin(giris, "sha256");
-    const std::string* g_id = metin(giris, "id");
+    const std::string* g_sha = metin_uyesi(giris, "sha256");
+    const std::string* g_id = metin_uyesi(giris, "id");
     const bool eslesti = g_sha != nullptr ? *g_sha == sha256 : g_id != nullptr && *g_id == id;
     if (!eslesti) continue;
-    const std::string* neden = metin(giris, "reason");
+    const std::string* neden = metin_uyesi(giris, "reason");
     return neden != nullptr ? *neden : std::string("Dizinden kaldırıldı");
   }
   return std::nullopt;
@@ -284,7 +277,7 @@ bool resmi(const Json& proje, const ResmiOnekler& onekler) {
     if (yazar.is_string()) yazarlar.push_back(yazar.get_ref<const std::string&>());
   }
   if (yazarlar.size() != 1 || yazarlar.front() != "Kestrel") return false;
-  const std::string* kaynak = metin(proje, "source");
+  const std::string* kaynak = metin_uyesi(proje, "source");
   if (kaynak == nullptr || kaynak->size() < 32) return false;
   const std::string_view bas = std::string_view(*kaynak).substr(0, 32);
   return std::any_of(onekler.begin(), onekler.end(),
@@ -293,7 +286,7 @@ bool resmi(const Json& proje, const ResmiOnekler& onekler) {
 
 const Json* proje_bul(const ModDizini& dizin, std::string_view id) {
   for (const Json& proje : dizi(dizin.belge, "projects")) {
-    const std::string* p_id = metin(proje, "id");
+    const std::string* p_id = metin_uyesi(proje, "id");
     if (p_id != nullptr && *p_id == id) return &proje;
   }
   return nullptr;
@@ -333,7 +326,7 @@ nlohmann::ordered_json kart_json(const ModKarti& k) {
 }
 
 std::string metin_ya_da_bos(const Json& nesne, const char* ad) {
-  const std::string* deger = metin(nesne, ad);
+  const std::string* deger = metin_uyesi(nesne, ad);
   return deger ? *deger : std::string();
 }
 
@@ -369,7 +362,7 @@ std::optional<std::string> kart_uyarisi(const ListeDurumu& d, const std::string&
 
 ModKarti kart_yap(const ListeDurumu& d, const Json& proje, const Json& surum, Tur tur) {
   ModKarti k;
-  k.id = *metin(proje, "id");
+  k.id = *metin_uyesi(proje, "id");
   k.ad = metin_ya_da_bos(proje, "name");
   k.ozet = metin_ya_da_bos(proje, "summary");
   k.yazarlar = yazarlari_birlestir(proje);
@@ -387,7 +380,7 @@ ModKarti kart_yap(const ListeDurumu& d, const Json& proje, const Json& surum, Tu
   k.yuklu = kayit != d.kayitlar.end();
   k.acik = mod_turu_mu(tur) ? d.acik.contains(k.id) : k.yuklu;
   if (!k.yuklu) return k;
-  const std::string* sha = dosya ? metin(*dosya, "sha256") : nullptr;
+  const std::string* sha = dosya ? metin_uyesi(*dosya, "sha256") : nullptr;
   k.guncelleme = sha == nullptr || *sha != kayit->second.sha256;
   k.uyari = kart_uyarisi(d, k.id, kayit->second);
   return k;
@@ -427,7 +420,7 @@ Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,
       ++gosterilmeyen;
       continue;
     }
-    if (!gecerli_mod_id(*metin(proje, "id"))) continue;
+    if (!gecerli_mod_id(*metin_uyesi(proje, "id"))) continue;
     kartlar.push_back(kart_yap(durum, proje, *surum, *tur));
   }
   std::stable_sort(kartlar.begin(), kartlar.end(), [](const ModKarti& a, const ModKarti& b) {
@@ -450,7 +443,7 @@ std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,
   auto dizin = mod_dizini_yukle(veri, false, kaynak);
   if (!dizin) return std::nullopt;
   const Json* proje = proje_bul(*dizin, id);
-  const std::string* adres = proje ? metin(*proje, "icon") : nullptr;
+  const std::string* adres = proje ? metin_uyesi(*proje, "icon") : nullptr;
   if (adres == nullptr || !adres_izinli_mi(dizin->izinli_onekler, *adres)) return std::nullopt;
 
   const fs::path dosya = veri / "mod-dizini" / "ikon" / (sha256_hex(*adres) + ".png");

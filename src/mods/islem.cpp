@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/http.hpp"
+#include "base/json.hpp"
 #include "base/ozet.hpp"
 #include "mods/kayit.hpp"
 #include "mods/paket.hpp"
@@ -29,21 +30,14 @@ struct Secilen {
   std::uint64_t boyut = 0;
 };
 
-const std::string* metin(const Json& nesne, const char* ad) {
-  if (!nesne.is_object()) return nullptr;
-  auto bulunan = nesne.find(ad);
-  if (bulunan == nesne.end() || !bulunan->is_string()) return nullptr;
-  return bulunan->get_ptr<const std::string*>();
-}
-
 // The file object's name, address, digest and size, checked before anything is downloaded.
 Bos dosyayi_oku(const ModDizini& dizin, Secilen& s) {
   static const Json bos = Json::object();
   auto f = s.surum->is_object() ? s.surum->find("file") : s.surum->end();
   s.dosya = f != s.surum->end() ? &*f : &bos;
-  const std::string* ad = metin(*s.dosya, "name");
-  const std::string* adres = metin(*s.dosya, "url");
-  const std::string* sha256 = metin(*s.dosya, "sha256");
+  const std::string* ad = metin_uyesi(*s.dosya, "name");
+  const std::string* adres = metin_uyesi(*s.dosya, "url");
+  const std::string* sha256 = metin_uyesi(*s.dosya, "sha256");
   if (ad == nullptr || adres == nullptr || sha256 == nullptr) return hata("Dizindeki kayıt eksik");
   const auto boyut = s.dosya->is_object() ? s.dosya->find("size") : s.dosya->end();
   if (boyut == s.dosya->end() || !boyut->is_number_unsigned()) {
@@ -156,9 +150,9 @@ Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
   const auto eski = bulunan != kayitlar.end() ? std::optional(bulunan->second) : std::nullopt;
   if (auto yerlesti = paketi_yerlestir(oyun, *secilen, eski, *govde); !yerlesti) return yerlesti;
 
-  const std::string* surum = metin(*secilen->surum, "version");
+  const std::string* surum = metin_uyesi(*secilen->surum, "version");
   if (surum == nullptr) return hata("Dizindeki kayıt eksik");
-  const std::string* proje_adi = metin(*secilen->proje, "name");
+  const std::string* proje_adi = metin_uyesi(*secilen->proje, "name");
   Kayit kayit;
   kayit.tur = secilen->tur;
   kayit.surum = *surum;

@@ -41,6 +41,7 @@ KurulumOrtami Baglam::kurulum_ortami() const {
   KurulumOrtami o;
   o.yayin = yayin_kaynagi();
   o.mojang = mojang_kaynaklari();
+  o.bekle = bekle;
   return o;
 }
 
@@ -52,6 +53,7 @@ GuncellemeOrtami Baglam::guncelleme_ortami() const {
       .calisan = calisan ? *calisan : fs::path(),
       .surec_kimligi = platform::bu_surecin_kimligi(),
       .tasi = GuncellemeOrtami::varsayilan_tasi,
+      .bekle = bekle,
   };
 }
 

@@ -35,12 +35,12 @@ struct OrtamKaynagi {
 // command runner) and passed to every command handler, which hands the subsystems exactly what
 // they need. Tests build their own instead of changing anything process-wide.
 struct Baglam {
-  bool deneme = false;          // test mode: VELTO_DENEME was present at start
-  std::filesystem::path veri;   // the data root, resolved once at start
-  OrtamKaynagi ortam;           // the environment (see above)
-  std::string yayin_anahtari;   // release key of the manifest, Base64
-  Saat saat;                    // empty: the steady clock
-  Bekleme bekle;                // empty: really sleep
+  bool deneme = false;            // test mode: VELTO_DENEME was present at start
+  std::filesystem::path veri;     // the data root, resolved once at start
+  OrtamKaynagi ortam;             // the environment (see above)
+  std::string yayin_anahtari;     // release key of the manifest, Base64
+  Saat saat;                      // empty: the steady clock
+  Bekleme bekle;                  // empty: really sleep
   mods::DizinKaynagi mod_dizini;  // where the mod index is trusted from
   // The game-open flag: set by the launch (its exchange lets exactly one launch through), cleared
   // by a failed launch or when the game watch sees the client end. The mod commands and

@@ -4,7 +4,6 @@
 #include <exception>
 #include <utility>
 
-
 namespace velto {
 
 namespace {
@@ -131,7 +130,8 @@ void KomutYuzeyi::cagir(std::string_view ad, const Json& argumanlar,
   if (!tanim) return bitti(metin_hatasi("Bilinmeyen komut: " + std::string(ad)));
   if (auto sorun = argumanlari_denetle(*tanim, argumanlar)) return bitti(metin_hatasi(*sorun));
 
-  if (tanim->calisma == satir_ici) return bitti(guvenle_calistir(*tanim, argumanlar, baglam_, uygulama_));
+  if (tanim->calisma == satir_ici)
+    return bitti(guvenle_calistir(*tanim, argumanlar, baglam_, uygulama_));
 
   // The worker owns its copy of the arguments: the caller's may be gone before it runs.
   havuz_.gonder([tanim, kopya = argumanlar, bitti = std::move(bitti), this]() {

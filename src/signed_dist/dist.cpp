@@ -10,6 +10,7 @@
 #include "base/base64.hpp"
 #include "base/imza.hpp"
 #include "base/json.hpp"
+#include "base/metin.hpp"
 #include "base/ozet.hpp"
 #include "signed_dist/dist_detail.hpp"
 #include "velto/dagitim.hpp"
@@ -20,39 +21,6 @@ namespace {
 
 constexpr std::string_view threshold_prefix = "threshold ";
 
-// Length of the white-space character that starts `s` (Unicode White_Space, UTF-8), or 0.
-std::size_t leading_space(std::string_view s) {
-  if (s.empty()) return 0;
-  auto b = static_cast<unsigned char>(s[0]);
-  if (b == ' ' || (b >= 0x09 && b <= 0x0d)) return 1;
-  auto starts = [&](std::string_view p) { return s.substr(0, p.size()) == p; };
-  if (starts("\xc2\x85") || starts("\xc2\xa0")) return 2;
-  for (std::string_view p : {"\xe1\x9a\x80", "\xe2\x80\xa8", "\xe2\x80\xa9", "\xe2\x80\xaf",
-                             "\xe2\x81\x9f", "\xe3\x80\x80"}) {
-    if (starts(p)) return 3;
-  }
-  // U+2000 .. U+200A
-  if (s.size() >= 3 && b == 0xe2 && static_cast<unsigned char>(s[1]) == 0x80 &&
-      static_cast<unsigned char>(s[2]) >= 0x80 && static_cast<unsigned char>(s[2]) <= 0x8a) {
-    return 3;
-  }
-  return 0;
-}
-
-// Length of the white-space character that ends `s`, or 0.
-std::size_t trailing_space(std::string_view s) {
-  for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n) {
-    if (leading_space(s.substr(s.size() - n)) == n) return n;
-  }
-  return 0;
-}
-
-std::string_view trim(std::string_view s) {
-  while (std::size_t n = leading_space(s)) s.remove_prefix(n);
-  while (std::size_t n = trailing_space(s)) s.remove_suffix(n);
-  return s;
-}
-
 // The lines of a text, each trimmed; a carriage return before a line feed is part of the break.
 std::vector<std::string_view> trimmed_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -60,21 +28,11 @@ std::vector<std::string_view> trimmed_lines(std::string_view text) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(trim(line));
+    lines.push_back(unicode_kirp(line));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
   return lines;
-}
-
-// An unsigned 64-bit decimal number with an optional leading "+" and nothing else.
-std::optional<std::uint64_t> parse_u64(std::string_view s) {
-  if (s.starts_with('+')) s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  std::uint64_t n = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return n;
 }
 
 // The key pass over lines: blank and "#" lines skipped, every other line one Base64 key.
@@ -248,7 +206,7 @@ Sonuc<RootKeys> parse_root_keys(std::string_view text) {
       continue;
     }
     if (threshold) return hata("the root keys name two thresholds");
-    threshold = parse_u64(trim(line.substr(threshold_prefix.size())));
+    threshold = isaretsiz_oku(unicode_kirp(line.substr(threshold_prefix.size())));
     if (!threshold) return hata(quote(line));
   }
   if (!threshold) return hata("the root keys name no threshold");

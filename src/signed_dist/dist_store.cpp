@@ -7,9 +7,9 @@
 
 #include "base/dosya.hpp"
 #include "base/http.hpp"
-#include "signed_dist/dist_detail.hpp"
 #include "platform/dosya.hpp"
 #include "platform/hata.hpp"
+#include "signed_dist/dist_detail.hpp"
 #include "velto/dagitim.hpp"
 
 namespace velto::dist {

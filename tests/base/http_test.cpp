@@ -21,8 +21,6 @@ using deneme::YerelSunucu;
 
 class HttpTest : public testing::Test {
  protected:
-  void TearDown() override { indirme_okuma_suresi_ayarla(30s); }
-
   // A chain /y0 -> /y1 -> ... -> /y{hops-1} -> /son, where /son answers 200 "son".
   std::string zincir(int hops) {
     sunucu_.yanit("/son", 200, "son");
@@ -284,19 +282,19 @@ TEST_F(HttpTest, ApiIsteginKendiSuresiGenelSureninYerineGecer) {
 }
 
 TEST_F(HttpTest, OkumaSuresiDolunca) {
-  indirme_okuma_suresi_ayarla(1s);
   sunucu_.yarim("/durgun", std::string(1000, 'd'), 100'000, Kesinti::durakla);
   sunucu_.cevapsiz("/sessiz");
 
   Kayit kayit;
-  auto govdede = indir_akis(sunucu_.adres("/durgun"), kayit.dinleyici());
+  auto govdede = indir_akis(sunucu_.adres("/durgun"), kayit.dinleyici(), {}, 1s);
   ASSERT_FALSE(govdede.has_value());
   EXPECT_EQ(govdede.error().tur, HataTuru::okuma);
   EXPECT_EQ(govdede.error().metin, "timed out");
   EXPECT_EQ(govdede.error().durum, 200);
   EXPECT_EQ(kayit.govde, std::string(1000, 'd'));
 
-  auto cevapsiz = indir_bellege(sunucu_.adres("/sessiz"));
+  auto cevapsiz =
+      indir_bellege(sunucu_.adres("/sessiz"), {}, std::numeric_limits<std::uint64_t>::max(), 1s);
   ASSERT_FALSE(cevapsiz.has_value());
   EXPECT_EQ(cevapsiz.error().tur, HataTuru::cevap_yok);
   EXPECT_EQ(cevapsiz.error().metin, "timed out");
@@ -304,9 +302,9 @@ TEST_F(HttpTest, OkumaSuresiDolunca) {
 
 // The limit is per read, not per download: a slow server that keeps sending is not cut off.
 TEST_F(HttpTest, YavasAmaSurekliSunucuKesilmez) {
-  indirme_okuma_suresi_ayarla(1s);
   sunucu_.damla("/damla", {"bir ", "iki ", "uc ", "dort ", "bes"}, 350ms);
-  auto sonuc = indir_bellege(sunucu_.adres("/damla"));
+  auto sonuc =
+      indir_bellege(sunucu_.adres("/damla"), {}, std::numeric_limits<std::uint64_t>::max(), 1s);
   ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
   EXPECT_EQ(sonuc->govde, "bir iki uc dort bes");
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "indirme/indir.hpp"
 #include "fakes/sahte_paket.hpp"
+#include "indirme/indir.hpp"
 #include "install/guncelleme.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
@@ -27,7 +27,6 @@ class Guncelleme : public ::testing::Test {
   GuncellemeOrtami ortam_;
 
   void SetUp() override {
-    bekleme_ayarla([](std::chrono::milliseconds) {});
     dosya_yaz(kurulu_, "çalışan launcher");
     ortam_ = GuncellemeOrtami{
         .yerel = yerel_.yol(),
@@ -35,9 +34,9 @@ class Guncelleme : public ::testing::Test {
         .calisan = kurulu_,
         .surec_kimligi = 4242,
         .tasi = GuncellemeOrtami::varsayilan_tasi,
+        .bekle = [](std::chrono::milliseconds) {},
     };
   }
-  void TearDown() override { bekleme_ayarla({}); }
 
   bool bak(const std::string& surum, std::optional<std::string> sha256 = std::nullopt) {
     yayin_.yayinla({.launcher_surumu = surum,

@@ -279,8 +279,8 @@ TEST_F(Islem, NothingMovesWhileTheGameRuns) {
   ASSERT_TRUE(yukle("busy"));
   const auto kayit_once = dosya_icerigi(oyun_ / kayit_dosyasi_adi);
   oyun_acik_ = true;
-  for (auto sonuc :
-       {yukle("busy"), mod_kaldir(veri_, oyun_acik_, "busy"), mod_ac_kapat(veri_, oyun_acik_, "busy", false, kaynak_)}) {
+  for (auto sonuc : {yukle("busy"), mod_kaldir(veri_, oyun_acik_, "busy"),
+                     mod_ac_kapat(veri_, oyun_acik_, "busy", false, kaynak_)}) {
     ASSERT_FALSE(sonuc);
     EXPECT_EQ(sonuc.error(), "Önce oyunu kapat");
   }

@@ -110,7 +110,7 @@ TEST_F(Kayit, AgacAltAnahtarlariylaSilinir) {
 TEST_F(Kayit, TurkceAdlarVeVerilerKorunur) {
   const std::string k = anahtar("VeltoMC Çalışma Ğ");
   const std::vector<DefterDegeri> degerler = {{"Sürüm", std::string("ğüşiöç ÇĞİÖŞÜ ☃ 𝄞")},
-                                             {"Boş", std::string()}};
+                                              {"Boş", std::string()}};
   ASSERT_TRUE(defter_yaz(k, degerler));
   EXPECT_EQ(degerleri(k), sirali(degerler));
   EXPECT_EQ(defter_metni_oku(k, "Sürüm"), "ğüşiöç ÇĞİÖŞÜ ☃ 𝄞");

@@ -10,8 +10,8 @@
 
 #include "base/base64.hpp"
 #include "base/ozet.hpp"
-#include "signed_dist/dist.hpp"
 #include "documents.hpp"
+#include "signed_dist/dist.hpp"
 #include "velto/dagitim.hpp"
 
 namespace velto::dist_test {

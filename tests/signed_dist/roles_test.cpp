@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/base64.hpp"
+#include "documents.hpp"
 #include "signed_dist/dist_store.hpp"
 #include "signed_dist/roles.hpp"
-#include "documents.hpp"
 #include "support/yerel_sunucu.hpp"
 
 namespace velto::dist_test {

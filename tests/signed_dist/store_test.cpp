@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "signed_dist/dist_store.hpp"
 #include "documents.hpp"
+#include "signed_dist/dist_store.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
 

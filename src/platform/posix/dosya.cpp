@@ -51,7 +51,8 @@ SistemSonucu<DosyaTutamaci> DosyaTutamaci::okumak_icin_ac(const fs::path& yol) {
   return DosyaTutamaci(fd);
 }
 
-DosyaTutamaci::DosyaTutamaci(DosyaTutamaci&& diger) noexcept : tutamac_(std::exchange(diger.tutamac_, -1)) {}
+DosyaTutamaci::DosyaTutamaci(DosyaTutamaci&& diger) noexcept
+    : tutamac_(std::exchange(diger.tutamac_, -1)) {}
 
 DosyaTutamaci& DosyaTutamaci::operator=(DosyaTutamaci&& diger) noexcept {
   if (this != &diger) {

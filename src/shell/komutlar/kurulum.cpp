@@ -17,7 +17,7 @@ Cevap oyun_kurulu(const Argumanlar&, Baglam& b, Uygulama&) {
 }
 
 Cevap jar_hazirla(const Argumanlar&, Baglam& b, Uygulama&) {
-  return Json(velto::jar_hazirla(b.yerel_dizin(), b.mojang_kaynaklari()));
+  return Json(velto::jar_hazirla(b.yerel_dizin(), b.mojang_kaynaklari(), b.bekle));
 }
 
 Cevap guncelleme_bak(const Argumanlar&, Baglam& b, Uygulama&) {
