@@ -7,7 +7,7 @@ paketler=(
   build-essential cmake ninja-build ccache pkg-config git
   libcurl4-openssl-dev libssl-dev libsodium-dev nlohmann-json3-dev libtomlplusplus-dev
   libzip-dev zipcmp zipmerge ziptool libasio-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev googletest
+  zlib1g-dev libgtest-dev libgmock-dev googletest
   zip unzip openssl minisign curl ca-certificates
 )
 # "kur.sh windows": also the mingw-w64 cross compiler and Wine for the Windows platform tests.

@@ -146,8 +146,8 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
 }
 
 std::expected<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(
-    const std::filesystem::path& yol) {
-  auto acildi = platform::Dosya::ac(yol, platform::Acilis::bosalt);
+    const std::filesystem::path& yol, platform::Erisim erisim) {
+  auto acildi = platform::Dosya::ac(yol, platform::Acilis::bosalt, erisim);
   if (!acildi) return std::unexpected(acildi.error());
   return YazmaDosyasi(std::move(*acildi));
 }
@@ -195,13 +195,18 @@ std::filesystem::path json_new_yolu(const std::filesystem::path& hedef) {
   return gecici;
 }
 
-Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar) {
+std::error_code atomik_yaz_yeni_kodlu(const std::filesystem::path& hedef, std::string_view baytlar,
+                                      platform::Erisim erisim) {
   const std::filesystem::path gecici = yeni_yolu(hedef);
-  auto dosya = YazmaDosyasi::olustur(gecici);
-  if (!dosya) return hata(dosya_hatasi(hedef, dosya.error()));
-  if (auto kod = dosya->yaz(baytlar)) return hata(dosya_hatasi(hedef, kod));
-  if (auto kod = dosya->kapat()) return hata(dosya_hatasi(hedef, kod));
-  if (auto kod = yeniden_adlandir(gecici, hedef)) return hata(dosya_hatasi(hedef, kod));
+  auto dosya = YazmaDosyasi::olustur(gecici, erisim);
+  if (!dosya) return dosya.error();
+  if (auto kod = dosya->yaz(baytlar)) return kod;
+  if (auto kod = dosya->kapat()) return kod;
+  return yeniden_adlandir(gecici, hedef);
+}
+
+Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar) {
+  if (auto kod = atomik_yaz_yeni_kodlu(hedef, baytlar)) return hata(dosya_hatasi(hedef, kod));
   return {};
 }
 

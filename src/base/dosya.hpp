@@ -45,7 +45,8 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
 class YazmaDosyasi {
  public:
   // Creates the file or truncates an existing one.
-  static std::expected<YazmaDosyasi, std::error_code> olustur(const std::filesystem::path& yol);
+  static std::expected<YazmaDosyasi, std::error_code> olustur(
+      const std::filesystem::path& yol, platform::Erisim erisim = platform::Erisim::varsayilan);
 
   YazmaDosyasi(YazmaDosyasi&& diger) noexcept;
   YazmaDosyasi& operator=(YazmaDosyasi&& diger) noexcept;
@@ -74,6 +75,10 @@ std::filesystem::path yeni_yolu(const std::filesystem::path& hedef);
 // the target is untouched, the sibling stays where it is, and the error is
 // "{hedef}: {system error text}".
 Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar);
+
+// The same, giving the system's error code alone, for callers that word their own message.
+std::error_code atomik_yaz_yeni_kodlu(const std::filesystem::path& hedef, std::string_view baytlar,
+                                      platform::Erisim erisim = platform::Erisim::varsayilan);
 
 // The sibling for the flushed form: extension "json" replaced by "json.new"
 // (roles.json -> roles.json.new).

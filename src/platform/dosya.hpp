@@ -19,6 +19,11 @@ enum class Acilis {
 
 enum class KilitTuru { paylasimli, ozel };
 
+// Who may read a file this program creates. POSIX: `yalniz_sahip` gives mode 0600, also to an
+// existing file that is opened. Windows: both are the same; a file inherits the access rights of
+// its folder, and the per-user folders the launcher writes to are the user's own already.
+enum class Erisim { varsayilan, yalniz_sahip };
+
 class Dosya {
  public:
 #ifdef _WIN32
@@ -29,7 +34,8 @@ class Dosya {
 
   // Opens the file for reading and writing. Other handles may read, write, rename and delete it
   // meanwhile (Windows share modes all on).
-  static SistemSonucu<Dosya> ac(const std::filesystem::path& yol, Acilis acilis);
+  static SistemSonucu<Dosya> ac(const std::filesystem::path& yol, Acilis acilis,
+                                Erisim erisim = Erisim::varsayilan);
 
   // Opens an existing file for reading and writing without creating it; none when it does not
   // exist (any other failure is an error).

@@ -10,6 +10,7 @@
 #include "install/minecraft.hpp"
 #include "mods/dizin.hpp"
 #include "mods/islem.hpp"
+#include "shell/komutlar/sosyal.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
@@ -143,24 +144,24 @@ Cevap guvenle_calistir(const KomutTanimi& tanim, const Json& argumanlar, Uygulam
 
 std::vector<KomutTanimi> komut_tablosu_olustur() {
   return {
-      {"ac", {{"hedef", metin}}, satir_ici, henuz_yok},
-      {"ark", {{"yol", metin}, {"govde", json}}, arka_plan, henuz_yok},
-      {"ark_ayril", {}, arka_plan, henuz_yok},
+      {"ac", {{"hedef", metin}}, satir_ici, komutlar::ac},
+      {"ark", {{"yol", metin}, {"govde", json}}, arka_plan, komutlar::ark},
+      {"ark_ayril", {}, arka_plan, komutlar::ark_ayril},
       {"ark_giris",
        {{"ad", metin}, {"sifre", metin}, {"kod", secimli_metin}},
        arka_plan,
-       henuz_yok},
-      {"ark_hesap", {}, satir_ici, henuz_yok},
-      {"deri", {{"ad", metin}}, arka_plan, henuz_yok},
+       komutlar::ark_giris},
+      {"ark_hesap", {}, satir_ici, komutlar::ark_hesap},
+      {"deri", {{"ad", metin}}, arka_plan, komutlar::deri},
       {"dokular", {{"liste", metin_listesi}}, arka_plan, henuz_yok},
       {"guncelleme_bak", {}, arka_plan, guncelleme_bak_komutu},
       {"jar_hazirla", {}, arka_plan, jar_hazirla_komutu},
       {"kozmetik_ek",
        {{"sapka", secimli_metin}, {"omuz", secimli_metin}, {"etiket", secimli_metin}},
        satir_ici,
-       henuz_yok},
-      {"kozmetik_oku", {}, satir_ici, henuz_yok},
-      {"kozmetik_sec", {{"esya", secimli_metin}, {"kip", metin}}, satir_ici, henuz_yok},
+       komutlar::kozmetik_ek},
+      {"kozmetik_oku", {}, satir_ici, komutlar::kozmetik_oku},
+      {"kozmetik_sec", {{"esya", secimli_metin}, {"kip", metin}}, satir_ici, komutlar::kozmetik_sec},
       {"kur_bitir", {}, satir_ici, kur_bitir},
       {"kur_launcher", {{"kisayol", mantik}}, arka_plan, henuz_yok},
       {"kur_oyun", {}, arka_plan, kur_oyun},

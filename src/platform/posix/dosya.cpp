@@ -1,6 +1,7 @@
 #include "platform/dosya.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +18,10 @@ std::unexpected<std::error_code> son() {
   return std::unexpected(son_hata());
 }
 
-SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
+SistemSonucu<int> ac_(const fs::path& yol, int bayraklar, mode_t kip = 0666) {
   int fd;
   do {
-    fd = ::open(yol.c_str(), bayraklar | O_RDWR | O_CLOEXEC, 0666);
+    fd = ::open(yol.c_str(), bayraklar | O_RDWR | O_CLOEXEC, kip);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return son();
   return fd;
@@ -28,11 +29,15 @@ SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
 
 }  // namespace
 
-SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis) {
+SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis, Erisim erisim) {
   const int bayraklar = O_CREAT | (acilis == Acilis::bosalt ? O_TRUNC : 0);
-  auto fd = ac_(yol, bayraklar);
+  const bool ozel = erisim == Erisim::yalniz_sahip;
+  auto fd = ac_(yol, bayraklar, ozel ? 0600 : 0666);
   if (!fd) return std::unexpected(fd.error());
-  return Dosya(*fd);
+  Dosya dosya(*fd);
+  // The mode given to open() only applies to a file it creates.
+  if (ozel && ::fchmod(*fd, 0600) != 0) return son();
+  return dosya;
 }
 
 SistemSonucu<std::optional<Dosya>> Dosya::varsa_ac(const fs::path& yol) {

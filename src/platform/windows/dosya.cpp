@@ -26,7 +26,7 @@ HANDLE ac_(const fs::path& yol, DWORD kip) {
 
 }  // namespace
 
-SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis) {
+SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis, Erisim) {
   HANDLE h = ac_(yol, acilis == Acilis::bosalt ? CREATE_ALWAYS : OPEN_ALWAYS);
   if (h == INVALID_HANDLE_VALUE) return son();
   return Dosya(h);

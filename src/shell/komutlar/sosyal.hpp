@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/komutlar.hpp"
+
+// Handlers of the account, friends, skin and cosmetics commands.
+namespace velto::komutlar {
+
+Cevap ac(const Argumanlar& a, Uygulama& u);
+Cevap ark(const Argumanlar& a, Uygulama& u);
+Cevap ark_ayril(const Argumanlar& a, Uygulama& u);
+Cevap ark_giris(const Argumanlar& a, Uygulama& u);
+Cevap ark_hesap(const Argumanlar& a, Uygulama& u);
+Cevap deri(const Argumanlar& a, Uygulama& u);
+Cevap kozmetik_ek(const Argumanlar& a, Uygulama& u);
+Cevap kozmetik_oku(const Argumanlar& a, Uygulama& u);
+Cevap kozmetik_sec(const Argumanlar& a, Uygulama& u);
+
+}  // namespace velto::komutlar
