@@ -203,9 +203,11 @@ struct ApiTaklidi::Durum {
     std::snprintf(metin, sizeof metin, "j%016llx%016llx",
                   static_cast<unsigned long long>(rastgele()),
                   static_cast<unsigned long long>(rastgele()));
+    // Friends see a player come online; a second login of one already online changes nothing.
+    const bool gelen = !cevrimici(kucuk(o->ad));
     jetonlar[metin] = kucuk(o->ad);
     jeton_sirasi.push_back(metin);
-    degistir();
+    if (gelen) degistir();
     return json_cevap(200, Json{{"jeton", metin}, {"ad", o->ad}});
   }
 

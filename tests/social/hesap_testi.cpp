@@ -93,8 +93,9 @@ TEST_F(Giris, AdsizCevapReddedilir) {
   EXPECT_FALSE(std::filesystem::exists(veri_ / "velto"));
 
   ozel.yanit("/istemci/v1/giris", 200, R"({"jeton":"abc","ad":7})");
-  EXPECT_EQ(ark_giris(veri_.yol(), ozel.adres("/istemci"), "A", "b", std::nullopt),
-            std::expected<std::string, Json>(std::unexpected(api_hatasi("ag", anlasilmadi))));
+  auto ad_sayi = ark_giris(veri_.yol(), ozel.adres("/istemci"), "A", "b", std::nullopt);
+  ASSERT_FALSE(ad_sayi.has_value());
+  EXPECT_EQ(ad_sayi.error(), api_hatasi("ag", anlasilmadi));
 }
 
 TEST_F(Giris, KlasorVeDosyaHatalariDosyaKodunuTasir) {

@@ -185,14 +185,22 @@ TEST(KozmetikKurHatalari, IlkHataKurulumuDurdurur) {
 
 // The files built into the program have the structure the game client reads.
 std::string ac_zlib(std::string_view sikisik) {
-  std::string cikti(64 << 20, '\0');
-  uLongf boy = cikti.size();
-  if (uncompress(reinterpret_cast<Bytef*>(cikti.data()), &boy,
-                 reinterpret_cast<const Bytef*>(sikisik.data()), sikisik.size()) != Z_OK) {
-    return {};
+  z_stream akis{};
+  if (inflateInit(&akis) != Z_OK) return {};
+  akis.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sikisik.data()));
+  akis.avail_in = static_cast<uInt>(sikisik.size());
+  std::string cikti;
+  int durum = Z_OK;
+  while (durum == Z_OK) {
+    char parca[16384];
+    akis.next_out = reinterpret_cast<Bytef*>(parca);
+    akis.avail_out = sizeof parca;
+    durum = inflate(&akis, Z_NO_FLUSH);
+    cikti.append(parca, sizeof parca - akis.avail_out);
   }
-  cikti.resize(boy);
-  return cikti;
+  const bool tamam = durum == Z_STREAM_END && akis.avail_in == 0;
+  inflateEnd(&akis);
+  return tamam ? cikti : std::string();
 }
 
 TEST(YerlesikKozmetik, KozmetikJsonYapisi) {
