@@ -145,8 +145,8 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
   }
 }
 
-std::expected<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(
-    const std::filesystem::path& yol, platform::Erisim erisim) {
+std::expected<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(const std::filesystem::path& yol,
+                                                                   platform::Erisim erisim) {
   auto acildi = platform::Dosya::ac(yol, platform::Acilis::bosalt, erisim);
   if (!acildi) return std::unexpected(acildi.error());
   return YazmaDosyasi(std::move(*acildi));

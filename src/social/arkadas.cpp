@@ -12,8 +12,8 @@ namespace {
 constexpr std::size_t en_uzun_yol = 200;
 
 constexpr std::array<std::string_view, 16> uc_noktalar = {
-    "durum", "profil", "mesajlar", "istek",   "kabul", "ret",          "iptal",   "sil",
-    "engelle", "engel-kaldir", "sikayet", "mesaj", "davet", "davet-kabul", "ayar", "okundu",
+    "durum",   "profil",       "mesajlar", "istek", "kabul", "ret",         "iptal", "sil",
+    "engelle", "engel-kaldir", "sikayet",  "mesaj", "davet", "davet-kabul", "ayar",  "okundu",
 };
 
 bool izinli_karakter(char c) {
@@ -42,7 +42,8 @@ ApiSonuc ark(const std::filesystem::path& veri_dizini, const std::string& api_ta
   if (cevap) return cevap;
 
   auto kod = cevap.error().find("kod");
-  if (kod != cevap.error().end() && kod->is_string() && kod->get_ref<const std::string&>() == "jeton") {
+  if (kod != cevap.error().end() && kod->is_string() &&
+      kod->get_ref<const std::string&>() == "jeton") {
     auto simdiki = hesap_oku(veri_dizini);
     if (simdiki && simdiki->jeton == hesap->jeton) {
       std::error_code yoksay;

@@ -47,8 +47,9 @@ bool deri_adi_gecerli_mi(std::string_view ad) {
 std::filesystem::path deri_onbellek_yolu(const std::filesystem::path& veri_dizini,
                                          std::string_view ad) {
   std::string dosya(ad);
-  std::transform(dosya.begin(), dosya.end(), dosya.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(dosya.begin(), dosya.end(), dosya.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return velto_klasoru(veri_dizini) / "deriler" / (dosya + ".png");
 }
 

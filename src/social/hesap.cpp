@@ -44,8 +44,9 @@ std::optional<std::string> ark_hesap(const fs::path& veri_dizini) {
   return std::move(hesap->ad);
 }
 
-std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini, const std::string& api_tabani,
-                                           const std::string& ad, const std::string& sifre,
+std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini,
+                                           const std::string& api_tabani, const std::string& ad,
+                                           const std::string& sifre,
                                            const std::optional<std::string>& kod) {
   Json govde = Json::object();
   govde["ad"] = ad;
@@ -65,8 +66,8 @@ std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini, const st
   kayit["jeton"] = *jeton;
   kayit["ad"] = *sunucudaki_ad;
   const std::string metin = kayit.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (auto sorun = atomik_yaz_yeni_kodlu(hesap_yolu(veri_dizini), metin,
-                                         platform::Erisim::yalniz_sahip)) {
+  if (auto sorun =
+          atomik_yaz_yeni_kodlu(hesap_yolu(veri_dizini), metin, platform::Erisim::yalniz_sahip)) {
     return dosya_hatasi_nesnesi("Giriş kaydedilemedi:", sorun);
   }
   return std::move(*sunucudaki_ad);

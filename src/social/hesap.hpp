@@ -38,8 +38,9 @@ std::optional<std::string> ark_hesap(const fs::path& veri_dizini);
 // {dosya, "Klasör açılamadı: ..."} and {dosya, "Giriş kaydedilemedi: ..."} for local trouble. A
 // failed login leaves an earlier account file untouched. On Linux the file is readable by the
 // user only.
-std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini, const std::string& api_tabani,
-                                           const std::string& ad, const std::string& sifre,
+std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini,
+                                           const std::string& api_tabani, const std::string& ad,
+                                           const std::string& sifre,
                                            const std::optional<std::string>& kod);
 
 // Logs out: deletes the account file first (a failure is ignored), then tells the server

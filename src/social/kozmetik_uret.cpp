@@ -38,68 +38,127 @@ struct Oge {
 // Wings: the first nine are drawn by scripts of their own (baked into esyalar.bin), the rest from
 // recipes (kozmetik.json).
 constexpr Oge kanatlar[] = {
-    {"k-zumrut", "Zümrüdüanka Kanatları"}, {"k-peribahcesi", "Peri Bahçesi Kanatları"},
-    {"k-dantel", "Gotik Dantel Kanatları"}, {"k-opal", "Opal Şafak Kanatları"},
-    {"k-ronin", "Ronin Kanatları"}, {"k-firtina", "Fırtına Ejderi Kanatları"},
-    {"k-tutulma", "Kızıl Tutulma Kanatları"}, {"k-karadelik", "Kara Delik Kanatları"},
-    {"k-cark", "Bronz Çark Kanatları"}, {"k-kutup", "Kutup Işığı Kanatları"},
-    {"k-koi", "Koi Göleti Kanatları"}, {"k-orman", "Orman Ruhu Kanatları"},
-    {"k-hukumdar", "Yıldız Hükümdarı Kanatları"}, {"k-simsek", "Şimşek Kanatları"},
-    {"k-iskelet", "Hayalet İskelet Kanatları"}, {"k-lav", "Lav Kanatları"},
-    {"k-kilic", "Kılıç Kanatları"}, {"k-ender", "Ender Ejderhası Kanatları"},
-    {"k-mecha", "Mecha Jet Kanatları"}, {"k-ikiruh", "Melek & Şeytan Kanatları"},
-    {"k-neon", "Neon Siber Kanatlar"}, {"k-yusufcuk", "Mekanik Yusufçuk Kanatları"},
-    {"k-yelpaze", "Japon Yelpazesi Kanatları"}, {"k-misir", "Mısır Kraliçesi Kanatları"},
-    {"k-katedral", "Katedral Kanatları"}, {"k-orumcek", "Örümcek Ağı Kanatları"},
-    {"k-gotik", "Gotik Kanatlar"}, {"k-ejderha", "Minik Ejderha Kanatları"},
-    {"k-ejderha-sade", "Ejderha Kanatları"}, {"k-anka", "Anka Kuşu Kanatları"},
-    {"k-buz", "Kar Tanesi Kanatları"}, {"k-tavus", "Tavus Kuşu Kanatları"},
-    {"k-ask", "Aşk Kanatları"}, {"k-velto", "Velto Çiçeği Kanatları"},
-    {"k-gece", "Gece Gülü Kanatları"}, {"k-gun", "Gün Batımı Kanatları"},
-    {"k-cilek", "Çilek Şekeri Kanatları"}, {"k-deniz", "Denizkızı Kanatları"},
-    {"k-prenses", "Prenses Kanatları"}, {"k-gokkusagi", "Gökkuşağı Kanatları"},
-    {"k-sakura", "Sakura Kanatları"}, {"k-sakura-klasik", "Klasik Sakura Kanatları"},
-    {"k-peri", "Peri Kanatları"}, {"k-melek", "Melek Kanatları"},
-    {"k-ay", "Ay Işığı Kanatları"}, {"k-kristal", "Kristal Kanatlar"},
-    {"k-yaprak", "Yaprak Kanatlar"}, {"k-yildiz", "Yıldız Kanatlar"},
+    {"k-zumrut", "Zümrüdüanka Kanatları"},
+    {"k-peribahcesi", "Peri Bahçesi Kanatları"},
+    {"k-dantel", "Gotik Dantel Kanatları"},
+    {"k-opal", "Opal Şafak Kanatları"},
+    {"k-ronin", "Ronin Kanatları"},
+    {"k-firtina", "Fırtına Ejderi Kanatları"},
+    {"k-tutulma", "Kızıl Tutulma Kanatları"},
+    {"k-karadelik", "Kara Delik Kanatları"},
+    {"k-cark", "Bronz Çark Kanatları"},
+    {"k-kutup", "Kutup Işığı Kanatları"},
+    {"k-koi", "Koi Göleti Kanatları"},
+    {"k-orman", "Orman Ruhu Kanatları"},
+    {"k-hukumdar", "Yıldız Hükümdarı Kanatları"},
+    {"k-simsek", "Şimşek Kanatları"},
+    {"k-iskelet", "Hayalet İskelet Kanatları"},
+    {"k-lav", "Lav Kanatları"},
+    {"k-kilic", "Kılıç Kanatları"},
+    {"k-ender", "Ender Ejderhası Kanatları"},
+    {"k-mecha", "Mecha Jet Kanatları"},
+    {"k-ikiruh", "Melek & Şeytan Kanatları"},
+    {"k-neon", "Neon Siber Kanatlar"},
+    {"k-yusufcuk", "Mekanik Yusufçuk Kanatları"},
+    {"k-yelpaze", "Japon Yelpazesi Kanatları"},
+    {"k-misir", "Mısır Kraliçesi Kanatları"},
+    {"k-katedral", "Katedral Kanatları"},
+    {"k-orumcek", "Örümcek Ağı Kanatları"},
+    {"k-gotik", "Gotik Kanatlar"},
+    {"k-ejderha", "Minik Ejderha Kanatları"},
+    {"k-ejderha-sade", "Ejderha Kanatları"},
+    {"k-anka", "Anka Kuşu Kanatları"},
+    {"k-buz", "Kar Tanesi Kanatları"},
+    {"k-tavus", "Tavus Kuşu Kanatları"},
+    {"k-ask", "Aşk Kanatları"},
+    {"k-velto", "Velto Çiçeği Kanatları"},
+    {"k-gece", "Gece Gülü Kanatları"},
+    {"k-gun", "Gün Batımı Kanatları"},
+    {"k-cilek", "Çilek Şekeri Kanatları"},
+    {"k-deniz", "Denizkızı Kanatları"},
+    {"k-prenses", "Prenses Kanatları"},
+    {"k-gokkusagi", "Gökkuşağı Kanatları"},
+    {"k-sakura", "Sakura Kanatları"},
+    {"k-sakura-klasik", "Klasik Sakura Kanatları"},
+    {"k-peri", "Peri Kanatları"},
+    {"k-melek", "Melek Kanatları"},
+    {"k-ay", "Ay Işığı Kanatları"},
+    {"k-kristal", "Kristal Kanatlar"},
+    {"k-yaprak", "Yaprak Kanatlar"},
+    {"k-yildiz", "Yıldız Kanatlar"},
     {"k-canta", "Velto Çantası"},
 };
 constexpr std::size_t sahne_kanadi_sayisi = 9;
 
 constexpr Oge pelerinler[] = {
-    {"p-sakura", "Sakura Rüyası"}, {"p-velto", "Velto Pelerini"},
-    {"p-gece", "Gece Pelerini"},   {"p-kar", "Kar Pelerini"},
+    {"p-sakura", "Sakura Rüyası"},
+    {"p-velto", "Velto Pelerini"},
+    {"p-gece", "Gece Pelerini"},
+    {"p-kar", "Kar Pelerini"},
 };
 
 constexpr Oge sapkalar[] = {
-    {"s-ejder", "Ejderha Miğferi"},    {"s-buyucu", "Büyücü Şapkası"},
-    {"s-cicek", "Çiçek Tacı"},         {"s-kabuto", "Samuray Kabutosu"},
-    {"s-kulaklik", "Neon Kedi Kulaklık"}, {"s-buz", "Buz Kraliçesi Tacı"},
-    {"s-kral", "Kral Tacı"},           {"s-korsan", "Korsan Kaptanı"},
+    {"s-ejder", "Ejderha Miğferi"},
+    {"s-buyucu", "Büyücü Şapkası"},
+    {"s-cicek", "Çiçek Tacı"},
+    {"s-kabuto", "Samuray Kabutosu"},
+    {"s-kulaklik", "Neon Kedi Kulaklık"},
+    {"s-buz", "Buz Kraliçesi Tacı"},
+    {"s-kral", "Kral Tacı"},
+    {"s-korsan", "Korsan Kaptanı"},
     {"s-yilbasi", "Yılbaşı Şapkası"},
 };
 
 constexpr Oge omuzlar[] = {
-    {"o-ejder", "Yavru Ejderha"},   {"o-tilki", "Tilki Yavrusu"},   {"o-baykus", "Kar Baykuşu"},
-    {"o-kedi", "Van Kedisi"},       {"o-panda", "Panda Yavrusu"},   {"o-aksolotl", "Aksolotl"},
-    {"o-bukalemun", "Bukalemun"},   {"o-anka", "Anka Yavrusu"},     {"o-yarasa", "Yavru Yarasa"},
-    {"o-kangal", "Kangal Yavrusu"}, {"o-penguen", "Yılbaşı Pengueni"}, {"o-tekboynuz", "Tek Boynuz"},
+    {"o-ejder", "Yavru Ejderha"},      {"o-tilki", "Tilki Yavrusu"},
+    {"o-baykus", "Kar Baykuşu"},       {"o-kedi", "Van Kedisi"},
+    {"o-panda", "Panda Yavrusu"},      {"o-aksolotl", "Aksolotl"},
+    {"o-bukalemun", "Bukalemun"},      {"o-anka", "Anka Yavrusu"},
+    {"o-yarasa", "Yavru Yarasa"},      {"o-kangal", "Kangal Yavrusu"},
+    {"o-penguen", "Yılbaşı Pengueni"}, {"o-tekboynuz", "Tek Boynuz"},
 };
 
 constexpr Oge emoteler[] = {
-    {"m-dans", "Dans"}, {"m-halay", "Halay"}, {"m-zeybek", "Zeybek"}, {"m-horon", "Horon"},
-    {"m-kolbasti", "Kolbastı"}, {"m-kasik", "Kaşık Oyunu"}, {"m-savur", "Kol Savurma"},
-    {"m-robot", "Robot"}, {"m-ayyuruyusu", "Ay Yürüyüşü"}, {"m-disko", "Disko"},
-    {"m-breyk", "Breakdans"}, {"m-dab", "Dab"}, {"m-salla", "El Salla"},
-    {"m-selam", "Selam Dur"}, {"m-reverans", "Reverans"}, {"m-alkis", "Alkış"},
-    {"m-kahkaha", "Kahkaha"}, {"m-agla", "Ağla"}, {"m-omuzsilk", "Omuz Silk"},
-    {"m-eyvah", "Eyvah"}, {"m-dusun", "Düşün"}, {"m-kizgin", "Kızgın"},
-    {"m-opucuk", "Öpücük"}, {"m-kalp", "Kalp"}, {"m-zipla", "Zıpla"}, {"m-takla", "Takla"},
-    {"m-sinav", "Şınav"}, {"m-otur", "Otur"}, {"m-meditasyon", "Meditasyon"},
-    {"m-dovus", "Dövüşçü"}, {"m-kahraman", "Süper Kahraman"}, {"m-kutlama", "Kutlama"},
-    {"m-gitar", "Gitar"}, {"m-velto", "Velto Sektir"}, {"m-cay", "Çay İç"},
-    {"m-davul", "Davul"}, {"m-kilic", "Kılıç Gösterisi"}, {"m-kartopu", "Kar Topu"},
-    {"m-selfie", "Özçekim"}, {"m-uyku", "Uyku"},
+    {"m-dans", "Dans"},
+    {"m-halay", "Halay"},
+    {"m-zeybek", "Zeybek"},
+    {"m-horon", "Horon"},
+    {"m-kolbasti", "Kolbastı"},
+    {"m-kasik", "Kaşık Oyunu"},
+    {"m-savur", "Kol Savurma"},
+    {"m-robot", "Robot"},
+    {"m-ayyuruyusu", "Ay Yürüyüşü"},
+    {"m-disko", "Disko"},
+    {"m-breyk", "Breakdans"},
+    {"m-dab", "Dab"},
+    {"m-salla", "El Salla"},
+    {"m-selam", "Selam Dur"},
+    {"m-reverans", "Reverans"},
+    {"m-alkis", "Alkış"},
+    {"m-kahkaha", "Kahkaha"},
+    {"m-agla", "Ağla"},
+    {"m-omuzsilk", "Omuz Silk"},
+    {"m-eyvah", "Eyvah"},
+    {"m-dusun", "Düşün"},
+    {"m-kizgin", "Kızgın"},
+    {"m-opucuk", "Öpücük"},
+    {"m-kalp", "Kalp"},
+    {"m-zipla", "Zıpla"},
+    {"m-takla", "Takla"},
+    {"m-sinav", "Şınav"},
+    {"m-otur", "Otur"},
+    {"m-meditasyon", "Meditasyon"},
+    {"m-dovus", "Dövüşçü"},
+    {"m-kahraman", "Süper Kahraman"},
+    {"m-kutlama", "Kutlama"},
+    {"m-gitar", "Gitar"},
+    {"m-velto", "Velto Sektir"},
+    {"m-cay", "Çay İç"},
+    {"m-davul", "Davul"},
+    {"m-kilic", "Kılıç Gösterisi"},
+    {"m-kartopu", "Kar Topu"},
+    {"m-selfie", "Özçekim"},
+    {"m-uyku", "Uyku"},
 };
 
 constexpr std::size_t golgelendirici_sayisi = 31;
@@ -118,9 +177,7 @@ struct Renk {
 
 Renk renk(std::uint32_t tohum, int kayma) {
   const double a = (tohum % 360 + kayma) * 3.14159265358979 / 180.0;
-  auto kanal = [&](double faz) {
-    return static_cast<std::uint8_t>(128 + 110 * std::sin(a + faz));
-  };
+  auto kanal = [&](double faz) { return static_cast<std::uint8_t>(128 + 110 * std::sin(a + faz)); };
   return {kanal(0), kanal(2.094), kanal(4.189)};
 }
 
@@ -151,13 +208,14 @@ void parca_ekle(std::string& png, const char* tur, std::string_view veri) {
   be32(png, static_cast<std::uint32_t>(veri.size()));
   std::string govde = std::string(tur) + std::string(veri);
   png += govde;
-  be32(png, static_cast<std::uint32_t>(
-                crc32(0, reinterpret_cast<const Bytef*>(govde.data()), static_cast<uInt>(govde.size()))));
+  be32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(govde.data()),
+                                             static_cast<uInt>(govde.size()))));
 }
 
 // An RGBA picture: a diagonal blend of two colours of `tohum`, transparent outside an ellipse when
 // `oval` (a wing's feather, a thumbnail's item).
-std::string png_yap(std::uint32_t genislik, std::uint32_t yukseklik, std::uint32_t tohum, bool oval) {
+std::string png_yap(std::uint32_t genislik, std::uint32_t yukseklik, std::uint32_t tohum,
+                    bool oval) {
   std::string satirlar;
   const Renk a = renk(tohum, 0), b = renk(tohum, 140);
   for (std::uint32_t y = 0; y < yukseklik; ++y) {
@@ -360,8 +418,9 @@ int main(int argc, char** argv) {
   const std::string bin = esyalar_bin();
 
   std::ostringstream kaynak;
-  kaynak << "// Made by kozmetik-uret at build time: the cosmetics data files for the game client.\n"
-            "#include \"social/kozmetik.hpp\"\n\nnamespace velto::sosyal {\n\nnamespace {\n\n";
+  kaynak
+      << "// Made by kozmetik-uret at build time: the cosmetics data files for the game client.\n"
+         "#include \"social/kozmetik.hpp\"\n\nnamespace velto::sosyal {\n\nnamespace {\n\n";
   dizi_yaz(kaynak, "kozmetik_json_baytlari", json);
   dizi_yaz(kaynak, "esyalar_bin_baytlari", bin);
   kaynak << "\n}  // namespace\n\nKozmetikVerisi yerlesik_kozmetik_verisi() {\n"

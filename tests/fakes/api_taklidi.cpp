@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <limits>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <random>
@@ -99,10 +99,10 @@ struct ApiTaklidi::Durum {
   long long surum = 1;
   int bekleyen = 0;
   long long sonraki_mesaj = 1;
-  std::map<std::string, Oyuncu> oyuncular;              // by lower-case name
-  std::map<std::string, std::string> jetonlar;          // token → lower-case name
-  std::vector<std::string> jeton_sirasi;                // tokens in the order they were issued
-  std::map<std::string, std::string> deriler;           // lower-case name → PNG
+  std::map<std::string, Oyuncu> oyuncular;      // by lower-case name
+  std::map<std::string, std::string> jetonlar;  // token → lower-case name
+  std::vector<std::string> jeton_sirasi;        // tokens in the order they were issued
+  std::map<std::string, std::string> deriler;   // lower-case name → PNG
   std::vector<Mesaj> mesajlar;
   std::vector<std::string> sikayetler;
   std::mt19937_64 rastgele{std::random_device{}()};
@@ -235,10 +235,12 @@ struct ApiTaklidi::Durum {
     if (diger == nullptr) return hata_cevabi(404, "yok", "Böyle bir oyuncu yok");
     const std::string o = kucuk(diger->ad);
     long long once = std::numeric_limits<long long>::max();
-    if (q.count("once")) std::from_chars(q["once"].data(), q["once"].data() + q["once"].size(), once);
+    if (q.count("once"))
+      std::from_chars(q["once"].data(), q["once"].data() + q["once"].size(), once);
     std::vector<const Mesaj*> uygun;
     for (const Mesaj& m : mesajlar) {
-      const bool aramizda = (m.gonderen == ben && m.alici == o) || (m.gonderen == o && m.alici == ben);
+      const bool aramizda =
+          (m.gonderen == ben && m.alici == o) || (m.gonderen == o && m.alici == ben);
       if (aramizda && m.id < once) uygun.push_back(&m);
     }
     const std::size_t bas = uygun.size() > ayarlar.sayfa ? uygun.size() - ayarlar.sayfa : 0;
@@ -376,8 +378,10 @@ ApiTaklidi::ApiTaklidi(YerelSunucu& sunucu, Ayarlar ayarlar)
   });
   sunucu_.onekle_isle("/api/skin/tam-deri/", [d](const AlinanIstek& istek) {
     std::lock_guard k(d->kilit);
-    auto bulunan = d->deriler.find(kucuk(istek.yol.substr(std::string_view("/api/skin/tam-deri/").size())));
-    if (bulunan == d->deriler.end()) return Cevap{404, "<html>yok</html>", {{"Content-Type", "text/html"}}};
+    auto bulunan =
+        d->deriler.find(kucuk(istek.yol.substr(std::string_view("/api/skin/tam-deri/").size())));
+    if (bulunan == d->deriler.end())
+      return Cevap{404, "<html>yok</html>", {{"Content-Type", "text/html"}}};
     return Cevap{200, bulunan->second, {{"Content-Type", "image/png"}}};
   });
   sunucu_.yanit("/giris.html", 200, "<!doctype html><title>VeltoMC giriş</title>",

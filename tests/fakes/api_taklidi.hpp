@@ -52,8 +52,8 @@ class ApiTaklidi {
   // with it answer 401 at once.
   void jetonu_iptal_et(const std::string& jeton);
 
-  long long surum() const;          // the state's version
-  int bekleyen_yoklama() const;     // `durum` requests waiting right now
+  long long surum() const;                      // the state's version
+  int bekleyen_yoklama() const;                 // `durum` requests waiting right now
   std::vector<std::string> sikayetler() const;  // "{from} {about} {reason}" per report
 
  private:

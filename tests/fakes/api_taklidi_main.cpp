@@ -32,7 +32,8 @@ std::optional<Hesap> hesap_coz(const std::string& metin) {
   Hesap h;
   h.ad = metin.substr(0, ilk);
   const auto ikinci = metin.find(':', ilk + 1);
-  h.sifre = metin.substr(ilk + 1, ikinci == std::string::npos ? std::string::npos : ikinci - ilk - 1);
+  h.sifre =
+      metin.substr(ilk + 1, ikinci == std::string::npos ? std::string::npos : ikinci - ilk - 1);
   if (ikinci != std::string::npos) h.kod = metin.substr(ikinci + 1);
   return h;
 }

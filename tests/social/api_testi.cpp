@@ -33,7 +33,8 @@ TEST_F(ApiIstegi, CevaplarSirasiylaEslenir) {
   const std::string html = "<!doctype html><html><body>Bakım</body></html>";
   const std::string sunucu_hatasi = R"({"kod":"jeton","hata":"Oturum bitti","x":1})";
   const EslemeDurumu durumlar[] = {
-      {"200 JSON is the value", 200, R"({"a":[1,2],"b":null})", Json::parse(R"({"a":[1,2],"b":null})")},
+      {"200 JSON is the value", 200, R"({"a":[1,2],"b":null})",
+       Json::parse(R"({"a":[1,2],"b":null})")},
       {"200 scalar is the value", 200, "false", Json(false)},
       {"200 HTML", 200, html, std::unexpected(hata_nesnesi("ag", anlasilmadi))},
       {"200 empty body", 200, "", std::unexpected(hata_nesnesi("ag", anlasilmadi))},
@@ -92,8 +93,7 @@ TEST_F(ApiIstegi, GovdeSiniriIkiMilyonBayt) {
   EXPECT_EQ(api_istegi(taban(), std::nullopt, "durum", std::nullopt),
             ApiSonuc(std::unexpected(hata_nesnesi("ag", anlasilmadi))));
 
-  const std::string buyuk_hata =
-      R"({"kod":"k","hata":")" + std::string(govde_siniri, 'h') + "\"}";
+  const std::string buyuk_hata = R"({"kod":"k","hata":")" + std::string(govde_siniri, 'h') + "\"}";
   sunucu_.yanit("/istemci/v1/durum", 400, buyuk_hata);
   EXPECT_EQ(api_istegi(taban(), std::nullopt, "durum", std::nullopt),
             ApiSonuc(std::unexpected(hata_nesnesi("ag", sunucu_kapali))));
@@ -128,8 +128,8 @@ TEST_F(ApiIstegi, GovdesizGetGovdeliPost) {
   sunucu_.yanit("/istemci/v1/istek", 200, "{}");
   ASSERT_TRUE(api_istegi(taban(), std::nullopt, "durum?surum=7&x=%41", std::nullopt));
   ASSERT_TRUE(api_istegi(taban(), std::string("abc.def"), "istek", Json::object()));
-  ASSERT_TRUE(api_istegi(taban(), std::string("abc.def"), "istek",
-                         Json{{"ad", "Çağrı"}, {"n", nullptr}}));
+  ASSERT_TRUE(
+      api_istegi(taban(), std::string("abc.def"), "istek", Json{{"ad", "Çağrı"}, {"n", nullptr}}));
   const auto istekler = sunucu_.istekler();
   ASSERT_EQ(istekler.size(), 3u);
 

@@ -165,8 +165,8 @@ TEST_F(Ark, YoldaykenYapilanGirisGeriAlinmaz) {
   const std::string eski = api_.jetonlar("Ahmet").at(0);
   auto ilk = istek("durum");
   ASSERT_TRUE(ilk.has_value());
-  auto bekleyen =
-      std::async(std::launch::async, [&] { return istek("durum?surum=" + (*ilk)["surum"].dump()); });
+  auto bekleyen = std::async(std::launch::async,
+                             [&] { return istek("durum?surum=" + (*ilk)["surum"].dump()); });
   for (int i = 0; i < 500 && api_.bekleyen_yoklama() == 0; ++i) std::this_thread::sleep_for(10ms);
   ASSERT_EQ(api_.bekleyen_yoklama(), 1);
 

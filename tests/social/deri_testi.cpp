@@ -30,8 +30,8 @@ class Deri : public testing::Test {
 };
 
 TEST_F(Deri, GecersizAdIstekYapmaz) {
-  for (const char* ad : {"ab", "a-bc", "abcdefghijklmnopq", "", ".", ".ab", "..abc", "ab c",
-                         "abç", "abc.", "abc/../x"}) {
+  for (const char* ad : {"ab", "a-bc", "abcdefghijklmnopq", "", ".", ".ab", "..abc", "ab c", "abç",
+                         "abc.", "abc/../x"}) {
     EXPECT_EQ(al(ad), std::nullopt) << ad;
   }
   EXPECT_TRUE(sunucu_.istekler().empty());

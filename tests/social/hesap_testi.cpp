@@ -23,7 +23,9 @@ class Giris : public testing::Test {
                                          std::optional<std::string> kod = std::nullopt) {
     return ark_giris(veri_.yol(), api_.api_tabani(), ad, sifre, kod);
   }
-  std::optional<std::string> hesap_dosyasi() const { return dosya_icerigi(hesap_yolu(veri_.yol())); }
+  std::optional<std::string> hesap_dosyasi() const {
+    return dosya_icerigi(hesap_yolu(veri_.yol()));
+  }
 
   deneme::YerelSunucu sunucu_;
   deneme::ApiTaklidi api_{sunucu_};

@@ -27,19 +27,23 @@ class Secimler : public testing::Test {
 TEST_F(Secimler, SecKaydederVeDigerleriniKorur) {
   dosya_koy(R"({"etiket":"e-velto","mod":"normal","esya":"k-anka","sapka":"s-kral","omuz":null})");
   ASSERT_TRUE(kozmetik_sec(veri_.yol(), "p-velto", "performans"));  // a cape replaces the wing
-  EXPECT_EQ(dosya(),
-            R"({"esya":"p-velto","mod":"performans","sapka":"s-kral","omuz":null,"etiket":"e-velto"})");
+  EXPECT_EQ(
+      dosya(),
+      R"({"esya":"p-velto","mod":"performans","sapka":"s-kral","omuz":null,"etiket":"e-velto"})");
   ASSERT_TRUE(kozmetik_sec(veri_.yol(), std::nullopt, "normal"));
-  EXPECT_EQ(dosya(), R"({"esya":null,"mod":"normal","sapka":"s-kral","omuz":null,"etiket":"e-velto"})");
+  EXPECT_EQ(dosya(),
+            R"({"esya":null,"mod":"normal","sapka":"s-kral","omuz":null,"etiket":"e-velto"})");
 }
 
 TEST_F(Secimler, EkDosyaYokkenNormalVeBosEsya) {
   ASSERT_TRUE(kozmetik_ek(veri_.yol(), "s-buyucu", "o-kedi", std::nullopt));
-  EXPECT_EQ(dosya(), R"({"esya":null,"mod":"normal","sapka":"s-buyucu","omuz":"o-kedi","etiket":null})");
+  EXPECT_EQ(dosya(),
+            R"({"esya":null,"mod":"normal","sapka":"s-buyucu","omuz":"o-kedi","etiket":null})");
 
   dosya_koy(R"({"mod":"performans","esya":"k-buz"})");
   ASSERT_TRUE(kozmetik_ek(veri_.yol(), std::nullopt, std::nullopt, "e-alev"));
-  EXPECT_EQ(dosya(), R"({"esya":"k-buz","mod":"performans","sapka":null,"omuz":null,"etiket":"e-alev"})");
+  EXPECT_EQ(dosya(),
+            R"({"esya":"k-buz","mod":"performans","sapka":null,"omuz":null,"etiket":"e-alev"})");
 
   dosya_koy(R"({"esya":"k-buz"})");  // no mode: not a selection
   ASSERT_TRUE(kozmetik_ek(veri_.yol(), std::nullopt, std::nullopt, std::nullopt));
@@ -78,7 +82,8 @@ TEST_F(Secimler, GecersizSecimHicbirSeyYazmaz) {
     EXPECT_TRUE(sonuc.has_value()) << d.ad;
     EXPECT_EQ(nlohmann::json::parse(*dosya())["esya"], *d.esya) << d.ad;
   }
-  for (auto [sapka, omuz, etiket] : {std::tuple{"s-Kral", "", ""}, {"", "o1", ""}, {"", "", "e velto"}}) {
+  for (auto [sapka, omuz, etiket] :
+       {std::tuple{"s-Kral", "", ""}, {"", "o1", ""}, {"", "", "e velto"}}) {
     dosya_koy(onceki);
     EXPECT_EQ(kozmetik_ek(veri_.yol(), sapka, omuz, etiket), Bos(hata("Geçersiz seçim")));
     EXPECT_EQ(dosya(), onceki);
@@ -101,7 +106,8 @@ TEST_F(Secimler, OkuGecerliSecimiVerir) {
       {"only mod: all five members", R"({"mod":"normal"})",
        Json::parse(R"({"esya":null,"mod":"normal","sapka":null,"omuz":null,"etiket":null})")},
       {"members reordered, extra member", R"({"x":1,"omuz":"o-kedi","mod":"performans"})",
-       Json::parse(R"({"esya":null,"mod":"performans","sapka":null,"omuz":"o-kedi","etiket":null})")},
+       Json::parse(
+           R"({"esya":null,"mod":"performans","sapka":null,"omuz":"o-kedi","etiket":null})")},
   };
   for (const Durum& d : durumlar) {
     std::filesystem::remove(secim_yolu(veri_.yol()));
@@ -224,7 +230,8 @@ TEST(YerlesikKozmetik, KozmetikJsonYapisi) {
   }
   EXPECT_EQ(pelerin, 4);
   EXPECT_EQ(kimlikler.size(), 44u);
-  EXPECT_TRUE(kimlikler.count("k-anka") && kimlikler.count("p-kar") && !kimlikler.count("k-zumrut"));
+  EXPECT_TRUE(kimlikler.count("k-anka") && kimlikler.count("p-kar") &&
+              !kimlikler.count("k-zumrut"));
   for (std::size_t i = 0; i < dokular.size(); ++i) {
     const auto& d = dokular.at("t" + std::to_string(i));
     EXPECT_TRUE(d.at("png").get<std::string>().starts_with("iVBORw0KGgo"));  // "\x89PNG\r\n\x1a\n"
@@ -261,7 +268,8 @@ TEST(YerlesikKozmetik, EsyalarBinYapisi) {
     const auto geometri = veri.substr(e.at("geometri").at("konum"), e.at("geometri").at("boy"));
     EXPECT_FALSE(ac_zlib(geometri).empty()) << e.at("id");
   }
-  EXPECT_EQ(turler, (std::map<std::string, int>{{"sirt", 9}, {"sapka", 9}, {"omuz", 12}, {"emote", 40}}));
+  EXPECT_EQ(turler,
+            (std::map<std::string, int>{{"sirt", 9}, {"sapka", 9}, {"omuz", 12}, {"emote", 40}}));
 }
 
 }  // namespace

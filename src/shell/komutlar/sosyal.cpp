@@ -14,8 +14,7 @@ namespace {
 
 // Read afresh for every call, like every test-mode override.
 std::string api_tabani() {
-  return sosyal::api_adresi(deneme_mi(), ortam_degiskeni("VELTO_ARKADAS"),
-                            dagitim::oyun_sunucusu);
+  return sosyal::api_adresi(deneme_mi(), ortam_degiskeni("VELTO_ARKADAS"), dagitim::oyun_sunucusu);
 }
 
 std::string site() {
