@@ -138,15 +138,14 @@ struct Ayar {
   long baglanti_ms;
   long toplam_ms;      // 0: no limit on the whole request
   long yonlendirme;    // redirects followed at most; 0: not followed
-  bool yalniz_https;   // also after redirects
   bool okuma_bekcisi;  // per-read time-out
   bool kullanici_araci;
   bool yeni_istemci;  // behaves as a client of its own: no connection or TLS session reused
 };
 
-constexpr Ayar indirme_ayari{10'000, 0, 5, false, true, true, false};
-constexpr Ayar sinirli_ayar{30'000, 90'000, 5, true, false, false, true};
-constexpr Ayar api_ayari{8'000, 40'000, 0, false, false, true, false};
+constexpr Ayar indirme_ayari{10'000, 0, 5, true, true, false};
+constexpr Ayar sinirli_ayar{30'000, 90'000, 5, false, false, true};
+constexpr Ayar api_ayari{8'000, 40'000, 0, false, true, false};
 
 std::atomic<long long> okuma_suresi_ms{30'000};
 
@@ -311,6 +310,9 @@ struct Istek {
 HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Istek& istek,
                          const AkisDinleyici& dinleyici) {
   if (h == nullptr) return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+  if (!harfleri_esit_baslar(istek.adres, "https://")) {
+    return std::unexpected(Hata{HataTuru::cevap_yok, "only https addresses are fetched"});
+  }
   Aktarim a;
   a.tutamac = h;
   a.ayar = &ayar;
@@ -343,9 +345,10 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
   if (toplam > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, toplam);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, ayar.yonlendirme > 0 ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, ayar.yonlendirme);
-  const char* protokoller = ayar.yalniz_https ? "https" : "http,https";
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protokoller);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protokoller);
+  // HTTPS alone, for the request and every redirect, in every client: some documents (the Java
+  // runtime list) are not signed, and plain http would let anyone on the path choose them.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   if (ayar.kullanici_araci) curl_easy_setopt(h, CURLOPT_USERAGENT, kullanici_araci);
   if (basliklar.liste != nullptr) curl_easy_setopt(h, CURLOPT_HTTPHEADER, basliklar.liste);
   if (govdeli) {
