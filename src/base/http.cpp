@@ -149,6 +149,10 @@ constexpr Ayar api_ayari{8'000, 40'000, 0, false, true, false};
 
 std::atomic<long long> okuma_suresi_ms{30'000};
 
+// Below this many bytes a second over a whole read time-out, a body counts as stalled: a server
+// that sends a byte now and then would otherwise reset the per-read limit forever.
+constexpr curl_off_t en_dusuk_hiz = 1'024;
+
 // ---- One transfer ----------------------------------------------------------------------------
 
 struct Aktarim {
@@ -165,6 +169,9 @@ struct Aktarim {
   bool baglandi = false;  // the connection of the current request is up
   Saat::time_point son_veri = Saat::now();
   curl_off_t son_alinan = 0;
+  // The body's speed is measured over windows of one read time-out each.
+  Saat::time_point pencere_basi = Saat::now();
+  curl_off_t pencere_alinan = 0;
   char hata_tamponu[CURL_ERROR_SIZE] = {};
 };
 
@@ -237,7 +244,8 @@ int baglanti_hazir(void* kullanici, char*, char*, int, int) {
 }
 
 // libcurl has no per-read time-out; it calls this at least about once a second, so the clock of
-// the last byte decides.
+// the last byte decides. Once the body flows, a body slower than en_dusuk_hiz over a whole read
+// time-out is stalled too.
 int ilerleme(void* kullanici, curl_off_t, curl_off_t alinan, curl_off_t, curl_off_t) {
   auto* a = static_cast<Aktarim*>(kullanici);
   const auto simdi = Saat::now();
@@ -247,9 +255,24 @@ int ilerleme(void* kullanici, curl_off_t, curl_off_t alinan, curl_off_t, curl_of
     a->son_alinan = alinan;
     a->son_veri = simdi;
   }
-  if (simdi - a->son_veri < a->okuma_suresi) return 0;
-  a->durgun = true;
-  return 1;
+  if (simdi - a->son_veri >= a->okuma_suresi) {
+    a->durgun = true;
+    return 1;
+  }
+  if (!a->son_yanit) {
+    a->pencere_basi = simdi;
+    a->pencere_alinan = alinan;
+    return 0;
+  }
+  if (simdi - a->pencere_basi < a->okuma_suresi) return 0;
+  const curl_off_t en_az = en_dusuk_hiz * a->okuma_suresi.count() / 1000;
+  if (alinan - a->pencere_alinan < en_az) {
+    a->durgun = true;
+    return 1;
+  }
+  a->pencere_basi = simdi;
+  a->pencere_alinan = alinan;
+  return 0;
 }
 
 std::string okuma_hatasi_turu(const Aktarim& a, CURLcode kod) {

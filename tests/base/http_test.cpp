@@ -342,13 +342,35 @@ TEST_F(HttpTest, OkumaSuresiDolunca) {
   EXPECT_EQ(cevapsiz.error().metin, "timed out");
 }
 
-// The limit is per read, not per download: a slow server that keeps sending is not cut off.
+// The limit is per read, not per download: a slow server that keeps sending more than 1 KiB a
+// second is not cut off.
 TEST_F(HttpTest, YavasAmaSurekliSunucuKesilmez) {
   indirme_okuma_suresi_ayarla(1s);
-  sunucu_.damla("/damla", {"bir ", "iki ", "uc ", "dort ", "bes"}, 350ms);
+  std::vector<std::string> parcalar;
+  for (char c : std::string("abcde")) parcalar.push_back(std::string(2'000, c));
+  sunucu_.damla("/damla", parcalar, 350ms);
   auto sonuc = indir_bellege(sunucu_.adres("/damla"));
   ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
-  EXPECT_EQ(sonuc->govde, "bir iki uc dort bes");
+  EXPECT_EQ(sonuc->govde, parcalar[0] + parcalar[1] + parcalar[2] + parcalar[3] + parcalar[4]);
+}
+
+// A byte now and then used to restart the per-read limit forever. Below 1 KiB a second over a
+// whole read time-out the body counts as stalled.
+TEST_F(HttpTest, DamlayanGovdeZamanAsimidir) {
+  indirme_okuma_suresi_ayarla(1s);
+  // Up to 8 seconds of single bytes, one every 100 ms.
+  sunucu_.damla("/damla", std::vector<std::string>(80, "x"), 100ms);
+  const auto bas = std::chrono::steady_clock::now();
+  Kayit kayit;
+  auto sonuc = indir_akis(sunucu_.adres("/damla"), kayit.dinleyici());
+  const auto gecen = std::chrono::steady_clock::now() - bas;
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error().tur, HataTuru::okuma);
+  EXPECT_EQ(sonuc.error().metin, "timed out");
+  EXPECT_EQ(sonuc.error().durum, 200);
+  EXPECT_FALSE(kayit.govde.empty());
+  // Stopped after a window or two, long before the trickle ended.
+  EXPECT_LT(gecen, 5s);
 }
 
 TEST_F(HttpTest, BaglantiGovdeOrtasindaKoparsa) {
