@@ -1,5 +1,6 @@
 #include "dist/indir.hpp"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <iostream>
@@ -26,6 +27,8 @@ constexpr std::array<milliseconds, 4> kucuk_beklemeleri{milliseconds(0), millise
                                                         milliseconds(3'000), milliseconds(8'000)};
 constexpr milliseconds ilerleme_araligi(150);
 constexpr std::size_t yazma_parcasi = 65'536;
+// A small document is held in memory whole; Mojang's largest are a few megabytes.
+constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
 
 std::atomic<std::uint64_t> yarim_sayaci{0};
 
@@ -65,8 +68,8 @@ std::string http_hatasi_metni(const http::Hata& h) {
 // One attempt of dosya_indir: the partial file, the digest and the bytes it added to the counter.
 class Deneme {
  public:
-  Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac)
-      : hedef_(hedef), ozet_(tur), sayac_(sayac) {}
+  Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut)
+      : hedef_(hedef), ozet_(tur), sayac_(sayac), boyut_(boyut) {}
 
   Bos calistir(const std::string& adres, const std::string& beklenen) {
     http::AkisDinleyici dinleyici;
@@ -107,6 +110,10 @@ class Deneme {
   // Counted and hashed as the bytes arrive (so that a slow download still shows progress),
   // written in pieces of at least 64 KiB.
   Bos yaz(std::string_view parca) {
+    // A body longer than the known size can never be the file: stop before the disk fills.
+    if (boyut_ > 0 && parca.size() > boyut_ - std::min(boyut_, yazilan_)) {
+      return hata(indirilemedi("body longer than " + std::to_string(boyut_) + " bytes"));
+    }
     ozet_.guncelle(parca);
     yazilan_ += parca.size();
     sayac_.fetch_add(parca.size());
@@ -140,6 +147,7 @@ class Deneme {
   std::optional<YazmaDosyasi> dosya_;
   std::string tampon_;
   std::uint64_t yazilan_ = 0;
+  std::uint64_t boyut_;  // 0: not known
 };
 
 // Calls `bildir` every 150 ms on a thread of its own until the object goes away.
@@ -225,7 +233,7 @@ void isci(TopluDurum& d) {
       d.sayac.fetch_add(oge.boyut);
       continue;
     }
-    auto sonuc = dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac);
+    auto sonuc = dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac, oge.boyut);
     if (sonuc) continue;
     d.dur.store(true);
     std::lock_guard kilit(d.kilit);
@@ -253,11 +261,11 @@ void bekleme_ayarla(std::function<void(milliseconds)> bekle) {
 }
 
 Bos dosya_indir(const std::string& adres, const fs::path& hedef, const std::string& ozet,
-                OzetTuru tur, IlerlemeSayaci& sayac) {
+                OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut) {
   std::string son_hata;
   for (const milliseconds pause : dosya_beklemeleri) {
     bekle(pause);
-    Deneme deneme(hedef, tur, sayac);
+    Deneme deneme(hedef, tur, sayac, boyut);
     auto sonuc = deneme.calistir(adres, ozet);
     if (sonuc) return {};
     deneme.geri_al();
@@ -278,7 +286,7 @@ Bos dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, IlerlemeSayaci& 
   } catch (const std::system_error&) {
     // No thread for the reporter: the download itself matters more than its progress.
   }
-  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac);
+  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac, dosya.boyut);
 }
 
 Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
@@ -316,9 +324,13 @@ Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1
   std::string son_hata;
   for (const milliseconds pause : kucuk_beklemeleri) {
     bekle(pause);
-    auto yanit = http::indir_bellege(adres);
+    auto yanit = http::indir_bellege(adres, {}, kucuk_belge_siniri);
     if (!yanit) {
       son_hata = yanit.error().metin;
+      continue;
+    }
+    if (yanit->kesildi) {
+      son_hata = "body longer than " + std::to_string(kucuk_belge_siniri) + " bytes";
       continue;
     }
     if (yanit->durum >= 400) {
