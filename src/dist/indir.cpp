@@ -131,7 +131,10 @@ class Deneme {
 
   Bos bitir(const std::string& beklenen) {
     if (auto yazildi = tamponu_yaz(); !yazildi) return yazildi;
-    const auto kod = dosya_->kapat();
+    // On the disk before it gets its name: a later run trusts a file of the right size unread.
+    auto kod = dosya_->diske_isle();
+    const auto kapatma = dosya_->kapat();
+    if (!kod) kod = kapatma;
     dosya_.reset();
     if (kod) return hata(dosya_hatasi_metni(kod));
     // Compared as text: the expected digest is lowercase hexadecimal, anything else never matches.
@@ -183,6 +186,16 @@ std::uint64_t dosya_boyutu(const fs::path& yol) {
   return kod ? std::numeric_limits<std::uint64_t>::max() : boyut;
 }
 
+std::error_code diske_isle(const fs::path& yol) {
+  auto dosya = platform::Dosya::varsa_ac(yol);
+  if (!dosya) return dosya.error();
+  if (!*dosya) return std::make_error_code(std::errc::no_such_file_or_directory);
+  auto islendi = (*dosya)->diske_yaz();
+  auto kapandi = (*dosya)->kapat();
+  if (!islendi) return islendi.error();
+  return kapandi ? std::error_code() : kapandi.error();
+}
+
 // Copies a candidate to `hedef` through a partial file. False when anything failed; the partial
 // file is then removed and `hedef` is untouched.
 bool adayi_kopyala(const fs::path& aday, const fs::path& hedef) {
@@ -191,6 +204,8 @@ bool adayi_kopyala(const fs::path& aday, const fs::path& hedef) {
   if (kod) return false;
   const fs::path yarim = yarim_yolu(hedef);
   fs::copy_file(aday, yarim, fs::copy_options::overwrite_existing, kod);
+  // Flushed before the rename, like a download: later runs trust it by its size.
+  if (!kod) kod = diske_isle(yarim);
   if (!kod) kod = yeniden_adlandir(yarim, hedef);
   if (!kod) return true;
   fs::remove(yarim, kod);
