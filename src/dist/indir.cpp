@@ -27,8 +27,6 @@ constexpr std::array<milliseconds, 4> kucuk_beklemeleri{milliseconds(0), millise
                                                         milliseconds(3'000), milliseconds(8'000)};
 constexpr milliseconds ilerleme_araligi(150);
 constexpr std::size_t yazma_parcasi = 65'536;
-// A small document is held in memory whole; Mojang's largest are a few megabytes.
-constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
 
 std::atomic<std::uint64_t> yarim_sayaci{0};
 
@@ -335,17 +333,18 @@ Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi
   return {};
 }
 
-Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1) {
+Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
+                               std::uint64_t sinir) {
   std::string son_hata;
   for (const milliseconds pause : kucuk_beklemeleri) {
     bekle(pause);
-    auto yanit = http::indir_bellege(adres, {}, kucuk_belge_siniri);
+    auto yanit = http::indir_bellege(adres, {}, sinir);
     if (!yanit) {
       son_hata = yanit.error().metin;
       continue;
     }
     if (yanit->kesildi) {
-      son_hata = "body longer than " + std::to_string(kucuk_belge_siniri) + " bytes";
+      son_hata = "body longer than " + std::to_string(sinir) + " bytes";
       continue;
     }
     if (yanit->durum >= 400) {

@@ -62,11 +62,16 @@ struct IndirmeOgesi {
 Bos toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
                 const std::function<void(std::uint64_t bitti, std::uint64_t toplam)>& ilerleme);
 
+// A small document is held in memory whole; Mojang's largest are a few megabytes.
+inline constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
+
 // A small document into memory: up to 4 attempts after pauses of 0, 1, 3 and 8 s. A body longer
-// than 64 MiB fails its attempt (it is not read further). A non-empty
-// `sha1` must match the body ("dosya bozuk" otherwise). After the last failure one line
-// "indirilemedi: {address}: {error}" goes to standard error and the error is baglanti_mesaji.
-Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1);
+// than `sinir` fails its attempt with "body longer than {sinir} bytes" (it is not read further).
+// A non-empty `sha1` must match the body ("dosya bozuk" otherwise). After the last failure one
+// line "indirilemedi: {address}: {error}" goes to standard error and the error is
+// baglanti_mesaji.
+Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
+                               std::uint64_t sinir = kucuk_belge_siniri);
 
 // How the pauses between attempts are waited; by default the thread really sleeps. Tests record
 // the pauses instead. An empty function restores the default.

@@ -454,20 +454,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  ""}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
-// A small document is held in memory whole; an endless answer stops at 64 MiB.
+// A small document is held in memory whole; an endless answer stops at the cap (64 MiB in the
+// program; 1 MiB here, so the test stays quick).
 TEST(KucukIndir, EndlessDocumentStopsAtTheCap) {
-  constexpr std::size_t sinir = 64 << 20;
+  constexpr std::size_t sinir = 1 << 20;
   BeklemeKaydi bekleme;
   YerelSunucu sunucu;
   sunucu.yarim("/sonsuz.json", std::string(sinir + 1, '['), std::size_t{1} << 40,
-               deneme::Kesinti::kopar);
+               deneme::Kesinti::durakla);
   const std::string adres = sunucu.adres("/sonsuz.json");
   ::testing::internal::CaptureStderr();
-  const auto sonuc = kucuk_indir(adres, "");
+  const auto sonuc = kucuk_indir(adres, "", sinir);
   const std::string hata_akisi = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error(), baglanti_mesaji);
-  EXPECT_EQ(hata_akisi, "indirilemedi: " + adres + ": body longer than 67108864 bytes\n");
+  EXPECT_EQ(hata_akisi, "indirilemedi: " + adres + ": body longer than 1048576 bytes\n");
+  // A body of exactly the cap is whole.
+  sunucu.yanit("/tam.json", 200, std::string(sinir, ' '));
+  EXPECT_EQ(kucuk_indir(sunucu.adres("/tam.json"), "", sinir), std::string(sinir, ' '));
   EXPECT_EQ(bekleme.sureler(), dort_bekleme);
 }
 
