@@ -201,6 +201,9 @@ std::error_code atomik_yaz_yeni_kodlu(const std::filesystem::path& hedef, std::s
   auto dosya = YazmaDosyasi::olustur(gecici, erisim);
   if (!dosya) return dosya.error();
   if (auto kod = dosya->yaz(baytlar)) return kod;
+  // On the disk before the name: after a power cut the target is the old file or the whole new
+  // one, never a renamed empty one.
+  if (auto kod = dosya->diske_isle()) return kod;
   if (auto kod = dosya->kapat()) return kod;
   return yeniden_adlandir(gecici, hedef);
 }
