@@ -10,6 +10,8 @@
 #include "install/minecraft.hpp"
 #include "mods/dizin.hpp"
 #include "mods/islem.hpp"
+#include "shell/komutlar/dokular.hpp"
+#include "shell/komutlar/durum.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
@@ -152,7 +154,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
        henuz_yok},
       {"ark_hesap", {}, satir_ici, henuz_yok},
       {"deri", {{"ad", metin}}, arka_plan, henuz_yok},
-      {"dokular", {{"liste", metin_listesi}}, arka_plan, henuz_yok},
+      {"dokular", {{"liste", metin_listesi}}, arka_plan, dokular_komutu},
       {"guncelleme_bak", {}, arka_plan, guncelleme_bak_komutu},
       {"jar_hazirla", {}, arka_plan, jar_hazirla_komutu},
       {"kozmetik_ek",
@@ -172,7 +174,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, henuz_yok},
       {"oyun_acik_mi", {}, satir_ici, oyun_acik_mi},
       {"oyun_kurulu", {}, satir_ici, oyun_kurulu},
-      {"sunucu_durumu", {{"adres", secimli_metin}}, arka_plan, henuz_yok},
+      {"sunucu_durumu", {{"adres", secimli_metin}}, arka_plan, sunucu_durumu_komutu},
       {"surum", {}, satir_ici, surum},
       {"yeniden_ac", {}, satir_ici, yeniden_ac},
   };
