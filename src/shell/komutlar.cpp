@@ -12,6 +12,7 @@
 #include "mods/islem.hpp"
 #include "shell/komutlar/dokular.hpp"
 #include "shell/komutlar/durum.hpp"
+#include "shell/komutlar/oyun.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
@@ -171,7 +172,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"mod_kaldir", {{"id", metin}}, arka_plan, mod_kaldir_komutu},
       {"mod_listesi", {{"zorla", mantik}}, arka_plan, mod_listesi_komutu},
       {"mod_yukle", {{"id", metin}}, arka_plan, mod_yukle_komutu},
-      {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, henuz_yok},
+      {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, oyna_komutu},
       {"oyun_acik_mi", {}, satir_ici, oyun_acik_mi},
       {"oyun_kurulu", {}, satir_ici, oyun_kurulu},
       {"sunucu_durumu", {{"adres", secimli_metin}}, arka_plan, sunucu_durumu_komutu},
