@@ -73,7 +73,7 @@ bool jar_yap(const fs::path& yol) {
   int kod = 0;
   zip_t* arsiv = zip_open(yol.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
   if (!arsiv) return false;
-  std::mt19937_64 uretec(26'3);
+  std::mt19937_64 uretec(263);
   std::vector<std::string> icerikler;  // kept until the archive is written
   icerikler.reserve(liste.size() + 12'000);
   auto ekle = [&](const std::string& ad, std::string icerik) {

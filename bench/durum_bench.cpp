@@ -50,7 +50,7 @@ std::string cevap(int no) {
 class Sunucu {
  public:
   Sunucu(int no, milliseconds gecikme)
-      : dinleyici_(std::move(platform::Dinleyici::ac().value())), gecikme_(gecikme) {
+      : dinleyici_(velto::platform::Dinleyici::ac().value()), gecikme_(gecikme) {
     is_ = std::thread([this, no] {
       while (!dur_) {
         auto b = dinleyici_.kabul(100ms);
@@ -69,7 +69,7 @@ class Sunucu {
   std::string adres() const { return "127.0.0.1:" + std::to_string(dinleyici_.port()); }
 
  private:
-  platform::Dinleyici dinleyici_;
+  velto::platform::Dinleyici dinleyici_;
   milliseconds gecikme_;
   std::atomic<bool> dur_{false};
   std::thread is_;

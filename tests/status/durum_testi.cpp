@@ -48,7 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         MotdDurumu{"baska_turler_bos", 42, ""},
         MotdDurumu{"on_yedinci_seviye_okunur", ic_ice(16, "derin"), "derin"},
         MotdDurumu{"on_sekizinci_seviye_okunmaz", ic_ice(17, "derin"), ""},
-        MotdDurumu{"cok_derin_yuk_olmaz", ic_ice(100000, "derin"), ""},
         MotdDurumu{"sinir_gecilince_durur",
                    json::array({std::string(1999, 'a'), "bc", "d", "e"}),
                    std::string(1999, 'a') + "bc"},
@@ -125,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "oyuncu sayısı yok"},
         CozmeDurumu{"nesne_degil", R"([1,2])", "oyuncu sayısı yok"}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// Nesting far past the followed levels, as a hostile server can send it within the size limit:
+// read, skipped and released without deep recursion.
+TEST(DurumMetni, CokDerinAciklama) {
+  const int derinlik = 400'000;
+  const std::string metin = R"({"players":{"max":1,"online":0},"description":)" +
+                            std::string(derinlik, '[') + R"("derin")" +
+                            std::string(derinlik, ']') + "}";
+  auto sonuc = durum_metnini_coz(metin);
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  EXPECT_EQ(sonuc->motd, "");
+}
 
 TEST(DurumMetni, JsonDegilseOkuyucununHatasi) {
   auto sonuc = durum_metnini_coz("{bozuk");
