@@ -28,8 +28,13 @@ if (ayar.cevrimici !== undefined || ayar.gecikme_ms !== undefined) {
 }
 
 const sunucu = mc.createServer(secenekler)
+// The first exchange of a server builds the packet codecs of the status state, which takes
+// seconds on a busy machine; one ping of its own before the port is told keeps that out of the
+// tests' measured exchanges.
 sunucu.on('listening', () => {
-  process.stdout.write(`PORT ${sunucu.socketServer.address().port}\n`)
+  const port = sunucu.socketServer.address().port
+  const bildir = () => process.stdout.write(`PORT ${port}\n`)
+  mc.ping({ host: '127.0.0.1', port, closeTimeout: 30000 }).then(bildir, bildir)
 })
 sunucu.on('error', (hata) => {
   process.stderr.write(`durum_sunucusu: ${hata.message}\n`)
