@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "base/json.hpp"
 #include "shell/komutlar.hpp"
 
 namespace {
@@ -75,8 +76,9 @@ int main(int argc, char** argv) {
 
   Json argumanlar = Json::object();
   if (argc == 3) {
-    argumanlar = Json::parse(argv[2], nullptr, false);
-    if (argumanlar.is_discarded()) return kullanim("argümanlar geçerli JSON değil");
+    auto okunan = velto::sirali_json_oku(argv[2]);
+    if (!okunan) return kullanim("argümanlar geçerli JSON değil");
+    argumanlar = std::move(*okunan);
   }
 
   KomutUygulamasi uygulama;
