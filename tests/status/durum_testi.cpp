@@ -125,16 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
         CozmeDurumu{"nesne_degil", R"([1,2])", "oyuncu sayısı yok"}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
-// Nesting far past the followed levels, as a hostile server can send it within the size limit:
-// read, skipped and released without deep recursion.
+std::string ic_ice_metin(int derinlik) {
+  return R"({"players":{"max":1,"online":0},"description":)" + std::string(derinlik, '[') +
+         R"("derin")" + std::string(derinlik, ']') + "}";
+}
+
+// Nesting past the followed levels is read and skipped; nesting as deep as a hostile server can
+// send within the size limit is refused by the JSON reader before anything recurses over it.
 TEST(DurumMetni, CokDerinAciklama) {
-  const int derinlik = 400'000;
-  const std::string metin = R"({"players":{"max":1,"online":0},"description":)" +
-                            std::string(derinlik, '[') + R"("derin")" +
-                            std::string(derinlik, ']') + "}";
-  auto sonuc = durum_metnini_coz(metin);
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
-  EXPECT_EQ(sonuc->motd, "");
+  auto okunan = durum_metnini_coz(ic_ice_metin(400));
+  ASSERT_TRUE(okunan.has_value()) << okunan.error();
+  EXPECT_EQ(okunan->motd, "");
+
+  auto reddedilen = durum_metnini_coz(ic_ice_metin(400'000));
+  ASSERT_FALSE(reddedilen.has_value());
+  EXPECT_TRUE(reddedilen.error().starts_with("nested deeper than")) << reddedilen.error();
 }
 
 TEST(DurumMetni, JsonDegilseOkuyucununHatasi) {
