@@ -10,6 +10,9 @@
 #include "install/minecraft.hpp"
 #include "mods/dizin.hpp"
 #include "mods/islem.hpp"
+#include "shell/komutlar/dokular.hpp"
+#include "shell/komutlar/durum.hpp"
+#include "shell/komutlar/oyun.hpp"
 #include "shell/komutlar/sosyal.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
@@ -153,7 +156,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
        komutlar::ark_giris},
       {"ark_hesap", {}, satir_ici, komutlar::ark_hesap},
       {"deri", {{"ad", metin}}, arka_plan, komutlar::deri},
-      {"dokular", {{"liste", metin_listesi}}, arka_plan, henuz_yok},
+      {"dokular", {{"liste", metin_listesi}}, arka_plan, dokular_komutu},
       {"guncelleme_bak", {}, arka_plan, guncelleme_bak_komutu},
       {"jar_hazirla", {}, arka_plan, jar_hazirla_komutu},
       {"kozmetik_ek",
@@ -173,10 +176,10 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"mod_kaldir", {{"id", metin}}, arka_plan, mod_kaldir_komutu},
       {"mod_listesi", {{"zorla", mantik}}, arka_plan, mod_listesi_komutu},
       {"mod_yukle", {{"id", metin}}, arka_plan, mod_yukle_komutu},
-      {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, henuz_yok},
+      {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, oyna_komutu},
       {"oyun_acik_mi", {}, satir_ici, oyun_acik_mi},
       {"oyun_kurulu", {}, satir_ici, oyun_kurulu},
-      {"sunucu_durumu", {{"adres", secimli_metin}}, arka_plan, henuz_yok},
+      {"sunucu_durumu", {{"adres", secimli_metin}}, arka_plan, sunucu_durumu_komutu},
       {"surum", {}, satir_ici, surum},
       {"yeniden_ac", {}, satir_ici, yeniden_ac},
   };

@@ -1,8 +1,11 @@
 // velto-komut NAME [JSON]: runs one command of the launcher's command surface in this process.
 // Events go to standard error as JSON lines, the answer to standard output as one JSON line.
-// Exit code: 0 result, 1 error answer, 2 misuse of the tool.
+// Exit code: 0 result, 1 error answer, 2 misuse of the tool. A command that started the game
+// ("oyun-acildi") keeps the runner until the game has ended ("oyun-kapandi"), so the game watch
+// is followed to its end.
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -24,14 +27,27 @@ class KomutUygulamasi : public velto::Uygulama {
     Json satir;
     satir["olay"] = ad;
     satir["veri"] = veri;
-    std::lock_guard kilit(yazma_kilidi_);
-    std::cerr << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    {
+      std::lock_guard kilit(yazma_kilidi_);
+      std::cerr << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
+                << std::flush;
+    }
+    std::lock_guard kilit(oyun_kilidi_);
+    if (ad == "oyun-acildi") oyun_acik_ = true;
+    if (ad == "oyun-kapandi") oyun_acik_ = false;
+    oyun_degisti_.notify_all();
   }
   void pencereyi_kucult() override {}
   void pencereyi_geri_getir_ve_odakla() override {}
   void cik(int kod) override {
     cikis_kodu_ = kod;
     cikis_istendi_ = true;
+  }
+
+  // Returns once no game started by this run is still running.
+  void oyunun_bitmesini_bekle() {
+    std::unique_lock kilit(oyun_kilidi_);
+    oyun_degisti_.wait(kilit, [this] { return !oyun_acik_; });
   }
 
   std::optional<int> cikis_kodu() const {
@@ -41,6 +57,9 @@ class KomutUygulamasi : public velto::Uygulama {
 
  private:
   std::mutex yazma_kilidi_;
+  std::mutex oyun_kilidi_;
+  std::condition_variable oyun_degisti_;
+  bool oyun_acik_ = false;
   std::atomic<int> cikis_kodu_{0};
   std::atomic<bool> cikis_istendi_{false};
 };
@@ -81,6 +100,7 @@ int main(int argc, char** argv) {
       satir["hata"] = cevap.error();
     }
     std::cout << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    uygulama.oyunun_bitmesini_bekle();
     if (auto istenen = uygulama.cikis_kodu()) kod = *istenen;
   }
   return kod;

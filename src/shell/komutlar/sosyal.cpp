@@ -10,12 +10,12 @@
 
 namespace velto::komutlar {
 
-namespace {
-
 // Read afresh for every call, like every test-mode override.
 std::string api_tabani() {
   return sosyal::api_adresi(deneme_mi(), ortam_degiskeni("VELTO_ARKADAS"), dagitim::oyun_sunucusu);
 }
+
+namespace {
 
 std::string site() {
   return sosyal::site_adresi(deneme_mi(), ortam_degiskeni("VELTO_SITE"), dagitim::web_sitesi);

@@ -5,6 +5,9 @@
 // Handlers of the account, friends, skin and cosmetics commands.
 namespace velto::komutlar {
 
+// The client API base address as the social commands and the game launch use it.
+std::string api_tabani();
+
 Cevap ac(const Argumanlar& a, Uygulama& u);
 Cevap ark(const Argumanlar& a, Uygulama& u);
 Cevap ark_ayril(const Argumanlar& a, Uygulama& u);
