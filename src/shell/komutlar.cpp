@@ -10,6 +10,7 @@
 #include "install/minecraft.hpp"
 #include "mods/dizin.hpp"
 #include "mods/islem.hpp"
+#include "shell/komutlar/kurulum_launcher.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
@@ -162,7 +163,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"kozmetik_oku", {}, satir_ici, henuz_yok},
       {"kozmetik_sec", {{"esya", secimli_metin}, {"kip", metin}}, satir_ici, henuz_yok},
       {"kur_bitir", {}, satir_ici, kur_bitir},
-      {"kur_launcher", {{"kisayol", mantik}}, arka_plan, henuz_yok},
+      {"kur_launcher", {{"kisayol", mantik}}, arka_plan, kur_launcher_komutu},
       {"kur_oyun", {}, arka_plan, kur_oyun},
       {"mod_ac_kapat", {{"id", metin}, {"acik", mantik}}, arka_plan, mod_ac_kapat_komutu},
       {"mod_ikon", {{"id", metin}}, arka_plan, mod_ikon_komutu},
