@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "platform/kayit.hpp"
-#include "platform/surec.hpp"
 #include "setup/kaldir.hpp"
 #include "shell/kurulum_ortami.hpp"
 #include "shell/sabitler.hpp"
+#include "shell/surec_baslat.hpp"
 
 namespace velto {
 
@@ -49,10 +49,7 @@ void SistemKancalari::launcher_kaydet(bool masaustu) {
 }
 
 bool SistemKancalari::program_baslat(const fs::path& program) {
-  platform::Komut komut;
-  komut.program = program;
-  // The started copy lives on after this process ends; the object only lets go of it.
-  return platform::baslat(komut).has_value();
+  return program_ayri_baslat(program, {});
 }
 
 bool SistemKancalari::baska_kopya_one_getirildi() {

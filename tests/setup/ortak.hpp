@@ -18,7 +18,10 @@ struct Kullanici {
   velto::deneme::OrtamDegiskeni kayit{"VELTO_KAYIT_KOKU", (kok / "kayit").string()};
   fs::path indirilen = kok / "İndirilenler" / "VeltoMC Launcher.exe";
 
-  Kullanici() { velto::deneme::dosya_yaz(indirilen, "yeni launcher"); }
+  Kullanici() {
+    velto::deneme::dosya_yaz(indirilen, "yeni launcher");
+    fs::permissions(indirilen, fs::perms::owner_all);
+  }
 
   KurulumOrtami ortam(bool deneme = false) const {
     const fs::path yerel = kok / "yerel" / "VeltoMC";

@@ -117,7 +117,9 @@ TEST_F(WebView2, BasarisizlikIkinciYoklamayaGider) {
     EXPECT_EQ(kutu.bilgiler, mesajlar);
     EXPECT_EQ(yoklama, 2);
     EXPECT_EQ(fs::exists(argumanlar), s.calisti);
-    if (!s.bulunur) EXPECT_FALSE(fs::exists(o.dosya)) << "an error page is never written";
+    if (!s.bulunur) {
+      EXPECT_FALSE(fs::exists(o.dosya)) << "an error page is never written";
+    }
   }
 }
 

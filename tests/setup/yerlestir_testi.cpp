@@ -113,9 +113,8 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
   struct Satir {
     const char* ad;
     int basarisiz_cagri;  // 1: moving the installed file aside, 2: putting the copy in place
-    bool yeni_kalir;
   };
-  for (const Satir& s : {Satir{"kenara alma", 1, true}, Satir{"yerine koyma", 2, false}}) {
+  for (const Satir& s : {Satir{"kenara alma", 1}, Satir{"yerine koyma", 2}}) {
     SCOPED_TRACE(s.ad);
     Kullanici k2;
     KurulumOrtami o2 = k2.ortam();
@@ -132,7 +131,7 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
     EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: Permission denied");
     EXPECT_EQ(icerik(o2.kurulu), "kurulu launcher");
     EXPECT_FALSE(fs::exists(o2.yerel / "eski-4242.exe"));
-    EXPECT_EQ(fs::exists(o2.yerel / "yeni.exe"), s.yeni_kalir);
+    EXPECT_TRUE(fs::exists(o2.yerel / "yeni.exe")) << "the copy waits for the next attempt";
     EXPECT_FALSE(fs::exists(k2.kayit_klasoru())) << "nothing registered after a failure";
     EXPECT_FALSE(fs::exists(kisayol_yolu(*o2.baslat_menusu)));
   }

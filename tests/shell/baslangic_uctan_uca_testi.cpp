@@ -147,7 +147,9 @@ class Baslangic : public ::testing::Test {
     ASSERT_TRUE(platform::kayit_agaci_sil(setup::kaldirma_anahtari));
     deneme::dosya_yaz(kurulu, program_icerigi + ek);
     fs::permissions(kurulu, fs::perms::owner_all);
-    if (surum) ASSERT_TRUE(platform::kayit_yaz(setup::kaldirma_anahtari, {{"DisplayVersion", *surum}}));
+    if (surum) {
+      ASSERT_TRUE(platform::kayit_yaz(setup::kaldirma_anahtari, {{"DisplayVersion", *surum}}));
+    }
   }
 
   std::optional<std::string> kayitli_surum() const {
