@@ -3,7 +3,9 @@
 // home folder, as a downloaded file, as the installed copy and from a build-output folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,14 +57,33 @@ std::optional<Json> sonraki_olay(platform::Surec& surec) {
   return Json::parse(**satir);
 }
 
-// Every file under a folder with its content.
+// The same bytes in both files, read in blocks (the programs are large).
+bool ayni_dosya(const fs::path& a, const fs::path& b) {
+  std::error_code k1, k2;
+  if (fs::file_size(a, k1) != fs::file_size(b, k2) || k1 || k2) return false;
+  std::ifstream oa(a, std::ios::binary), ob(b, std::ios::binary);
+  std::vector<char> ta(1 << 20), tb(1 << 20);
+  while (oa && ob) {
+    oa.read(ta.data(), static_cast<std::streamsize>(ta.size()));
+    ob.read(tb.data(), static_cast<std::streamsize>(tb.size()));
+    if (oa.gcount() != ob.gcount() || !std::equal(ta.begin(), ta.begin() + oa.gcount(), tb.begin())) {
+      return false;
+    }
+  }
+  return oa.eof() && ob.eof();
+}
+
+// Every file under a folder with its content (programs, being large, with their size).
 std::map<std::string, std::string> agac(const fs::path& kok) {
   std::map<std::string, std::string> dosyalar;
   std::error_code kod;
   for (fs::recursive_directory_iterator i(kok, kod), son; !kod && i != son; i.increment(kod)) {
-    if (i->is_regular_file()) {
-      dosyalar[fs::relative(i->path(), kok).string()] =
-          deneme::dosya_icerigi(i->path()).value_or("(okunamadı)");
+    if (!i->is_regular_file()) continue;
+    const std::string ad = fs::relative(i->path(), kok).string();
+    if (i->path().extension() == ".exe") {
+      dosyalar[ad] = "program, " + std::to_string(i->file_size()) + " bayt";
+    } else {
+      dosyalar[ad] = deneme::dosya_icerigi(i->path()).value_or("(okunamadı)");
     }
   }
   return dosyalar;
@@ -80,7 +101,6 @@ class Baslangic : public ::testing::Test {
   fs::path menu = ev / ".local/share/applications/VeltoMC Launcher.desktop";
   fs::path masaustu = ev / "Desktop/VeltoMC Launcher.desktop";
   fs::path indirilen = kok / "İndirilenler/VeltoMC Launcher.exe";
-  std::string program_icerigi;
 
   void SetUp() override {
     auto kendisi = platform::calisan_program();
@@ -88,8 +108,7 @@ class Baslangic : public ::testing::Test {
     const fs::path deney = kendisi->parent_path() / "baslangic_deneyi";
     fs::create_directories(indirilen.parent_path());
     fs::copy_file(deney, indirilen);
-    program_icerigi = deneme::dosya_icerigi(indirilen).value_or("");
-    ASSERT_FALSE(program_icerigi.empty());
+
     fs::create_directories(ev);
     fs::create_directories(kok / "calisma");
     fs::permissions(kok / "calisma", fs::perms::owner_all);
@@ -145,8 +164,9 @@ class Baslangic : public ::testing::Test {
   void kurulu_koy(const std::optional<std::string>& surum, const std::string& ek = "#kurulu") {
     fs::remove_all(yerel);
     ASSERT_TRUE(platform::kayit_agaci_sil(setup::kaldirma_anahtari));
-    deneme::dosya_yaz(kurulu, program_icerigi + ek);
-    fs::permissions(kurulu, fs::perms::owner_all);
+    fs::create_directories(yerel);
+    fs::copy_file(indirilen, kurulu);
+    std::ofstream(kurulu, std::ios::binary | std::ios::app) << ek;
     if (surum) {
       ASSERT_TRUE(platform::kayit_yaz(setup::kaldirma_anahtari, {{"DisplayVersion", *surum}}));
     }
@@ -183,7 +203,7 @@ TEST_F(Baslangic, KurulurMenudeGorunurKaldirilirVeriKalir) {
   EXPECT_EQ(pencereler[1]["calisan"], kanonik(kurulu));
   for (const Json& c : kurulum.hepsi("cevap")) EXPECT_EQ(c["cevap"], nullptr) << c.dump();
 
-  EXPECT_EQ(deneme::dosya_icerigi(kurulu), program_icerigi);
+  EXPECT_TRUE(ayni_dosya(kurulu, indirilen));
   kisayol_kurulu_gosterir(menu);
   kisayol_kurulu_gosterir(masaustu);
   EXPECT_EQ(kayitli_surum(), "1.0.2");
@@ -253,7 +273,7 @@ TEST_F(Baslangic, DevretmeKurulumuSurumuneGore) {
     ASSERT_EQ(pencereler.size(), 1u) << olay_dokumu(c);
     EXPECT_EQ(pencereler[0]["calisan"], kanonik(kurulu));
     EXPECT_EQ(pencereler[0]["kurulum_sayfasi"], false);
-    EXPECT_EQ(deneme::dosya_icerigi(kurulu) == program_icerigi, s.degistirilir);
+    EXPECT_EQ(ayni_dosya(kurulu, indirilen), s.degistirilir);
     // The installed copy then registers its own version and deletes the moved-aside file.
     EXPECT_EQ(kayitli_surum(), "1.0.2");
     for (const auto& g : fs::directory_iterator(yerel)) {
@@ -271,7 +291,7 @@ TEST_F(Baslangic, GelistiriciKopyasiYerindeCalisir) {
   const auto pencereler = c.hepsi("pencere");
   ASSERT_EQ(pencereler.size(), 1u) << olay_dokumu(c);
   EXPECT_EQ(pencereler[0]["calisan"], kanonik(gelistirici));
-  EXPECT_EQ(deneme::dosya_icerigi(kurulu), program_icerigi + "#kurulu");
+  EXPECT_EQ(fs::file_size(kurulu), fs::file_size(indirilen) + 7) << "the installed file stays";
 }
 
 // A second start brings the running launcher's window forward and ends; a start after an update
@@ -374,7 +394,7 @@ TEST_F(Baslangic, DenemeKipiKayitYazmaz) {
   EXPECT_EQ(pencereler[0]["kurulum_sayfasi"], true);
   ASSERT_EQ(c.hepsi("cevap").size(), 1u);
   EXPECT_EQ(c.hepsi("cevap")[0]["cevap"], nullptr);
-  EXPECT_EQ(deneme::dosya_icerigi(deneme_verisi / "yerel/VeltoMC Launcher.exe"), program_icerigi);
+  EXPECT_TRUE(ayni_dosya(deneme_verisi / "yerel/VeltoMC Launcher.exe", indirilen));
   EXPECT_TRUE(fs::exists(deneme_verisi / "yerel/VeltoMC Launcher.desktop"));
   EXPECT_FALSE(fs::exists(ev / ".config/velto-kayit"));
   EXPECT_FALSE(fs::exists(menu));
