@@ -132,8 +132,7 @@ BaslangicGirdisi baslangic_girdisi(std::vector<std::string> argumanlar) {
           .kurulum_istendi = platform::ortam_var_mi("VELTO_KURULUM")};
 }
 
-int baslat(const BaslangicGirdisi& girdi, BaslangicKancalari& k,
-           const PencereAcici& pencereyi_ac) {
+int baslat(const BaslangicGirdisi& girdi, BaslangicKancalari& k, const PencereAcici& pencereyi_ac) {
   const BaslangicKarari karar = baslangic_sirasi(girdi, k);
   if (!karar.pencere_ac) return karar.cikis_kodu;
   Sonuc<int> kod = pencereyi_ac(karar.kurulum_sayfasi);

@@ -77,7 +77,8 @@ TEST(Kisayol, DosyaAdiSisteminUzantisiyla) {
 #ifdef _WIN32
   EXPECT_EQ(kisayol_dosya_adi("VeltoMC Launcher"), std::filesystem::path(L"VeltoMC Launcher.lnk"));
 #else
-  EXPECT_EQ(kisayol_dosya_adi("VeltoMC Launcher"), std::filesystem::path("VeltoMC Launcher.desktop"));
+  EXPECT_EQ(kisayol_dosya_adi("VeltoMC Launcher"),
+            std::filesystem::path("VeltoMC Launcher.desktop"));
 #endif
 }
 

@@ -32,8 +32,8 @@ std::map<std::string, std::string> agac(const fs::path& kok) {
 // immutable flag for root. False when neither works here.
 bool silinemez_yap(const fs::path& klasor, bool ac) {
   if (::geteuid() != 0) {
-    fs::permissions(klasor, ac ? fs::perms::owner_read | fs::perms::owner_exec
-                               : fs::perms::owner_all);
+    fs::permissions(klasor,
+                    ac ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
     return true;
   }
   const int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY);
@@ -59,9 +59,9 @@ class Kaldir : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(launcher_yerlestir(o, true));
-    for (const char* ad : {"oyun/target/fast/VeltoMC.exe", "kaynak/hazir.txt", "java/bin/java",
-                           "mc/versions/26.3/26.3.jar", "indirme/oyun.zip", "eski-77.exe",
-                           "baska/dosya.txt"}) {
+    for (const char* ad :
+         {"oyun/target/fast/VeltoMC.exe", "kaynak/hazir.txt", "java/bin/java",
+          "mc/versions/26.3/26.3.jar", "indirme/oyun.zip", "eski-77.exe", "baska/dosya.txt"}) {
       velto::deneme::dosya_yaz(o.yerel / ad, ad);
     }
     for (const char* ad : {"oyun/saves/Dünya/level.dat", "oyun/velto-modlar.json",

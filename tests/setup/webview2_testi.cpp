@@ -76,13 +76,13 @@ TEST_F(WebView2, OnyukleyiciIndirilirCalistirilirBasarisiSorulmadanKabul) {
 TEST_F(WebView2, BasarisizlikIkinciYoklamayaGider) {
   struct Satir {
     const char* ad;
-    int kod;         // the bootstrapper's exit code
-    bool kurar;      // it installs the runtime all the same
-    bool sunucu_var; // the link answers at all
-    bool bulunur;    // the link leads to the bootstrapper (else 404)
-    bool yazilir;    // the temporary folder takes the file
+    int kod;          // the bootstrapper's exit code
+    bool kurar;       // it installs the runtime all the same
+    bool sunucu_var;  // the link answers at all
+    bool bulunur;     // the link leads to the bootstrapper (else 404)
+    bool yazilir;     // the temporary folder takes the file
     bool sonuc;
-    bool calisti;    // the bootstrapper ran
+    bool calisti;  // the bootstrapper ran
   };
   const Satir satirlar[] = {
       {"kod 1 ama kuruldu", 1, true, true, true, true, true, true},

@@ -66,7 +66,8 @@ bool ayni_dosya(const fs::path& a, const fs::path& b) {
   while (oa && ob) {
     oa.read(ta.data(), static_cast<std::streamsize>(ta.size()));
     ob.read(tb.data(), static_cast<std::streamsize>(tb.size()));
-    if (oa.gcount() != ob.gcount() || !std::equal(ta.begin(), ta.begin() + oa.gcount(), tb.begin())) {
+    if (oa.gcount() != ob.gcount() ||
+        !std::equal(ta.begin(), ta.begin() + oa.gcount(), tb.begin())) {
       return false;
     }
   }
@@ -191,9 +192,9 @@ class Baslangic : public ::testing::Test {
 // and the downloaded game files, keeps the data root, and the program file disappears a few
 // seconds later. A second uninstall finds nothing and still ends normally.
 TEST_F(Baslangic, KurulurMenudeGorunurKaldirilirVeriKalir) {
-  Cikti kurulum = calistir(indirilen, {},
-                           {{"VELTO_DENEY_KOMUTLAR",
-                             R"([["kur_launcher",{"kisayol":true}],["kur_bitir",{}]])"}});
+  Cikti kurulum = calistir(
+      indirilen, {},
+      {{"VELTO_DENEY_KOMUTLAR", R"([["kur_launcher",{"kisayol":true}],["kur_bitir",{}]])"}});
   EXPECT_EQ(kurulum.kod, 0);
   const auto pencereler = kurulum.hepsi("pencere");
   ASSERT_EQ(pencereler.size(), 2u) << olay_dokumu(kurulum);
@@ -210,12 +211,12 @@ TEST_F(Baslangic, KurulurMenudeGorunurKaldirilirVeriKalir) {
   EXPECT_EQ(platform::kayit_metni_oku(setup::kaldirma_anahtari, "UninstallString"),
             "\"" + kurulu.string() + "\" --kaldir");
 
-  for (const char* ad : {"oyun/saves/Dünya/level.dat", "oyun/velto-modlar.json",
-                         "oyun/options.txt", "velto/hesap.json"}) {
+  for (const char* ad : {"oyun/saves/Dünya/level.dat", "oyun/velto-modlar.json", "oyun/options.txt",
+                         "velto/hesap.json"}) {
     deneme::dosya_yaz(veri / ad, ad);
   }
-  for (const char* ad : {"oyun/surum.txt", "kaynak/hazir.txt", "java/bin/java", "mc/x.jar",
-                         "indirme/oyun.zip"}) {
+  for (const char* ad :
+       {"oyun/surum.txt", "kaynak/hazir.txt", "java/bin/java", "mc/x.jar", "indirme/oyun.zip"}) {
     deneme::dosya_yaz(yerel / ad, ad);
   }
   const auto ev_once = agac(ev);
@@ -228,7 +229,8 @@ TEST_F(Baslangic, KurulurMenudeGorunurKaldirilirVeriKalir) {
   EXPECT_EQ(hayir.olaylar[0]["metin"], setup::kaldirma_sorusu);
   EXPECT_EQ(agac(ev), ev_once) << "answering No changes nothing";
 
-  Cikti evet = calistir(kurulu, {"--guncellendi", "--kaldir", "x"}, {{"VELTO_DENEY_CEVAP", "evet"}});
+  Cikti evet =
+      calistir(kurulu, {"--guncellendi", "--kaldir", "x"}, {{"VELTO_DENEY_CEVAP", "evet"}});
   EXPECT_EQ(evet.kod, 0);
   ASSERT_EQ(evet.olaylar.size(), 1u) << olay_dokumu(evet);
   EXPECT_EQ(evet.olaylar[0]["olay"], "soru");
@@ -361,18 +363,18 @@ TEST_F(Baslangic, WebView2Yokken) {
   const std::string kapali_adres = kapali.adres("/fwlink/p/?LinkId=2124703");
   kapali.durdur();
 
-  Cikti agsiz = calistir(indirilen, {},
-                         {{"VELTO_DENEY_WEBVIEW", "yok"},
-                          {"VELTO_DENEY_WEBVIEW2_ADRESI", kapali_adres}});
+  Cikti agsiz =
+      calistir(indirilen, {},
+               {{"VELTO_DENEY_WEBVIEW", "yok"}, {"VELTO_DENEY_WEBVIEW2_ADRESI", kapali_adres}});
   EXPECT_EQ(agsiz.kod, 0);
   ASSERT_EQ(agsiz.olaylar.size(), 2u) << olay_dokumu(agsiz);
   EXPECT_EQ(agsiz.olaylar[0]["metin"], setup::webview2_kurulacak);
   EXPECT_EQ(agsiz.olaylar[1]["metin"], setup::webview2_kurulamadi);
 
-  Cikti kurulan = calistir(
-      indirilen, {},
-      {{"VELTO_DENEY_WEBVIEW", platform::SistemMetni(isaret)},
-       {"VELTO_DENEY_WEBVIEW2_ADRESI", sunucu.adres("/fwlink/p/?LinkId=2124703")}});
+  Cikti kurulan =
+      calistir(indirilen, {},
+               {{"VELTO_DENEY_WEBVIEW", platform::SistemMetni(isaret)},
+                {"VELTO_DENEY_WEBVIEW2_ADRESI", sunucu.adres("/fwlink/p/?LinkId=2124703")}});
   ASSERT_EQ(kurulan.olaylar.size(), 2u) << olay_dokumu(kurulan);
   EXPECT_EQ(kurulan.olaylar[0]["metin"], setup::webview2_kurulacak);
   EXPECT_EQ(kurulan.olaylar[1]["olay"], "pencere");
