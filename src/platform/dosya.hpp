@@ -85,4 +85,8 @@ class Dosya {
 SistemSonucu<void> yerine_tasi(const std::filesystem::path& kaynak,
                                const std::filesystem::path& hedef);
 
+// Makes a file that was written as data runnable as a program. Windows runs any ".exe" by its
+// name, so there is nothing to do; POSIX: the execute bit joins each read bit of the mode.
+SistemSonucu<void> program_yap(const std::filesystem::path& yol);
+
 }  // namespace velto::platform

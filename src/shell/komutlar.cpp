@@ -14,6 +14,7 @@
 #include "shell/komutlar/durum.hpp"
 #include "shell/komutlar/oyun.hpp"
 #include "shell/komutlar/sosyal.hpp"
+#include "shell/komutlar/kurulum_launcher.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
@@ -169,7 +170,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
        satir_ici,
        komutlar::kozmetik_sec},
       {"kur_bitir", {}, satir_ici, kur_bitir},
-      {"kur_launcher", {{"kisayol", mantik}}, arka_plan, henuz_yok},
+      {"kur_launcher", {{"kisayol", mantik}}, arka_plan, kur_launcher_komutu},
       {"kur_oyun", {}, arka_plan, kur_oyun},
       {"mod_ac_kapat", {{"id", metin}, {"acik", mantik}}, arka_plan, mod_ac_kapat_komutu},
       {"mod_ikon", {{"id", metin}}, arka_plan, mod_ikon_komutu},

@@ -60,9 +60,7 @@ fs::path kurulu_exe() {
 
 std::optional<fs::path> baslat_menusu_klasoru() {
   if (deneme_mi()) return std::nullopt;
-  auto dolasan = platform::dolasan_uygulama_verisi_klasoru();
-  if (!dolasan) return std::nullopt;
-  return *dolasan / "Microsoft" / "Windows" / "Start Menu" / "Programs";
+  return platform::baslat_menusu_programlari();
 }
 
 std::optional<fs::path> masaustu_klasoru() {

@@ -178,6 +178,10 @@ int main(int argc, char** argv) {
     if (!kilit) return 102;
     return kilit->zaten_vardi() ? 1 : 0;
   }
+  if (gorev == "kimlik") {  // this process's id as the platform layer gives it
+    std::printf("%u\n", static_cast<unsigned>(bu_surecin_kimligi()));
+    return 0;
+  }
   if (gorev == "one_getir") return pencereyi_one_getir(a.at(2)) ? 0 : 1;
   return 100;
 }

@@ -130,3 +130,18 @@ SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
 }
 
 }  // namespace velto::platform
+
+namespace velto::platform {
+
+SistemSonucu<void> program_yap(const std::filesystem::path& yol) {
+  struct stat bilgi {};
+  if (::stat(yol.c_str(), &bilgi) != 0) return std::unexpected(son_hata());
+  const mode_t okuma = bilgi.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+  // Each read bit (0444) shifted onto its execute bit (0111).
+  if (::chmod(yol.c_str(), (bilgi.st_mode & 07777) | (okuma >> 2)) != 0) {
+    return std::unexpected(son_hata());
+  }
+  return {};
+}
+
+}  // namespace velto::platform

@@ -230,3 +230,11 @@ Sonuc<std::int32_t> Surec::bekle() {
 }
 
 }  // namespace velto::platform
+
+namespace velto::platform {
+
+std::uint32_t bu_surecin_kimligi() {
+  return static_cast<std::uint32_t>(::getpid());
+}
+
+}  // namespace velto::platform

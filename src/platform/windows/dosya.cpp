@@ -105,3 +105,15 @@ SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
 }
 
 }  // namespace velto::platform
+
+namespace velto::platform {
+
+SistemSonucu<void> program_yap(const std::filesystem::path& yol) {
+  // Windows runs a file by its ".exe" name; it only has to be there.
+  if (GetFileAttributesW(yol.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    return std::unexpected(son_hata());
+  }
+  return {};
+}
+
+}  // namespace velto::platform
