@@ -11,7 +11,7 @@ import path from 'node:path';
 import { atla, bekle, calistir, geciciKlasor, izle, politika } from './ortak.mjs';
 import { pngYaz, renkOzeti, xwdOku } from './ekran.mjs';
 
-const launcher = process.argv[2];
+const launcher = process.argv[2] && path.resolve(process.argv[2]);
 const resim = process.argv[3];
 const xvfb = '/usr/bin/Xvfb';
 if (!launcher || !fs.existsSync(launcher)) atla(`launcher programı yok: ${launcher}`);
@@ -26,7 +26,8 @@ const sunucu = izle(
   spawn(
     xvfb,
     ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-fbdir', ekranKlasoru, '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
+    // Its stderr must not be a pipe nobody reads: its keymap warnings would fill it and stop it.
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] },
   ),
 );
 let ekranNo = '';
@@ -113,15 +114,19 @@ const durumlar = [
         assert.ok(iz.some((s) => s.olay === 'komut' && s.ad === 'surum'));
 
         // The page is drawn: many colours, no colour covering the screen, the accent present.
+        let son;
         const goruntu = await bekle(
           'the page on the screen',
           () => {
             const e = ekran();
-            const o = renkOzeti(e);
-            return o.renkler > 100 && o.enCokPay < 0.9 && vurguPikselleri(e) > 5000 && e;
+            son = { ...renkOzeti(e), vurgu: vurguPikselleri(e) };
+            return son.renkler > 100 && son.enCokPay < 0.9 && son.vurgu > 5000 && e;
           },
           { sure: 60000, aralik: 500 },
-        );
+        ).catch((hata) => {
+          if (resim) pngYaz(resim, ekran());
+          throw new Error(`${hata.message}; last screen: ${JSON.stringify(son)}; ${l.hata()}`);
+        });
         if (resim) pngYaz(resim, goruntu);
 
         // Local storage and the other site data live under the data root.
@@ -146,7 +151,7 @@ const durumlar = [
         assert.equal(sayfalar[0].yol, '/kurulum.html');
         assert.equal(sayfalar[0].csp, politika());
         // Give a shown window time to be drawn, then expect an empty screen.
-        await new Promise((r) => setTimeout(r, 1500));
+        await new Promise((r) => setTimeout(r, 5000));
         assert.equal(renkOzeti(ekran()).renkler, 1, 'nothing was drawn on the screen');
       } finally {
         await bitir(l);
