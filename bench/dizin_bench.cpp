@@ -8,10 +8,12 @@
 //   dizin_bench [--klasor DIR] [--projeler 1000,10000,30000] [--tur N]
 //
 // The host is this program started again with --sunucu, in a process of its own, so that its
-// memory and processor time are not counted as the launcher's.
+// memory and processor time are not counted as the launcher's; each listing runs in a new process
+// (this program with --listele), as a new launcher would.
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +69,14 @@ double mb(std::uint64_t bayt) {
 
 double saniye(Saat::duration sure) {
   return std::chrono::duration<double>(sure).count();
+}
+
+// Processor time of this process so far. On a busy machine it says more than the wall clock.
+double islemci() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 // Peak resident memory since the last reset, in bytes. Writing "5" to clear_refs resets the peak.
@@ -146,7 +156,7 @@ std::string dizin_uret(std::size_t n, const std::string& taban) {
     Json p;
     p["id"] = id;
     p["name"] = cumle(u, u.aralik(1, 3)) + (u.olasilik(1) ? " (assets)" : "");
-    p["summary"] = cumle(u, u.aralik(6, 24));
+    p["summary"] = cumle(u, u.aralik(5, 16));
     Json yazarlar = Json::array();
     for (std::uint64_t y = u.aralik(1, 3); y > 0; --y) yazarlar.push_back(u.sec(kelimeler));
     if (u.olasilik(2)) yazarlar = {"Kestrel"};
@@ -157,11 +167,12 @@ std::string dizin_uret(std::size_t n, const std::string& taban) {
     p["license"] = u.sec(std::vector<std::string>{"MIT", "LGPL-3.0-only", "ARR", "Apache-2.0"});
     const std::uint64_t tur = u.aralik(0, 99);
     p["kind"] = tur < 80 ? "mod" : tur < 88 ? "shader" : tur < 97 ? "resourcepack" : "datapack";
-    const bool imzali = u.olasilik(40);
+    const bool imzali = u.olasilik(25);
     if (imzali) p["key"] = rastgele_base64(u, 42);
     if (u.olasilik(70)) p["icon"] = taban + "icons/" + id + ".png";
     Json surumler = Json::array();
-    for (std::uint64_t v = u.aralik(1, 4); v > 0; --v) {
+    const std::uint64_t surum_sayisi = u.olasilik(45) ? 1 : u.aralik(1, 4);
+    for (std::uint64_t v = surum_sayisi; v > 0; --v) {
       const std::string surum = std::to_string(v) + "." + std::to_string(u.aralik(0, 20)) + "." +
                                 std::to_string(u.aralik(0, 9));
       const std::string dosya = id + "-" + surum + (tur < 80 ? ".kmod" : ".zip");
@@ -275,12 +286,6 @@ std::optional<pid_t> baslat(const std::vector<std::string>& argumanlar) {
 
 // ---- the runs --------------------------------------------------------------------------------
 
-struct Olcum {
-  double sure = 1e9;  // best wall time
-  std::uint64_t tepe = 0;
-  std::string hata;
-};
-
 // A player with a few mods installed: records, switched-on lines and a log blaming one of them.
 void oyuncu_hazirla(const fs::path& veri, std::size_t n) {
   const fs::path oyun = veri / "oyun";
@@ -303,52 +308,117 @@ void oyuncu_hazirla(const fs::path& veri, std::size_t n) {
   yaz(veri / "oyun-cikti.log", "[main] mod load refused: " + proje_id(2) + " bad import\n");
 }
 
-// One listing, its answer dumped as the command runner prints it when `yazdir` is set.
-bool listele(const fs::path& veri, bool zorla, const velto::mods::DizinKaynagi& kaynak,
-             bool yazdir, std::string& hata, std::string* cikti = nullptr) {
-  auto liste = velto::mods::mod_listesi(veri, zorla, kaynak);
+// One listing as a new launcher process makes it (empty in-process cache, answer printed), then
+// further listings in the same process within the reuse time (answer built, not printed). Runs
+// in a process of its own, so that its peak memory is this listing's alone. Prints
+// "seconds cpu-seconds peak-growth baseline cache-seconds cache-cpu-seconds answer-bytes
+// answer-sha256" or "HATA text".
+int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::path& kok_dosyasi,
+                     const fs::path& sertifika, int tekrar) {
+  if (auto g = velto::http::guvenilir_ca_ekle(sertifika); !g) {
+    std::cout << "HATA " << g.error() << "\n";
+    return 1;
+  }
+  std::stringstream kok;
+  kok << std::ifstream(kok_dosyasi).rdbuf();
+  const velto::mods::DizinKaynagi kaynak{kok.str(), {taban + "{tag}/{file}"}, {}};
+
+  tepe_bellek_sifirla();
+  const std::uint64_t once = bellek("VmRSS:");
+  const double islemci_once = islemci();
+  const auto bas = Saat::now();
+  auto liste = velto::mods::mod_listesi(veri, false, kaynak);
   if (!liste) {
-    hata = liste.error();
-    return false;
+    std::cout << "HATA " << liste.error() << "\n";
+    return 1;
   }
-  if (yazdir) {
-    std::string metin = liste->dump();
-    if (cikti) *cikti = std::move(metin);
+  const std::string cevap = liste->dump();
+  const double sure = saniye(Saat::now() - bas);
+  const double sure_islemci = islemci() - islemci_once;
+  const std::uint64_t tepe = bellek("VmHWM:") - once;
+  liste = {};
+
+  double onbellek = 1e9, onbellek_islemci = 1e9;
+  for (int i = 0; i < tekrar; ++i) {
+    const double i_once = islemci();
+    const auto b = Saat::now();
+    auto ikinci = velto::mods::mod_listesi(veri, false, kaynak);
+    onbellek = std::min(onbellek, saniye(Saat::now() - b));
+    onbellek_islemci = std::min(onbellek_islemci, islemci() - i_once);
+    if (!ikinci) {
+      std::cout << "HATA " << ikinci.error() << "\n";
+      return 1;
+    }
   }
-  return true;
+  std::cout << sure << " " << sure_islemci << " " << tepe << " " << once << " " << onbellek << " "
+            << onbellek_islemci << " " << cevap.size() << " "
+            << velto::sha256_hex(cevap).substr(0, 16) << "\n";
+  return 0;
 }
 
-template <class F>
-Olcum olc(int tur, F&& hazirlik_ve_is) {
-  Olcum o;
-  for (int i = 0; i < tur; ++i) {
-    Saat::duration sure{};
-    std::uint64_t tepe = 0;
-    if (!hazirlik_ve_is(sure, tepe, o.hata)) return o;
-    o.sure = std::min(o.sure, saniye(sure));
-    o.tepe = std::max(o.tepe, tepe);
+struct Olcum {
+  double sure = 1e9;  // best wall time
+  double islemci = 1e9;
+  std::uint64_t tepe = 0;
+  std::uint64_t taban = 0;
+  double onbellek = 1e9;
+  double onbellek_islemci = 1e9;
+  std::uint64_t cevap = 0;
+  std::string ozet;
+  std::string hata;
+};
+
+void olcum_ekle(Olcum& o, const std::string& satir) {
+  std::istringstream s(satir);
+  Olcum yeni;
+  if (satir.starts_with("HATA ") ||
+      !(s >> yeni.sure >> yeni.islemci >> yeni.tepe >> yeni.taban >> yeni.onbellek >>
+        yeni.onbellek_islemci >> yeni.cevap >> yeni.ozet)) {
+    o.hata = satir.empty() ? "the listing process gave nothing" : satir;
+    return;
   }
-  return o;
+  o.sure = std::min(o.sure, yeni.sure);
+  o.islemci = std::min(o.islemci, yeni.islemci);
+  o.onbellek_islemci = std::min(o.onbellek_islemci, yeni.onbellek_islemci);
+  o.tepe = std::max(o.tepe, yeni.tepe);
+  o.taban = std::max(o.taban, yeni.taban);
+  o.onbellek = std::min(o.onbellek, yeni.onbellek);
+  o.cevap = yeni.cevap;
+  o.ozet = yeni.ozet;
 }
 
-double python_json_load(const fs::path& dosya) {
-  const std::string komut =
-      "python3 -c 'import json,sys,time; f=open(sys.argv[1],\"rb\"); t=time.perf_counter(); "
-      "json.load(f); print(time.perf_counter()-t)' '" +
-      dosya.string() + "'";
+std::string komut_ciktisi(const std::string& komut) {
   FILE* boru = popen(komut.c_str(), "r");
-  if (boru == nullptr) return -1;
-  char tampon[64] = {};
-  const bool okundu = std::fgets(tampon, sizeof tampon, boru) != nullptr;
+  if (boru == nullptr) return "";
+  std::string cikti;
+  char tampon[512];
+  while (std::fgets(tampon, sizeof tampon, boru) != nullptr) cikti += tampon;
   pclose(boru);
-  return okundu ? std::strtod(tampon, nullptr) : -1;
+  while (!cikti.empty() && cikti.back() == '\n') cikti.pop_back();
+  return cikti;
 }
 
-std::string olcum_metni(const Olcum& o, bool tepe_ile) {
-  if (!o.hata.empty()) return "FAILED: " + o.hata;
-  std::string s = sayi(o.sure * 1000, 1) + " ms";
-  if (tepe_ile) s += " (peak " + sayi(mb(o.tepe), 1) + " MB)";
-  return s;
+std::string tirnakla(const std::string& s) {
+  std::string sonuc = "'";
+  for (char c : s) sonuc += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return sonuc + "'";
+}
+
+// Wall and processor seconds of json.load in python3.
+std::pair<double, double> python_json_load(const fs::path& dosya) {
+  const std::string cikti = komut_ciktisi(
+      "python3 -c 'import json,sys,time; f=open(sys.argv[1],\"rb\"); t=time.perf_counter(); "
+      "c=time.process_time(); json.load(f); "
+      "print(time.perf_counter()-t, time.process_time()-c)' " +
+      tirnakla(dosya.string()));
+  std::istringstream s(cikti);
+  double duvar = -1, islemci_ = -1;
+  s >> duvar >> islemci_;
+  return {duvar, islemci_};
+}
+
+std::string ms(double saniye_) {
+  return sayi(saniye_ * 1000, 1) + " ms";
 }
 
 std::optional<Ayarlar> ayarlari_oku(int argc, char** argv) {
@@ -386,10 +456,10 @@ int calistir(const Ayarlar& a) {
   fs::remove(port_dosyasi);
   fs::remove_all(a.klasor / "sunucu");
   fs::create_directories(a.klasor / "sunucu");
-  const auto sunucu =
-      baslat({fs::canonical("/proc/self/exe").string(), "--sunucu", (a.klasor / "sunucu").string(),
-              port_dosyasi.string(), (a.klasor / "sertifika.pem").string(),
-              (a.klasor / "anahtar.pem").string()});
+  const std::string program = fs::canonical("/proc/self/exe").string();
+  const auto sunucu = baslat({program, "--sunucu", (a.klasor / "sunucu").string(),
+                              port_dosyasi.string(), (a.klasor / "sertifika.pem").string(),
+                              (a.klasor / "anahtar.pem").string()});
   if (!sunucu) return 1;
   int port = 0;
   for (int i = 0; i < 500 && port == 0; ++i) {
@@ -401,14 +471,12 @@ int calistir(const Ayarlar& a) {
     kill(*sunucu, SIGTERM);
     return 1;
   }
-  if (auto g = velto::http::guvenilir_ca_ekle(a.klasor / "sertifika.pem"); !g) {
-    std::cerr << g.error() << "\n";
-    kill(*sunucu, SIGTERM);
-    return 1;
-  }
 
   const Anahtarlar anahtarlar;
-  std::cout << "mod index listing, best of " << a.tur << " (peak: growth of resident memory during the call)\n";
+  const fs::path kok_dosyasi = a.klasor / "kok-anahtarlar.txt";
+  yaz(kok_dosyasi, anahtarlar.kok_metni());
+  std::cout << "mod index listing, best of " << a.tur << ", each listing in a new process; "
+            << "peak = growth of resident memory during the listing\n";
   bool hepsi_basarili = true;
   for (std::size_t n : a.projeler) {
     const std::string taban =
@@ -423,63 +491,44 @@ int calistir(const Ayarlar& a) {
       dizin_dosyasi = kok / "objects" / velto::sha256_hex(dizin);
     }
     const fs::path veri = a.klasor / "veri" / ("s" + std::to_string(n));
-    const velto::mods::DizinKaynagi kaynak{anahtarlar.kok_metni(), {taban + "{tag}/{file}"}, {}};
+    const std::string komut = tirnakla(program) + " --listele " + tirnakla(veri.string()) + " " +
+                              tirnakla(taban) + " " + tirnakla(kok_dosyasi.string()) + " " +
+                              tirnakla((a.klasor / "sertifika.pem").string());
 
-    // First listing into an empty data folder: refresh, download, write, parse, list, print.
-    const Olcum ilk = olc(a.tur, [&](Saat::duration& sure, std::uint64_t& tepe, std::string& h) {
+    Olcum ilk, disk;
+    for (int i = 0; i < a.tur; ++i) {
+      // First listing into an empty data folder: refresh, download, write, parse, list, print.
       fs::remove_all(veri);
       oyuncu_hazirla(veri, n);
-      velto::mods::mod_dizini_onbellegini_bosalt();
-      tepe_bellek_sifirla();
-      const std::uint64_t once = bellek("VmRSS:");
-      const auto bas = Saat::now();
-      const bool tamam = listele(veri, false, kaynak, true, h);
-      sure = Saat::now() - bas;
-      tepe = bellek("VmHWM:") - once;
-      return tamam;
-    });
-    // A new process's listing: empty cache, the index file on disk, answer printed.
-    std::string cevap;
-    const Olcum disk = olc(a.tur, [&](Saat::duration& sure, std::uint64_t& tepe, std::string& h) {
-      velto::mods::mod_dizini_onbellegini_bosalt();
-      cevap = std::string();
-      tepe_bellek_sifirla();
-      const std::uint64_t once = bellek("VmRSS:");
-      const auto bas = Saat::now();
-      const bool tamam = listele(veri, false, kaynak, true, h, &cevap);
-      sure = Saat::now() - bas;
-      tepe = bellek("VmHWM:") - once;
-      return tamam;
-    });
-    // The same process again within the reuse time: the answer is built, not printed.
-    const Olcum onbellek =
-        olc(a.tur * 3, [&](Saat::duration& sure, std::uint64_t& tepe, std::string& h) {
-          tepe_bellek_sifirla();
-          const std::uint64_t once = bellek("VmRSS:");
-          const auto bas = Saat::now();
-          const bool tamam = listele(veri, false, kaynak, false, h);
-          sure = Saat::now() - bas;
-          tepe = bellek("VmHWM:") - once;
-          return tamam;
-        });
-    double python = 1e9;
-    for (int i = 0; i < a.tur; ++i) python = std::min(python, python_json_load(dizin_dosyasi));
+      olcum_ekle(ilk, komut_ciktisi(komut));
+      // A new process with the index on disk.
+      olcum_ekle(disk, komut_ciktisi(komut));
+    }
+    double python = 1e9, python_islemci = 1e9;
+    for (int i = 0; i < a.tur; ++i) {
+      const auto [duvar, islemci_] = python_json_load(dizin_dosyasi);
+      python = std::min(python, duvar);
+      python_islemci = std::min(python_islemci, islemci_);
+    }
 
-    Json ozet = Json::parse(cevap.empty() ? "{}" : cevap, nullptr, false);
-    const std::size_t kart = ozet.is_object() && ozet.contains("modlar") ? ozet["modlar"].size() : 0;
-    std::cout << n << " projects, index " << sayi(mb(dizin_boyu), 1) << " MB (" << kart
-              << " cards, answer " << sayi(mb(cevap.size()), 1) << " MB, sha256 "
-              << velto::sha256_hex(cevap).substr(0, 16) << ")\n"
-              << "  first refresh:           " << olcum_metni(ilk, true) << "\n"
-              << "  listing from disk:       " << olcum_metni(disk, true) << "\n"
-              << "  listing from the cache:  " << olcum_metni(onbellek, true) << "\n"
-              << "  python3 json.load:       " << sayi(python * 1000, 1) << " ms\n"
-              << "  from disk / json.load:   " << sayi(disk.sure / python, 2)
-              << "   peak / index: " << sayi(static_cast<double>(disk.tepe) / static_cast<double>(dizin_boyu), 2)
-              << "\n";
-    hepsi_basarili = hepsi_basarili && ilk.hata.empty() && disk.hata.empty() &&
-                     onbellek.hata.empty();
-    velto::mods::mod_dizini_onbellegini_bosalt();
+    std::cout << n << " projects, index " << sayi(mb(dizin_boyu), 1) << " MB; answer "
+              << sayi(mb(disk.cevap), 2) << " MB, sha256 " << disk.ozet << "\n";
+    if (!ilk.hata.empty() || !disk.hata.empty()) {
+      std::cout << "  FAILED: " << ilk.hata << " " << disk.hata << "\n";
+      hepsi_basarili = false;
+      continue;
+    }
+    std::cout << "  first refresh:            " << ms(ilk.sure) << " (cpu " << ms(ilk.islemci)
+              << "), peak " << sayi(mb(ilk.tepe), 1) << " MB\n"
+              << "  listing from disk:        " << ms(disk.sure) << " (cpu " << ms(disk.islemci)
+              << "), peak " << sayi(mb(disk.tepe), 1) << " MB = "
+              << sayi(static_cast<double>(disk.tepe) / static_cast<double>(dizin_boyu), 2)
+              << " x the index (process before it " << sayi(mb(disk.taban), 1) << " MB)\n"
+              << "  listing from the cache:   " << ms(disk.onbellek) << " (cpu "
+              << ms(disk.onbellek_islemci) << ")\n"
+              << "  python3 json.load:        " << ms(python) << " (cpu " << ms(python_islemci)
+              << "); from disk / json.load: wall " << sayi(disk.sure / python, 2) << ", cpu "
+              << sayi(disk.islemci / python_islemci, 2) << "\n";
   }
   kill(*sunucu, SIGTERM);
   waitpid(*sunucu, nullptr, 0);
@@ -492,6 +541,9 @@ int calistir(const Ayarlar& a) {
 int main(int argc, char** argv) {
   if (argc == 6 && std::string_view(argv[1]) == "--sunucu") {
     return sunucu_calistir(argv[2], argv[3], argv[4], argv[5]);
+  }
+  if (argc == 6 && std::string_view(argv[1]) == "--listele") {
+    return listeleme_sureci(argv[2], argv[3], argv[4], argv[5], 5);
   }
   const auto ayarlar = ayarlari_oku(argc, argv);
   if (!ayarlar) {
