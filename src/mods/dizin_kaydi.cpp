@@ -117,6 +117,10 @@ class Okuyucu {
     }
     od::object kok;
     if (auto kod = belge.get_object().get(kok)) return hata(hata_metni(kod));
+    // Room for about as many records as an index of this size holds, so that the lists are not
+    // copied while they grow (room that stays unused is never touched).
+    icerik_.projeler.reserve(boy / 1024);
+    icerik_.surumler.reserve(boy / 512);
     for (auto alan_sonucu : kok) {
       od::field alan;
       if (auto kod = std::move(alan_sonucu).get(alan)) return hata(hata_metni(kod));

@@ -70,8 +70,7 @@ Sonuc<std::string> indir_ve_dogrula(const Secilen& s) {
   if (govde->size() != s.boyut || sha256_hex(*govde) != s.sha256) {
     return hata("İndirilen dosya dizindekiyle uyuşmuyor");
   }
-  if (auto imza = yazar_imzasini_dogrula(secenek(s.proje->anahtar), secenek(s.surum->dosya.imza),
-                                         *govde);
+  if (auto imza = anahtarla_dogrula(secenek(s.proje->anahtar), secenek(s.surum->dosya.imza), *govde);
       !imza) {
     return hata(imza.error());
   }

@@ -107,12 +107,12 @@ Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& do
                            std::string_view govde) {
   const std::string* anahtar = metin_uyesi(proje, "key");
   const std::string* imza = metin_uyesi(dosya, "signature");
-  return yazar_imzasini_dogrula(anahtar ? std::optional<std::string_view>(*anahtar) : std::nullopt,
-                                imza ? std::optional<std::string_view>(*imza) : std::nullopt, govde);
+  return anahtarla_dogrula(anahtar ? std::optional<std::string_view>(*anahtar) : std::nullopt,
+                           imza ? std::optional<std::string_view>(*imza) : std::nullopt, govde);
 }
 
-Bos yazar_imzasini_dogrula(std::optional<std::string_view> anahtar_metni,
-                           std::optional<std::string_view> imza_metni, std::string_view govde) {
+Bos anahtarla_dogrula(std::optional<std::string_view> anahtar_metni,
+                      std::optional<std::string_view> imza_metni, std::string_view govde) {
   if (!anahtar_metni) return {};
   if (!imza_metni) return hata("Paketin imzası eksik");
   auto anahtar = minisign_anahtari_coz(*anahtar_metni);

@@ -40,7 +40,7 @@ Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& do
                            std::string_view govde);
 // The same with the project's `key` and the file's `signature` as read from the index (none when
 // the member is absent).
-Bos yazar_imzasini_dogrula(std::optional<std::string_view> anahtar,
-                           std::optional<std::string_view> imza, std::string_view govde);
+Bos anahtarla_dogrula(std::optional<std::string_view> anahtar,
+                      std::optional<std::string_view> imza, std::string_view govde);
 
 }  // namespace velto::mods
