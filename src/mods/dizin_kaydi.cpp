@@ -77,8 +77,8 @@ namespace sj = simdjson;
 namespace od = simdjson::ondemand;
 using Oge = sj::dom::element;
 
-const std::string derinlik_hatasi =
-    "JSON nested deeper than " + std::to_string(en_derin_json) + " levels";
+// The wording of the other JSON readers; this parser does not name the byte.
+const std::string derinlik_hatasi = "nested deeper than " + std::to_string(en_derin_json) + " levels";
 
 std::string hata_metni(sj::error_code kod) {
   if (kod == sj::DEPTH_ERROR) return derinlik_hatasi;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/json.hpp"
 #include "base/sonuc.hpp"
 #include "mods/paket.hpp"
 
@@ -18,8 +19,8 @@
 // caller without copying.
 namespace velto::mods {
 
-// Containers nested deeper than this refuse the whole document; no real index comes near it.
-inline constexpr std::size_t en_derin_json = 512;
+// Containers nested deeper than this refuse the whole document, as with every JSON reader here.
+inline constexpr std::size_t en_derin_json = json_derinlik_siniri;
 
 // The bytes after the end that the parser may read (zeroed); see DolguluBaytlar.
 inline constexpr std::size_t json_dolgusu = 64;

@@ -517,7 +517,7 @@ TEST_F(Dizin, WhatTheReaderAccepts) {
   }
   mod_dizini_onbellegini_bosalt();
   ham_yayinla(R"({"schema":1,"x":)" + ic_ice(600) + "}");
-  EXPECT_EQ(liste_hatasi(), okunamadi + "JSON nested deeper than 512 levels");
+  EXPECT_EQ(liste_hatasi(), okunamadi + "nested deeper than 512 levels");
 }
 
 TEST_F(Dizin, DuplicateListsKeepTheLastOne) {
