@@ -5,7 +5,7 @@ set -euo pipefail
 
 paketler=(
   build-essential cmake ninja-build ccache pkg-config git
-  libcurl4-openssl-dev libssl-dev libsodium-dev nlohmann-json3-dev libtomlplusplus-dev
+  libcurl4-openssl-dev libssl-dev libsodium-dev nlohmann-json3-dev libsimdjson-dev libtomlplusplus-dev
   libzip-dev zipcmp zipmerge ziptool libasio-dev libcpp-httplib-dev
   zlib1g-dev libgtest-dev libgmock-dev googletest
   zip unzip openssl minisign curl ca-certificates

@@ -118,10 +118,10 @@ int main(int argc, char** argv) {
 
     Json satir;
     if (cevap) {
-      satir["sonuc"] = *cevap;
+      satir["sonuc"] = std::move(*cevap);  // a long answer (the mod list) is not copied
       kod = 0;
     } else {
-      satir["hata"] = cevap.error();
+      satir["hata"] = std::move(cevap.error());
     }
     std::cout << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
     uygulama.oyunun_bitmesini_bekle();
