@@ -1,15 +1,20 @@
 // velto-komut NAME [JSON]: runs one command of the launcher's command surface in this process.
 // Events go to standard error as JSON lines, the answer to standard output as one JSON line.
 // Exit code: 0 result, 1 error answer, 2 misuse of the tool.
+//
+// velto-komut --serve PORT: the browser mode (tarayici_kipi.hpp).
 
 #include <atomic>
+#include <cstdint>
 #include <future>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/komutlar.hpp"
+#include "tarayici_kipi.hpp"
 
 namespace {
 
@@ -45,13 +50,32 @@ class KomutUygulamasi : public velto::Uygulama {
 };
 
 int kullanim(const char* neden) {
-  std::cerr << "velto-komut: " << neden << "\nkullanım: velto-komut KOMUT [JSON-ARGÜMANLAR]\n";
+  std::cerr << "velto-komut: " << neden
+            << "\nkullanım: velto-komut KOMUT [JSON-ARGÜMANLAR]\n"
+               "          velto-komut --serve PORT\n";
   return 2;
+}
+
+// PORT of --serve: a decimal number from 0 to 65535.
+std::optional<std::uint16_t> port_oku(std::string_view metin) {
+  if (metin.empty() || metin.size() > 5) return std::nullopt;
+  unsigned deger = 0;
+  for (char c : metin) {
+    if (c < '0' || c > '9') return std::nullopt;
+    deger = deger * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (deger > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(deger);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "--serve") {
+    auto port = argc == 3 ? port_oku(argv[2]) : std::nullopt;
+    if (!port) return kullanim("--serve bir port numarası ister (0: boş bir port)");
+    return velto::tarayici_kipi(*port);
+  }
   if (argc < 2 || argc > 3) return kullanim("bir komut adı ve en fazla bir JSON argümanı gerekir");
 
   Json argumanlar = Json::object();

@@ -1,0 +1,48 @@
+#include "host/pencereyi_ac.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "host/iz.hpp"
+#include "host/kopru.hpp"
+#include "host/pencere.hpp"
+#include "shell/isci_havuzu.hpp"
+#include "shell/komutlar.hpp"
+
+namespace velto {
+
+int pencereyi_ac(const PencereSecenekleri& s) {
+  std::unique_ptr<Iz> iz;
+  if (s.iz_dosyasi) iz = std::make_unique<Iz>(*s.iz_dosyasi);
+
+  PencereOrtami ortam;
+  ortam.veri_klasoru = s.veri_dizini / "webview";
+  ortam.onbellek_klasoru = s.yerel_dizin / "webview-onbellek";
+  ortam.iz = iz.get();
+  auto pencere = pencere_olustur(pencere_ayarlari(s.kurulum_sayfasi, s.deneme), ortam);
+  if (!pencere) {
+    std::cerr << "VeltoMC Launcher açılamadı: " << pencere.error() << '\n';
+    return 1;
+  }
+
+  Kopru kopru(**pencere, s.deneme, iz.get());
+  // The pool is left behind on purpose when commands still run: joining it would keep a closed
+  // launcher alive until a download or an installation ends.
+  auto* havuz = new IsciHavuzu();
+  KomutYuzeyi komutlar(kopru, *havuz);
+  kopru.komutlari_bagla(komutlar);
+
+  const int kod = (*pencere)->calistir(kopru);
+  if (kopru.suren_komutlar() > 0) {
+    std::fflush(nullptr);
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(kod);
+  }
+  delete havuz;
+  return kod;
+}
+
+}  // namespace velto
