@@ -377,7 +377,7 @@
       ),
     );
     const genislik = (kelime.length * 6 - 1) * b;
-    return `<svg viewBox="0 0 ${genislik} ${9 * b}" width="${genislik}" height="${9 * b}" shape-rendering="crispEdges" fill="#101018">${kareler}</svg>`;
+    return `<svg viewBox="0 0 ${genislik} ${9 * b}" width="${genislik}" height="${9 * b}" shape-rendering="crispEdges">${kareler}</svg>`;
   }
   const oynaYazi = $('.oyna-yazi');
   function oynaGorunumu() {
