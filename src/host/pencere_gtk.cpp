@@ -280,8 +280,12 @@ void GtkPencere::sema_istegi(WebKitURISchemeRequest* istek, gpointer veri) {
       g_memory_input_stream_new_from_data(varlik->veri.data(), varlik->veri.size(), nullptr);
   WebKitURISchemeResponse* yanit =
       webkit_uri_scheme_response_new(akis, static_cast<gint64>(varlik->veri.size()));
-  webkit_uri_scheme_response_set_content_type(yanit, std::string(varlik->tur).c_str());
+  // WebKit takes the bare media type here; the charset goes in the header, or under nosniff a
+  // "text/css; charset=utf-8" would not count as a style sheet.
+  const std::string_view tur = varlik->tur.substr(0, varlik->tur.find(';'));
+  webkit_uri_scheme_response_set_content_type(yanit, std::string(tur).c_str());
   SoupMessageHeaders* basliklar = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(basliklar, "Content-Type", std::string(varlik->tur).c_str());
   soup_message_headers_append(basliklar, "Content-Security-Policy", p->politika_.c_str());
   soup_message_headers_append(basliklar, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(yanit, basliklar);
