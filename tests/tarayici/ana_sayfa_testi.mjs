@@ -81,7 +81,9 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, saat = false } = {
   sayfa.on('pageerror', (h) => hatalar.push(String(h)));
   const komutlar = komutlariIzle(sayfa);
   await sayfa.goto(s.sayfa('index.html'));
-  await sayfa.waitForFunction(() => !document.body.classList.contains('bekliyor'), null, { timeout: 20000 });
+  await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, {
+    timeout: 20000,
+  });
   return { sayfa, hatalar, komutlar, baglam };
 }
 
@@ -207,7 +209,9 @@ const durumlar = [
 
       // A reload finds the stored account and skips the form.
       await sayfa.reload();
-      await sayfa.waitForFunction(() => !document.body.classList.contains('bekliyor'), null, { timeout: 20000 });
+      await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, {
+    timeout: 20000,
+  });
       assert.equal(await sayfa.evaluate(() => document.body.classList.contains('girissiz')), false);
 
       // Logout returns to the form with the name prefilled and the password focused.
@@ -269,9 +273,12 @@ const durumlar = [
         body: JSON.stringify({ ad: 'kur_oyun', argumanlar: {} }),
       }).then((y) => y.json());
       assert.deepEqual(kur, { sonuc: null });
+      const yanit = sayfa.waitForResponse(
+        (r) => r.url().endsWith('/komut') && r.request().postData().includes('"oyun_kurulu"'),
+      );
       await sayfa.reload();
-      await sayfa.waitForFunction(() => !document.body.classList.contains('bekliyor'));
-      await sayfa.waitForTimeout(500);
+      assert.deepEqual(await (await yanit).json(), { sonuc: true });
+      await sayfa.waitForTimeout(300);
       assert.equal(await metin(sayfa, '#durum'), '✔ Oyun güncel');
     },
   ],
@@ -420,7 +427,7 @@ const durumlar = [
       await sayfa.check('#hareketsiz');
       assert.equal(await sayfa.evaluate(() => window.veltoHareketsiz), true);
       await Promise.all([sayfa.waitForNavigation(), sayfa.click('#tema-secim [data-tema="vadi"]')]);
-      await sayfa.waitForFunction(() => !document.body.classList.contains('bekliyor'));
+      await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'));
       assert.deepEqual(await sayfa.evaluate(() => JSON.parse(localStorage.getItem('velto'))), {
         tema: 'vadi',
         hareketsiz: true,
@@ -478,7 +485,8 @@ const durumlar = [
 async function guncellemeSayfasi(ad, { gec = false } = {}) {
   const h = await yerelHizmet(hizmetler, ['--launcher', '1.0.3'], path.join(gecici));
   kapanacaklar.push(h.bitir);
-  const o = ortam(ad, h.ortam);
+  // Minecraft stays unreachable: a fetched jar would reload the page (live scenes) meanwhile.
+  const o = ortam(ad, { ...h.ortam, VELTO_MOJANG: 'https://127.0.0.1:9' });
   const kurulu = path.join(o.VELTO_VERI, 'yerel', 'VeltoMC Launcher.exe');
   fs.mkdirSync(path.dirname(kurulu), { recursive: true });
   fs.copyFileSync(komut, kurulu);
@@ -502,11 +510,30 @@ async function guncellemeSayfasi(ad, { gec = false } = {}) {
   return { sayfa, komutlar };
 }
 
+// Each case closes its servers and pages when it ends; VELTO_DURUM picks cases by a part of
+// their names.
+async function temizle() {
+  while (kapanacaklar.length) await kapanacaklar.pop()();
+}
+const secilen = process.env.VELTO_DURUM;
+const calisacaklar = durumlar
+  .filter(([ad]) => !secilen || ad.includes(secilen))
+  .map(([ad, f]) => [
+    ad,
+    async () => {
+      try {
+        await f();
+      } finally {
+        await temizle();
+      }
+    },
+  ]);
+
 let kod = 1;
 try {
-  kod = await calistir(durumlar);
+  kod = await calistir(calisacaklar);
 } finally {
-  for (const k of kapanacaklar.reverse()) await k();
+  await temizle();
   await tarayici.close().catch(() => {});
   fs.rmSync(gecici, { recursive: true, force: true });
 }

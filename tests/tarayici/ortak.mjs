@@ -161,7 +161,7 @@ export function komutlariIzle(sayfa) {
 // variables and a function that ends the service.
 export async function yerelHizmet(program, argumanlar, klasor) {
   const { spawn } = await import('node:child_process');
-  const ortamDosyasi = path.join(klasor, `ortam-${path.basename(program)}.sh`);
+  const ortamDosyasi = path.join(fs.mkdtempSync(path.join(klasor, 'hizmet-')), 'ortam.sh');
   let hata = '';
   const p = izle(
     spawn(program, ['--ortam', ortamDosyasi, ...argumanlar], { stdio: ['ignore', 'ignore', 'pipe'] }),
