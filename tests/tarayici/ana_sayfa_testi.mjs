@@ -81,6 +81,8 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, saat = false } = {
   sayfa.on('pageerror', (h) => hatalar.push(String(h)));
   const komutlar = komutlariIzle(sayfa);
   await sayfa.goto(s.sayfa('index.html'));
+  // A page in the background is "minimised" for the launcher page (no rotation, no drawing).
+  await sayfa.bringToFront();
   await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, {
     timeout: 20000,
   });
@@ -132,10 +134,17 @@ function gelistiriciIstemcisi(ad, cikis) {
   ayarla(cikis);
   return {
     klasor,
-    kayit: () => JSON.parse(fs.readFileSync(path.join(program, 'sahte-istemci-kayit.json'), 'utf8')),
+    kayit: () => {
+      try {
+        return JSON.parse(fs.readFileSync(path.join(program, 'sahte-istemci-kayit.json'), 'utf8'));
+      } catch {
+        return null; // not written yet, or being replaced
+      }
+    },
     birak: () => fs.writeFileSync(birak, ''),
     yeniden: (kod) => {
       fs.rmSync(birak, { force: true });
+      fs.rmSync(path.join(program, 'sahte-istemci-kayit.json'), { force: true });
       ayarla(kod);
     },
   };
@@ -300,7 +309,9 @@ const durumlar = [
       assert.equal(komutlar.filter((k) => k.ad === 'oyna').length, 1);
       const oyna = komutlar.find((k) => k.ad === 'oyna').argumanlar;
       assert.deepEqual(oyna, { ad: 'Ponkari', sunucu: 'oyna.veltomc.com' });
-      assert.ok(istemci.kayit().argv.includes('oyna.veltomc.com'));
+      await bekle('the start recorded with the server', () => istemci.kayit()?.argv.includes('oyna.veltomc.com'), {
+        sure: 10000,
+      });
       assert.equal(await sayfa.getAttribute('.oyna-yazi', 'aria-label'), 'AÇIK');
       assert.ok(await sayfa.evaluate(() => document.querySelector('#oyna').classList.contains('acik')));
       await sayfa.click('#oyna');
@@ -322,7 +333,8 @@ const durumlar = [
       await sayfa.click('#oyna');
       await sayfa.locator('#durum', { hasText: 'Oyun çalışıyor' }).waitFor({ timeout: 30000 });
       assert.deepEqual(komutlar.filter((k) => k.ad === 'oyna')[1].argumanlar, { ad: 'Ponkari', sunucu: null });
-      assert.ok(!istemci.kayit().argv.includes('--server'));
+      // The client writes its record right after it started, a moment after oyna answered.
+      await bekle('the second start recorded', () => istemci.kayit()?.argv.includes('--name') && !istemci.kayit().argv.includes('--server'), { sure: 10000 });
       istemci.birak();
       await tostBekle(sayfa, 'Oyun hata ile kapandı (kod 1). Günlük: oyun-cikti.log', 30000);
       assert.equal(await metin(sayfa, '#durum'), '✔ Oyun güncel');
@@ -361,11 +373,17 @@ const durumlar = [
           }),
         );
       });
+      const cevap = sayfa.waitForResponse(
+        (r) => r.url().endsWith('/komut') && r.request().postData().includes('"ad":"oyna"'),
+        { timeout: 180000 },
+      );
       await sayfa.click('#oyna');
       // Another page is open when the progress comes: it brings the home page back.
       await sayfa.click('#yan .yan-dugme[data-no="1"]');
       await s.olay('kurulum', { yazi: 'Minecraft dosyaları indiriliyor', oran: 0.123 });
-      await sayfa.locator('#durum', { hasText: 'Oyun çalışıyor' }).waitFor({ timeout: 120000 });
+      // The installed stand-in client may end at once; the call itself must have succeeded.
+      assert.deepEqual(await (await cevap).json(), { sonuc: null });
+      await sayfa.waitForTimeout(300);
       const goruntuler = await sayfa.evaluate(() => window.goruntuler);
       assert.ok(goruntuler.length >= 3, JSON.stringify(goruntuler));
       assert.ok(goruntuler.some((g) => g.payload.yazi.includes(' · ')), 'a real event with a detail');
@@ -402,7 +420,7 @@ const durumlar = [
         assert.ok(Math.abs(k.ust) < 1);
         await sayfa.screenshot({ path: path.join(ekranKlasoru, `giris-${g}x${y}.png`) });
         await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
-        await sayfa.waitForTimeout(400);
+        await sayfa.waitForTimeout(1000);
         await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-${g}x${y}.png`) });
       }
       assert.equal(Math.round((1080 / 940) * 1000) / 1000, 1.149);

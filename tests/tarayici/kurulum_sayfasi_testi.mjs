@@ -95,7 +95,11 @@ async function sayfalarAc(s, { tut } = {}) {
   return sayfalar;
 }
 
-const ekran = (p, hal) => p.sayfa.screenshot({ path: path.join(ekranKlasoru, `kurulum-${hal}-${p.ad}.png`) });
+const ekran = async (p, hal) => {
+  await p.sayfa.bringToFront();
+  await p.sayfa.waitForTimeout(300);
+  return p.sayfa.screenshot({ path: path.join(ekranKlasoru, `kurulum-${hal}-${p.ad}.png`) });
+};
 const adimDurumu = (sayfa) =>
   sayfa.evaluate(() =>
     [...document.querySelectorAll('.adimlar li')].map((li) =>
