@@ -408,7 +408,8 @@ const durumlar = [
     async () => {
       const s = await sunucuAc('olcek');
       for (const [g, y] of [[1920, 1080], [1280, 720]]) {
-        const { sayfa } = await sayfaAc(s, { genislik: g, yukseklik: y });
+        // One page at a time: headless Chromium slows the timers of a page behind another.
+        const { sayfa, baglam } = await sayfaAc(s, { genislik: g, yukseklik: y });
         const k = await sayfa.evaluate(() => {
           const r = document.querySelector('#sahne').getBoundingClientRect();
           return { olcek: r.width / 1600, yukseklik: r.height / 940, sol: r.left, ust: r.top };
@@ -422,6 +423,7 @@ const durumlar = [
         await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
         await sayfa.waitForTimeout(1000);
         await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-${g}x${y}.png`) });
+        await baglam.close();
       }
       assert.equal(Math.round((1080 / 940) * 1000) / 1000, 1.149);
       assert.equal(Math.round((720 / 940) * 1000) / 1000, 0.766);
