@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const launcher = process.argv[2];
+const launcher = process.argv[2] && path.resolve(process.argv[2]);
 const turIndex = process.argv.indexOf('--tur');
 const turlar = turIndex > 0 ? Number(process.argv[turIndex + 1]) : 5;
 if (!launcher || !fs.existsSync(launcher)) {

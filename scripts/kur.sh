@@ -10,7 +10,7 @@ paketler=(
   libgtest-dev libgmock-dev googletest
   zip unzip openssl minisign curl ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev nodejs
-  chromium xvfb
+  chromium xvfb xdotool
 )
 # Some Node.js builds bring npm with them; Debian's comes as a package of its own.
 command -v npm >/dev/null || paketler+=(npm)

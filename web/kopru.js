@@ -43,28 +43,25 @@
     };
   }
 
+  // WebView2: a message carries a number, and the host posts back {no, cevap} with the same one.
+  // Events and resizes come as calls of window.__veltoKopru, as with WebKit.
   function webview2Kanali(webview) {
     let sonNo = 0;
     const bekleyenler = new Map();
     webview.addEventListener('message', (e) => {
       const m = e.data;
-      if (m && typeof m.no === 'number' && bekleyenler.has(m.no)) {
-        bekleyenler.get(m.no)(m.cevap);
-        bekleyenler.delete(m.no);
-      } else if (m && typeof m.olay === 'string') {
-        olayDagit(m.olay, m.veri);
-      } else if (m && m.boyut) {
-        boyutDagit();
-      }
+      if (!m || typeof m.no !== 'number' || !bekleyenler.has(m.no)) return;
+      bekleyenler.get(m.no)(m.cevap);
+      bekleyenler.delete(m.no);
     });
     return {
       gonder: (mesaj) =>
         new Promise((coz) => {
           const no = ++sonNo;
           bekleyenler.set(no, coz);
-          webview.postMessage({ ...mesaj, no });
+          webview.postMessage(JSON.stringify({ ...mesaj, no }));
         }),
-      hazir: () => webview.postMessage({ tur: 'hazir' }),
+      hazir: () => webview.postMessage(JSON.stringify({ tur: 'hazir', no: 0 })),
     };
   }
 

@@ -200,6 +200,9 @@ Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar
   auto dosya = YazmaDosyasi::olustur(gecici);
   if (!dosya) return hata(dosya_hatasi(hedef, dosya.error()));
   if (auto kod = dosya->yaz(baytlar)) return hata(dosya_hatasi(hedef, kod));
+  // On the disk before the name: after a power cut the target is the old file or the whole new
+  // one, never a renamed empty one.
+  if (auto kod = dosya->diske_isle()) return hata(dosya_hatasi(hedef, kod));
   if (auto kod = dosya->kapat()) return hata(dosya_hatasi(hedef, kod));
   if (auto kod = yeniden_adlandir(gecici, hedef)) return hata(dosya_hatasi(hedef, kod));
   return {};

@@ -70,9 +70,9 @@ std::error_code yeniden_adlandir(const std::filesystem::path& eski,
 // (velto-modlar.json -> velto-modlar.yeni); a name without extension gets ".yeni" appended.
 std::filesystem::path yeni_yolu(const std::filesystem::path& hedef);
 
-// Writes the bytes to yeni_yolu(hedef), without flushing, and renames it over `hedef`. On failure
-// the target is untouched, the sibling stays where it is, and the error is
-// "{hedef}: {system error text}".
+// Writes the bytes to yeni_yolu(hedef), flushes them to the disk and renames it over `hedef`, so
+// that a power cut leaves the old file or the new one, never an empty one. On failure the target
+// is untouched, the sibling stays where it is, and the error is "{hedef}: {system error text}".
 Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar);
 
 // The sibling for the flushed form: extension "json" replaced by "json.new"

@@ -123,7 +123,8 @@ void yayin_kaydet(const fs::path& yol, std::uint64_t numara) {
   auto dosya = YazmaDosyasi::olustur(yarim);
   if (!dosya) return;
   const std::string metin = std::to_string(numara);
-  if (dosya->yaz(metin) || dosya->kapat() || yeniden_adlandir(yarim, yol)) {
+  // Flushed before the rename: a later run trusts the number to refuse older manifests.
+  if (dosya->yaz(metin) || dosya->diske_isle() || dosya->kapat() || yeniden_adlandir(yarim, yol)) {
     fs::remove(yarim, kod);
   }
 }

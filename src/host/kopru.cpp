@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/json.hpp"
 #include "host/iz.hpp"
 #include "host/pencere.hpp"
 
@@ -37,10 +38,12 @@ Kopru::Kopru(Pencere& pencere, bool deneme, Iz* iz)
     : pencere_(pencere), deneme_(deneme), iz_(iz), pencere_ipligi_(std::this_thread::get_id()) {}
 
 void Kopru::mesaj_al(std::string_view mesaj, std::function<void(std::string)> yanitla) {
-  const Json m = Json::parse(mesaj, nullptr, false);
-  if (m.is_discarded() || !m.is_object() || !m.contains("tur") || !m["tur"].is_string()) {
+  auto okunan = sirali_json_oku(mesaj);
+  if (!okunan || !okunan->is_object() || !okunan->contains("tur") ||
+      !(*okunan)["tur"].is_string()) {
     return yanitla(hata_metni("Köprü iletisi anlaşılamadı"));
   }
+  const Json& m = *okunan;
   const std::string tur = m["tur"].get<std::string>();
   if (tur == "komut") return komut(m, std::move(yanitla));
   if (tur == "pencere" && m.contains("islem") && m["islem"].is_string()) {

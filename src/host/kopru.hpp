@@ -23,7 +23,9 @@ class Pencere;
 //                                                 -> {"sonuc": null, or the boolean of kucuk_mu}
 //   {"tur":"hazir"}   the page's scripts have run: the events held back are delivered now
 // Events go to the page as a call of window.__veltoKopru.olay(name, payload), a resize or a
-// change of the minimised state as window.__veltoKopru.boyut().
+// change of the minimised state as window.__veltoKopru.boyut(). How an answer travels back is the
+// toolkit's: WebKit answers the message itself; a web view without replies (WebView2) keeps the
+// number "no" that the bridge adds to each message and posts back {"no": n, "cevap": answer}.
 //
 // It is also the application that the commands act on (`Uygulama`): events and window requests
 // may come from any thread and are carried out on the window's thread.

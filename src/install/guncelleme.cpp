@@ -54,7 +54,7 @@ bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& o) {
   const fs::path indirilen = o.yerel / "indirme" / "launcher.exe";
   IlerlemeSayaci okunmayan_sayac{0};
   if (!dosya_indir(m.launcher.adres, indirilen, m.launcher.sha256, OzetTuru::sha256,
-                   okunmayan_sayac)) {
+                   okunmayan_sayac, m.launcher.boyut)) {
     return false;
   }
   const fs::path yeni = o.yerel / "yeni.exe";

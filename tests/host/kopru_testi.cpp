@@ -143,6 +143,10 @@ TEST_F(KopruTesti, SatirIciKomutlarVePencereIslemleriHemenYanitlanir) {
       EXPECT_TRUE(pencere.islemler.empty()) << d.ad;
     }
   }
+  // A page message nested too deep for the reader is refused like any unreadable one.
+  const std::string derin = R"({"tur":"komut","ad":"surum","argumanlar":{"a":)" +
+                            std::string(600, '[') + std::string(600, ']') + "}}";
+  EXPECT_EQ(gonder(derin), std::vector<std::string>{R"({"hata":"Köprü iletisi anlaşılamadı"})"});
   EXPECT_EQ(pencere.isle(), 0u);
   EXPECT_EQ(kopru.suren_komutlar(), 0u);
 }

@@ -19,6 +19,7 @@ const cocuklar = new Set();
 export function izle(cocuk) {
   cocuklar.add(cocuk);
   cocuk.on('exit', () => cocuklar.delete(cocuk));
+  cocuk.on('error', (hata) => console.log(`başlatılamadı: ${hata.message}`));
   return cocuk;
 }
 export function hepsiniBitir() {

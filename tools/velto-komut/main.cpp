@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.hpp"
 #include "shell/komutlar.hpp"
 #include "tarayici_kipi.hpp"
 
@@ -80,8 +81,9 @@ int main(int argc, char** argv) {
 
   Json argumanlar = Json::object();
   if (argc == 3) {
-    argumanlar = Json::parse(argv[2], nullptr, false);
-    if (argumanlar.is_discarded()) return kullanim("argümanlar geçerli JSON değil");
+    auto okunan = velto::sirali_json_oku(argv[2]);
+    if (!okunan) return kullanim("argümanlar geçerli JSON değil");
+    argumanlar = std::move(*okunan);
   }
 
   KomutUygulamasi uygulama;

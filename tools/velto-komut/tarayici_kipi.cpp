@@ -17,6 +17,7 @@
 #include <sodium.h>
 
 #include "base/hex.hpp"
+#include "base/json.hpp"
 #include "host/varliklar.hpp"
 #include "shell/komutlar.hpp"
 
@@ -162,11 +163,12 @@ int tarayici_kipi(std::uint16_t istenen_port) {
     if (!anahtar_dogru_mu(istek.get_header_value("X-Velto-Anahtar"), anahtar)) {
       return reddet(yanit, 403);
     }
-    const Json govde = Json::parse(istek.body, nullptr, false);
-    if (govde.is_discarded() || !govde.is_object() || !govde.contains("ad") ||
-        !govde["ad"].is_string()) {
+    auto okunan = sirali_json_oku(istek.body);
+    if (!okunan || !okunan->is_object() || !okunan->contains("ad") ||
+        !(*okunan)["ad"].is_string()) {
       return reddet(yanit, 400);
     }
+    const Json& govde = *okunan;
     const Json argumanlar = govde.contains("argumanlar") ? govde["argumanlar"] : Json::object();
     std::promise<Cevap> soz;
     auto gelecek = soz.get_future();
@@ -188,11 +190,12 @@ int tarayici_kipi(std::uint16_t istenen_port) {
     if (!anahtar_dogru_mu(istek.get_header_value("X-Velto-Anahtar"), anahtar)) {
       return reddet(yanit, 403);
     }
-    const Json govde = Json::parse(istek.body, nullptr, false);
-    if (govde.is_discarded() || !govde.is_object() || !govde.contains("olay") ||
-        !govde["olay"].is_string()) {
+    auto okunan = sirali_json_oku(istek.body);
+    if (!okunan || !okunan->is_object() || !okunan->contains("olay") ||
+        !(*okunan)["olay"].is_string()) {
       return reddet(yanit, 400);
     }
+    const Json& govde = *okunan;
     uygulama.olay_gonder(govde["olay"].get<std::string>(),
                          govde.contains("veri") ? govde["veri"] : Json(nullptr));
     yanit.set_content("{}", "application/json");
