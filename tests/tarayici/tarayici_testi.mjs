@@ -167,7 +167,10 @@ const durumlar = [
       const yanit = await sayfa.goto(adres);
       assert.equal(yanit.headers()['content-security-policy'], politika(koken));
 
-      await sayfa.locator('#surum', { hasText: 'Sürüm 1.0.2' }).waitFor({ timeout: 20000 });
+      // The settings panel shows the version (the panel itself stays closed).
+      await sayfa
+        .locator('#ayar-surum', { hasText: 'Sürüm 1.0.2' })
+        .waitFor({ state: 'attached', timeout: 20000 });
       assert.equal(await sayfa.evaluate(() => invoke('surum')), '1.0.2');
       assert.equal(
         await sayfa.evaluate(() => invoke('yok').then(() => 'yanıtlandı', (h) => h)),
@@ -187,7 +190,7 @@ const durumlar = [
       await sayfa.waitForFunction(() => window.gelenler.length > 0, null, { timeout: 10000 });
       assert.deepEqual(await sayfa.evaluate(() => window.gelenler), [{ event: 'oyun-kapandi', payload: 1 }]);
       await sayfa
-        .locator('#durum', { hasText: 'Oyun hata ile kapandı (kod 1). Günlük: oyun-cikti.log' })
+        .locator('#tost', { hasText: 'Oyun hata ile kapandı (kod 1). Günlük: oyun-cikti.log' })
         .waitFor({ timeout: 10000 });
 
       // Reloaded, the page finds its secret again and keeps working.
