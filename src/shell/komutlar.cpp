@@ -62,10 +62,6 @@ bool secimli_mi(ArgumanTuru tur) {
   return tur == secimli_metin || tur == json;
 }
 
-Cevap henuz_yok(const Argumanlar&, Uygulama&) {
-  return metin_hatasi("Bu komut bu sürümde henüz çalışmıyor");
-}
-
 // Starts the installed copy and ends this process when it started; otherwise the caller's page
 // stays open and gets null.
 Cevap kurulu_kopyayi_baslat_ve_cik(Uygulama& uygulama, std::vector<std::string> argumanlar) {
