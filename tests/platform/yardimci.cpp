@@ -12,6 +12,7 @@
 
 #include "platform/dosya.hpp"
 #include "platform/klasorler.hpp"
+#include "platform/surec.hpp"
 #include "platform/tek_kopya.hpp"
 #include "platform/yollar.hpp"
 
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
     return kilit->zaten_vardi() ? 1 : 0;
   }
   if (gorev == "kimlik") {  // this process's id as the platform layer gives it
-    std::printf("%u\n", static_cast<unsigned>(bu_surecin_kimligi()));
+    std::printf("%u\n", static_cast<unsigned>(velto::platform::bu_surecin_kimligi()));
     return 0;
   }
   if (gorev == "one_getir") return pencereyi_one_getir(a.at(2)) ? 0 : 1;
