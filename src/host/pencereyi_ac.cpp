@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "host/iz.hpp"
 #include "host/kopru.hpp"
 #include "host/pencere.hpp"
+#include "platform/tek_kopya.hpp"
 #include "shell/isci_havuzu.hpp"
 #include "shell/komutlar.hpp"
 
@@ -25,6 +27,20 @@ int pencereyi_ac(const PencereSecenekleri& s) {
   if (!pencere) {
     std::cerr << "VeltoMC Launcher açılamadı: " << pencere.error() << '\n';
     return 1;
+  }
+
+  // A second start of the launcher finds this window by its title and asks it to the front.
+  // The installer page's window carries another title and is never looked for.
+  std::optional<platform::PencereIlani> ilan;
+  if (!s.kurulum_sayfasi) {
+    Pencere& p = **pencere;
+    auto ilan_edildi = platform::PencereIlani::ilan_et(pencere_ayarlari(false, s.deneme).baslik, [&p] {
+      p.ana_iplige_gonder([&p] {
+        p.geri_getir();
+        p.odakla();
+      });
+    });
+    if (ilan_edildi) ilan.emplace(std::move(*ilan_edildi));
   }
 
   Kopru kopru(**pencere, s.deneme, iz.get());

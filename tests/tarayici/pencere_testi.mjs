@@ -101,8 +101,14 @@ function baslat(ad, ekOrtam) {
     VELTO_PENCERE_IZI: path.join(ev, 'iz.jsonl'),
     ...ekOrtam,
   });
+  // A copy in a build output folder named "target" runs in place: no installer page, no
+  // hand-over, so the launcher page itself opens in normal mode.
+  const kopya = path.join(ev, 'target', path.basename(launcher));
+  fs.mkdirSync(path.dirname(kopya), { recursive: true });
+  fs.copyFileSync(launcher, kopya);
+  fs.chmodSync(kopya, 0o755);
   let hata = '';
-  const p = izle(spawn(launcher, [], { cwd: calisma, env: ortam, stdio: ['ignore', 'ignore', 'pipe'] }));
+  const p = izle(spawn(kopya, [], { cwd: calisma, env: ortam, stdio: ['ignore', 'ignore', 'pipe'] }));
   p.stderr.on('data', (d) => (hata += d));
   return { ev, iz: ortam.VELTO_PENCERE_IZI, p, hata: () => hata };
 }
