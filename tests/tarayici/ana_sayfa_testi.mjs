@@ -349,6 +349,9 @@ const durumlar = [
       const h = await yerelHizmet(hizmetler, [], path.join(gecici));
       kapanacaklar.push(h.bitir);
       const s = await sunucuAc('kurulum', h.ortam);
+      // The game jar fetched first: otherwise the page's own jar_hazirla fetches it from the
+      // local Mojang stand-in and reloads the page for the scenes in the middle of this test.
+      await komutVar(s, 'jar_hazirla', {});
       const { sayfa, hatalar } = await sayfaAc(s);
       await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
 
