@@ -4,30 +4,17 @@
 
 #include "dist/indir.hpp"
 #include "platform/dosya.hpp"
+#include "platform/surec.hpp"
 #include "platform/yollar.hpp"
 #include "shell/baslangic.hpp"
 #include "shell/ortam.hpp"
 #include "shell/sabitler.hpp"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace velto {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::uint32_t bu_surecin_kimligi() {
-#ifdef _WIN32
-  return static_cast<std::uint32_t>(GetCurrentProcessId());
-#else
-  return static_cast<std::uint32_t>(::getpid());
-#endif
-}
 
 std::error_code dosya_tasi(const fs::path& eski, const fs::path& yeni) {
   platform::SistemSonucu<void> tasindi = platform::yerine_tasi(eski, yeni);
@@ -42,7 +29,7 @@ GuncellemeOrtami GuncellemeOrtami::varsayilan() {
       .yerel = yerel_dizin(),
       .kurulu = kurulu_exe(),
       .calisan = calisan ? *calisan : fs::path(),
-      .surec_kimligi = bu_surecin_kimligi(),
+      .surec_kimligi = platform::bu_surecin_kimligi(),
       .tasi = dosya_tasi,
   };
 }
