@@ -1,11 +1,44 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised) and runs the batch download benchmark: about 4,000 small and
-# 60 large files over HTTPS from 127.0.0.1, downloaded by toplu_indir with 24 workers and by
-# curl --parallel as the baseline. The served files (about 700 MB) are made once and kept in
-# build/bench/indirme-veri. Extra arguments go to the program (e.g. --tur 5, --isci 8).
+# Builds the benchmarks (optimised) and runs them; each prints its figures.
+#
+#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere] [ARGS...]
+#
+# indirme: the batch download benchmark: about 4,000 small and 60 large files over HTTPS from
+#   127.0.0.1, downloaded by toplu_indir with 24 workers and by curl --parallel as the baseline.
+#   The served files (about 700 MB) are made once and kept in build/bench/indirme-veri. ARGS go
+#   to the program (e.g. --tur 5, --isci 8).
+# durum: 20 concurrent server list pings against local servers with delays of 0 to 950 ms.
+# dokular: the 138 theme textures read from a 30 MB client jar.
+# dizin: signed mod indexes of 1,000, 10,000 and 30,000 projects listed by mod_listesi, next to
+#   python3's json.load of the same files. ARGS go to the program (e.g. --tur 5, --projeler 30000).
+# pencere: the optimised launcher under Xvfb, time to the page's first command call and the
+#   memory (PSS) of the launcher with its web processes.
+# Without a name all five run (ARGS then go to indirme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
+secim="hepsi"
+if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere)$ ]]; then
+  secim="$1"
+  shift
+fi
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target indirme_bench
-build/bench/bench/indirme_bench --klasor build/bench/indirme-veri --tur 3 "$@"
+cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
+  dizin_bench veltomc-launcher
+if [[ "$secim" == hepsi || "$secim" == indirme ]]; then
+  build/bench/bench/indirme_bench --klasor build/bench/indirme-veri --tur 3 "$@"
+fi
+if [[ "$secim" == hepsi || "$secim" == durum ]]; then
+  build/bench/bench/durum_bench
+fi
+if [[ "$secim" == hepsi || "$secim" == dokular ]]; then
+  build/bench/bench/dokular_bench
+fi
+if [[ "$secim" == dizin ]]; then
+  build/bench/bench/dizin_bench --klasor build/bench/dizin-veri "$@"
+elif [[ "$secim" == hepsi ]]; then
+  build/bench/bench/dizin_bench --klasor build/bench/dizin-veri
+fi
+if [[ "$secim" == hepsi || "$secim" == pencere ]]; then
+  node bench/pencere_bench.mjs "build/bench/src/host/VeltoMC Launcher" --tur 5
+fi

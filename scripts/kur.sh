@@ -5,11 +5,15 @@ set -euo pipefail
 
 paketler=(
   build-essential cmake ninja-build ccache pkg-config git
-  libcurl4-openssl-dev libssl-dev libsodium-dev nlohmann-json3-dev libtomlplusplus-dev
+  libcurl4-openssl-dev libssl-dev libsodium-dev nlohmann-json3-dev libsimdjson-dev libtomlplusplus-dev
   libzip-dev zipcmp zipmerge ziptool libasio-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev googletest
+  zlib1g-dev libgtest-dev libgmock-dev googletest
   zip unzip openssl minisign curl ca-certificates
+  libgtk-3-dev libwebkit2gtk-4.1-dev nodejs
+  chromium xvfb xdotool
 )
+# Some Node.js builds bring npm with them; Debian's comes as a package of its own.
+command -v npm >/dev/null || paketler+=(npm)
 # "kur.sh windows": also the mingw-w64 cross compiler and Wine for the Windows platform tests.
 if [[ "${1:-}" == "windows" ]]; then
   paketler+=(g++-mingw-w64-x86-64-posix wine wine64)
@@ -23,10 +27,18 @@ eksik=()
 for p in "${paketler[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || eksik+=("$p")
 done
-[[ ${#eksik[@]} -eq 0 ]] && exit 0
+if [[ ${#eksik[@]} -gt 0 ]]; then
+  yetki=()
+  [[ $(id -u) -ne 0 ]] && yetki=(sudo)
+  echo "Kuruluyor: ${eksik[*]}" >&2
+  "${yetki[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${yetki[@]}" apt-get install -y -qq --no-install-recommends "${eksik[@]}"
+fi
 
-yetki=()
-[[ $(id -u) -ne 0 ]] && yetki=(sudo)
-echo "Kuruluyor: ${eksik[*]}" >&2
-"${yetki[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${yetki[@]}" apt-get install -y -qq --no-install-recommends "${eksik[@]}"
+# The page packages (three.js, the fonts) and the browser test driver, exactly as the lock file
+# names them; again only when the installed set differs from the lock.
+cd "$(dirname "$0")/.."
+if ! cmp -s package-lock.json node_modules/.velto-kilit 2>/dev/null; then
+  npm ci --no-audit --no-fund --ignore-scripts
+  cp package-lock.json node_modules/.velto-kilit
+fi

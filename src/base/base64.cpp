@@ -58,6 +58,11 @@ std::string base64_yaz(std::string_view baytlar) {
 }
 
 Sonuc<std::string> base64_coz(std::string_view metin) {
+  // libsodium decodes some bytes outside the alphabet (0x80 and above) like '/', which would give
+  // one value several spellings; every byte is checked here first.
+  for (unsigned char c : metin) {
+    if (!alfabede(c) && c != '=') return hata(hata_nedeni(metin));
+  }
   ic::sodyum_hazirla();
   std::string baytlar(metin.size() / 4 * 3 + 3, '\0');
   std::size_t uzunluk = 0;

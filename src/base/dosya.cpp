@@ -75,8 +75,9 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
   }
 }
 
-Sonuc<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(const std::filesystem::path& yol) {
-  auto acildi = platform::DosyaTutamaci::ac(yol, platform::Acilis::bosalt);
+Sonuc<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(const std::filesystem::path& yol,
+                                                          platform::Erisim erisim) {
+  auto acildi = platform::DosyaTutamaci::ac(yol, platform::Acilis::bosalt, erisim);
   if (!acildi) return Beklenmeyen(acildi.error());
   return YazmaDosyasi(std::move(*acildi));
 }
@@ -125,8 +126,8 @@ std::filesystem::path json_new_yolu(const std::filesystem::path& hedef) {
 }
 
 std::error_code yerine_yaz(const std::filesystem::path& gecici, const std::filesystem::path& hedef,
-                           std::string_view baytlar, Isleme isleme) {
-  auto dosya = YazmaDosyasi::olustur(gecici);
+                           std::string_view baytlar, Isleme isleme, platform::Erisim erisim) {
+  auto dosya = YazmaDosyasi::olustur(gecici, erisim);
   if (!dosya) return dosya.error();
   if (auto kod = dosya->yaz(baytlar)) return kod;
   if (isleme == Isleme::diske) {
@@ -136,10 +137,15 @@ std::error_code yerine_yaz(const std::filesystem::path& gecici, const std::files
   return yeniden_adlandir(gecici, hedef);
 }
 
+std::error_code atomik_yaz_yeni_kodlu(const std::filesystem::path& hedef, std::string_view baytlar,
+                                      platform::Erisim erisim) {
+  // On the disk before the name: after a power cut the target is the old file or the whole new
+  // one, never a renamed empty one.
+  return yerine_yaz(yeni_yolu(hedef), hedef, baytlar, Isleme::diske, erisim);
+}
+
 Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar) {
-  if (auto kod = yerine_yaz(yeni_yolu(hedef), hedef, baytlar, Isleme::yok)) {
-    return hata(dosya_hatasi(hedef, kod));
-  }
+  if (auto kod = atomik_yaz_yeni_kodlu(hedef, baytlar)) return hata(dosya_hatasi(hedef, kod));
   return {};
 }
 

@@ -45,7 +45,9 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
 class YazmaDosyasi {
  public:
   // Creates the file or truncates an existing one.
-  static Sonuc<YazmaDosyasi, std::error_code> olustur(const std::filesystem::path& yol);
+  // Creates the file or truncates an existing one.
+  static Sonuc<YazmaDosyasi, std::error_code> olustur(
+      const std::filesystem::path& yol, platform::Erisim erisim = platform::Erisim::varsayilan);
 
   YazmaDosyasi(YazmaDosyasi&& diger) noexcept;
   YazmaDosyasi& operator=(YazmaDosyasi&& diger) noexcept;
@@ -76,18 +78,24 @@ enum class Isleme { yok, diske };
 
 // The one whole-file writer: creates or empties `gecici`, writes all bytes, flushes them to the
 // disk when asked, closes it and renames it over `hedef`. Gives the first system error and
-// cleans nothing up: each caller decides what happens to `gecici` after a failure.
+// cleans nothing up: each caller decides what happens to `gecici` after a failure. `erisim` says
+// who may read the new file.
 std::error_code yerine_yaz(const std::filesystem::path& gecici, const std::filesystem::path& hedef,
-                           std::string_view baytlar, Isleme isleme);
+                           std::string_view baytlar, Isleme isleme,
+                           platform::Erisim erisim = platform::Erisim::varsayilan);
 
 // The sibling that a file is written through: its extension replaced by "yeni"
 // (velto-modlar.json -> velto-modlar.yeni); a name without extension gets ".yeni" appended.
 std::filesystem::path yeni_yolu(const std::filesystem::path& hedef);
 
-// Writes the bytes to yeni_yolu(hedef), without flushing, and renames it over `hedef`. On failure
-// the target is untouched, the sibling stays where it is, and the error is
-// "{hedef}: {system error text}".
+// Writes the bytes to yeni_yolu(hedef), flushes them to the disk and renames it over `hedef`, so
+// that a power cut leaves the old file or the new one, never an empty one. On failure the target
+// is untouched, the sibling stays where it is, and the error is "{hedef}: {system error text}".
 Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar);
+
+// The same, giving the system's error code alone, for callers that word their own message.
+std::error_code atomik_yaz_yeni_kodlu(const std::filesystem::path& hedef, std::string_view baytlar,
+                                      platform::Erisim erisim = platform::Erisim::varsayilan);
 
 // The sibling for the flushed form: extension "json" replaced by "json.new"
 // (roles.json -> roles.json.new).

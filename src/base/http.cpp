@@ -139,15 +139,18 @@ struct Ayar {
   long baglanti_ms;
   long toplam_ms;      // 0: no limit on the whole request
   long yonlendirme;    // redirects followed at most; 0: not followed
-  bool yalniz_https;   // also after redirects
   bool okuma_bekcisi;  // per-read time-out
   bool kullanici_araci;
   bool yeni_istemci;  // behaves as a client of its own: no connection or TLS session reused
 };
 
-constexpr Ayar indirme_ayari{10'000, 0, 5, false, true, true, false};
-constexpr Ayar sinirli_ayar{30'000, 90'000, 5, true, false, false, true};
-constexpr Ayar api_ayari{8'000, 40'000, 0, false, false, true, false};
+constexpr Ayar indirme_ayari{10'000, 0, 5, true, true, false};
+constexpr Ayar sinirli_ayar{30'000, 90'000, 5, false, false, true};
+constexpr Ayar api_ayari{8'000, 40'000, 0, false, true, false};
+
+// Below this many bytes a second over a whole read time-out, a body counts as stalled: a server
+// that sends a byte now and then would otherwise reset the per-read limit forever.
+constexpr curl_off_t en_dusuk_hiz = 1'024;
 
 // ---- One transfer ----------------------------------------------------------------------------
 
@@ -165,6 +168,9 @@ struct Aktarim {
   bool baglandi = false;  // the connection of the current request is up
   Saat::time_point son_veri = Saat::now();
   curl_off_t son_alinan = 0;
+  // The body's speed is measured over windows of one read time-out each.
+  Saat::time_point pencere_basi = Saat::now();
+  curl_off_t pencere_alinan = 0;
   char hata_tamponu[CURL_ERROR_SIZE] = {};
 };
 
@@ -237,7 +243,8 @@ int baglanti_hazir(void* kullanici, char*, char*, int, int) {
 }
 
 // libcurl has no per-read time-out; it calls this at least about once a second, so the clock of
-// the last byte decides.
+// the last byte decides. Once the body flows, a body slower than en_dusuk_hiz over a whole read
+// time-out is stalled too.
 int ilerleme(void* kullanici, curl_off_t, curl_off_t alinan, curl_off_t, curl_off_t) {
   auto* a = static_cast<Aktarim*>(kullanici);
   const auto simdi = Saat::now();
@@ -247,9 +254,24 @@ int ilerleme(void* kullanici, curl_off_t, curl_off_t alinan, curl_off_t, curl_of
     a->son_alinan = alinan;
     a->son_veri = simdi;
   }
-  if (simdi - a->son_veri < a->okuma_suresi) return 0;
-  a->durgun = true;
-  return 1;
+  if (simdi - a->son_veri >= a->okuma_suresi) {
+    a->durgun = true;
+    return 1;
+  }
+  if (!a->son_yanit) {
+    a->pencere_basi = simdi;
+    a->pencere_alinan = alinan;
+    return 0;
+  }
+  if (simdi - a->pencere_basi < a->okuma_suresi) return 0;
+  const curl_off_t en_az = en_dusuk_hiz * a->okuma_suresi.count() / 1000;
+  if (alinan - a->pencere_alinan < en_az) {
+    a->durgun = true;
+    return 1;
+  }
+  a->pencere_basi = simdi;
+  a->pencere_alinan = alinan;
+  return 0;
 }
 
 std::string okuma_hatasi_turu(const Aktarim& a, CURLcode kod) {
@@ -311,6 +333,9 @@ struct Istek {
 HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Istek& istek,
                          const AkisDinleyici& dinleyici) {
   if (h == nullptr) return Beklenmeyen(Hata{HataTuru::cevap_yok, "out of memory"});
+  if (!harfleri_esit_baslar(istek.adres, "https://")) {
+    return Beklenmeyen(Hata{HataTuru::cevap_yok, "only https addresses are fetched"});
+  }
   Aktarim a;
   a.tutamac = h;
   a.ayar = &ayar;
@@ -343,9 +368,10 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
   if (toplam > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, toplam);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, ayar.yonlendirme > 0 ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, ayar.yonlendirme);
-  const char* protokoller = ayar.yalniz_https ? "https" : "http,https";
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protokoller);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protokoller);
+  // HTTPS alone, for the request and every redirect, in every client: some documents (the Java
+  // runtime list) are not signed, and plain http would let anyone on the path choose them.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   if (ayar.kullanici_araci) curl_easy_setopt(h, CURLOPT_USERAGENT, kullanici_araci);
   if (basliklar.liste != nullptr) curl_easy_setopt(h, CURLOPT_HTTPHEADER, basliklar.liste);
   if (govdeli) {

@@ -12,11 +12,15 @@
 
 #include "core/sonuc.hpp"
 
-// One wrapper over libcurl with the three client configurations of the launcher:
+// One wrapper over libcurl with the three client configurations of the launcher. Every client
+// speaks HTTPS only, for the request and for every redirect; an http address fails as "no answer"
+// with the text "only https addresses are fetched", and a redirect to one fails without a request.
 //  - the download client: one per process, shared by all threads, follows up to 5 redirects,
-//    connect time-out 10 s, read time-out 30 s per read, no limit on a whole download;
-//  - the bounded fetch: its own client per call, HTTPS only (also after redirects), connect 30 s,
-//    whole request 90 s, up to 5 redirects, a body limit;
+//    connect time-out 10 s, read time-out 30 s per read, no limit on a whole download; a body
+//    that brings less than 1 KiB a second over a whole read time-out (a trickle) counts as a read
+//    time-out too;
+//  - the bounded fetch: its own client per call, connect 30 s, whole request 90 s, up to 5
+//    redirects, a body limit;
 //  - the API client: one per process, connect 8 s, whole request 40 s unless the request names
 //    its own, no redirects.
 // Certificates are checked against the system's store; SSL_CERT_FILE and SSL_CERT_DIR, when set,

@@ -32,8 +32,38 @@ class CiftUyeBekcisi {
   std::vector<std::set<std::string>> acik_nesneler_;
 };
 
+// The first byte at which arrays and objects are open more than `json_derinlik_siniri` deep, if
+// any. Copying, printing and destroying a value recurse once per level, so a few hundred
+// kilobytes of "[[[[..." would overflow the stack long after parsing. Brackets inside strings do
+// not count; text that is not JSON is left to the parser.
+std::optional<std::size_t> cok_derin(std::string_view metin) {
+  std::size_t derinlik = 0;
+  bool metinde = false;
+  for (std::size_t i = 0; i < metin.size(); ++i) {
+    const char c = metin[i];
+    if (metinde) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        metinde = false;
+      }
+    } else if (c == '"') {
+      metinde = true;
+    } else if (c == '[' || c == '{') {
+      if (++derinlik > json_derinlik_siniri) return i;
+    } else if ((c == ']' || c == '}') && derinlik > 0) {
+      --derinlik;
+    }
+  }
+  return std::nullopt;
+}
+
 template <class J>
 Sonuc<J> oku(std::string_view metin, CiftUye cift) {
+  if (auto konum = cok_derin(metin)) {
+    return hata("nested deeper than " + std::to_string(json_derinlik_siniri) +
+                " levels at byte " + std::to_string(*konum));
+  }
   try {
     if (cift == CiftUye::son_kalir) return J::parse(metin);
     return J::parse(metin, CiftUyeBekcisi<J>());

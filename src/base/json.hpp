@@ -4,6 +4,7 @@
 // so only the files that really work with JSON values include <nlohmann/json.hpp> themselves.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,9 +19,13 @@ namespace velto {
 // or reading fails with "duplicate member \"name\"".
 enum class CiftUye { son_kalir, hata };
 
+// Arrays and objects open inside each other at most this deep; real documents stay far below.
+inline constexpr std::size_t json_derinlik_siniri = 512;
+
 // Parses one JSON value; only whitespace may follow it. The error is the reader's own text, which
 // names the line and column ("[json.exception.parse_error.101] parse error at line 1, column 5:
-// ...").
+// ..."), or "nested deeper than 512 levels at byte {offset}" for deeper input, which is refused
+// before it is parsed. Every JSON document the program reads goes through here.
 Sonuc<nlohmann::json> json_oku(std::string_view metin, CiftUye cift = CiftUye::son_kalir);
 // The same, keeping the members of objects in the order of the text.
 Sonuc<nlohmann::ordered_json> sirali_json_oku(std::string_view metin,

@@ -1,5 +1,6 @@
 #include "indirme/indir.hpp"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <iostream>
@@ -51,8 +52,8 @@ IndirmeHatasi dosya_hatasi(const std::error_code& kod) {
 // One attempt of dosya_indir: the partial file, the digest and the bytes it added to the counter.
 class Deneme {
  public:
-  Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac)
-      : hedef_(hedef), ozet_(tur), sayac_(sayac) {}
+  Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut)
+      : hedef_(hedef), ozet_(tur), sayac_(sayac), boyut_(boyut) {}
 
   IndirmeSonucu calistir(const std::string& adres, const std::string& beklenen) {
     http::AkisDinleyici dinleyici;
@@ -110,6 +111,11 @@ class Deneme {
   // Counted and hashed as the bytes arrive (so that a slow download still shows progress),
   // written in pieces of at least 64 KiB.
   Bos yaz(std::string_view parca) {
+    // A body longer than the known size can never be the file: stop before the disk fills.
+    if (boyut_ > 0 && parca.size() > boyut_ - std::min(boyut_, yazilan_)) {
+      return reddet({IndirmeHatasiTuru::baglanti,
+                     indirilemedi("body longer than " + std::to_string(boyut_) + " bytes")});
+    }
     ozet_.guncelle(parca);
     yazilan_ += parca.size();
     sayac_.fetch_add(parca.size());
@@ -127,7 +133,10 @@ class Deneme {
 
   IndirmeSonucu bitir(const std::string& beklenen) {
     if (auto yazildi = tamponu_yaz(); !yazildi) return Beklenmeyen(*hata_);
-    const auto kod = dosya_->kapat();
+    // On the disk before it gets its name: a later run trusts a file of the right size unread.
+    auto kod = dosya_->diske_isle();
+    const auto kapatma = dosya_->kapat();
+    if (!kod) kod = kapatma;
     dosya_.reset();
     if (kod) return Beklenmeyen(dosya_hatasi(kod));
     // Compared as text: the expected digest is lowercase hexadecimal, anything else never matches.
@@ -146,6 +155,7 @@ class Deneme {
   std::string tampon_;
   std::uint64_t yazilan_ = 0;
   std::optional<IndirmeHatasi> hata_;  // the error a callback stopped the transfer with
+  std::uint64_t boyut_;                // 0: not known
 };
 
 // Calls `bildir` every 150 ms on a thread of its own until the object goes away.
@@ -181,6 +191,16 @@ std::uint64_t dosya_boyutu(const fs::path& yol) {
   return kod ? std::numeric_limits<std::uint64_t>::max() : boyut;
 }
 
+std::error_code diske_isle(const fs::path& yol) {
+  auto dosya = platform::DosyaTutamaci::varsa_ac(yol);
+  if (!dosya) return dosya.error();
+  if (!*dosya) return std::make_error_code(std::errc::no_such_file_or_directory);
+  auto islendi = (*dosya)->diske_yaz();
+  auto kapandi = (*dosya)->kapat();
+  if (!islendi) return islendi.error();
+  return kapandi ? std::error_code() : kapandi.error();
+}
+
 // Copies a candidate to `hedef` through a partial file. False when anything failed; the partial
 // file is then removed and `hedef` is untouched.
 bool adayi_kopyala(const fs::path& aday, const fs::path& hedef) {
@@ -189,6 +209,8 @@ bool adayi_kopyala(const fs::path& aday, const fs::path& hedef) {
   if (kod) return false;
   const fs::path yarim = yarim_yolu(hedef);
   fs::copy_file(aday, yarim, fs::copy_options::overwrite_existing, kod);
+  // Flushed before the rename, like a download: later runs trust it by its size.
+  if (!kod) kod = diske_isle(yarim);
   if (!kod) kod = yeniden_adlandir(yarim, hedef);
   if (!kod) return true;
   fs::remove(yarim, kod);
@@ -232,7 +254,8 @@ void isci(TopluDurum& d) {
       d.sayac.fetch_add(oge.boyut);
       continue;
     }
-    auto sonuc = dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac, d.bekle);
+    auto sonuc =
+        dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac, oge.boyut, d.bekle);
     if (sonuc) continue;
     d.dur.store(true);
     std::lock_guard kilit(d.kilit);
@@ -255,11 +278,12 @@ fs::path yarim_yolu(const fs::path& hedef) {
 }
 
 IndirmeSonucu dosya_indir(const std::string& adres, const fs::path& hedef, const std::string& ozet,
-                          OzetTuru tur, IlerlemeSayaci& sayac, const Bekleme& bekleme) {
+                          OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut,
+                          const Bekleme& bekleme) {
   IndirmeHatasi son_hata{IndirmeHatasiTuru::baglanti, ""};
   for (const milliseconds pause : dosya_beklemeleri) {
     bekle(bekleme, pause);
-    Deneme deneme(hedef, tur, sayac);
+    Deneme deneme(hedef, tur, sayac, boyut);
     auto sonuc = deneme.calistir(adres, ozet);
     if (sonuc) return {};
     deneme.geri_al();
@@ -280,7 +304,7 @@ IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, Ilerle
   } catch (const std::system_error&) {
     // No thread for the reporter: the download itself matters more than its progress.
   }
-  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac, bekle);
+  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac, dosya.boyut, bekle);
 }
 
 IndirmeSonucu toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
@@ -316,13 +340,17 @@ IndirmeSonucu toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t i
 }
 
 Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
-                               const Bekleme& bekleme) {
+                               const Bekleme& bekleme, std::uint64_t sinir) {
   std::string son_hata;
   for (const milliseconds pause : kucuk_beklemeleri) {
     bekle(bekleme, pause);
-    auto yanit = http::indir_bellege(adres);
+    auto yanit = http::indir_bellege(adres, {}, sinir);
     if (!yanit) {
       son_hata = yanit.error().metin;
+      continue;
+    }
+    if (yanit->kesildi) {
+      son_hata = "body longer than " + std::to_string(sinir) + " bytes";
       continue;
     }
     if (yanit->durum >= 400) {

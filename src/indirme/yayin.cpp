@@ -73,7 +73,8 @@ void yayin_kaydet(const fs::path& yol, std::uint64_t numara) {
   std::error_code kod;
   fs::create_directories(yol.parent_path(), kod);
   const fs::path yarim = yarim_yolu(yol);
-  if (yerine_yaz(yarim, yol, std::to_string(numara), Isleme::yok)) fs::remove(yarim, kod);
+  // Flushed before the rename: a later run trusts the number to refuse older manifests.
+  if (yerine_yaz(yarim, yol, std::to_string(numara), Isleme::diske)) fs::remove(yarim, kod);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& o) {
   const fs::path indirilen = o.yerel / "indirme" / "launcher.exe";
   IlerlemeSayaci okunmayan_sayac{0};
   if (!dosya_indir(m.launcher.adres, indirilen, m.launcher.sha256, OzetTuru::sha256,
-                   okunmayan_sayac, o.bekle)) {
+                   okunmayan_sayac, m.launcher.boyut, o.bekle)) {
     return false;
   }
   const fs::path yeni = o.yerel / "yeni.exe";

@@ -44,6 +44,8 @@ std::optional<std::string> kirpilmis_oku(const fs::path& yol) {
 Bos surum_yaz(const fs::path& yol, std::string_view surum) {
   auto dosya = YazmaDosyasi::olustur(yol);
   std::error_code kod = dosya ? dosya->yaz(surum) : dosya.error();
+  // A later run trusts the marker, and the folder holding it is renamed into place next.
+  if (!kod && dosya) kod = dosya->diske_isle();
   if (!kod && dosya) kod = dosya->kapat();
   if (kod) return hata("Dosya yazılamadı: " + dosya_hatasi(yol, kod));
   return {};

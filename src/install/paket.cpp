@@ -54,7 +54,14 @@ std::optional<fs::perms> kayitli_izinler(zip_t* a, zip_uint64_t sira) {
   return static_cast<fs::perms>((kip & 0755) | 0600);
 }
 
-Bos girdiyi_yaz(zip_t* a, zip_uint64_t sira, const fs::path& hedef) {
+// Bytes unpacked so far, against the cap of the whole archive.
+struct Cikti {
+  std::uint64_t yazilan = 0;
+  std::uint64_t sinir;
+  bool asildi = false;
+};
+
+Bos girdiyi_yaz(zip_t* a, zip_uint64_t sira, const fs::path& hedef, Cikti& cikti) {
   std::error_code yok_say;
   fs::create_directories(hedef.parent_path(), yok_say);
   auto dosya = YazmaDosyasi::olustur(hedef);
@@ -67,6 +74,11 @@ Bos girdiyi_yaz(zip_t* a, zip_uint64_t sira, const fs::path& hedef) {
     const zip_int64_t okunan = zip_fread(girdi.get(), tampon.data(), tampon.size());
     if (okunan < 0) return acilamadi(zip_file_strerror(girdi.get()));
     if (okunan == 0) break;
+    if (static_cast<std::uint64_t>(okunan) > cikti.sinir - cikti.yazilan) {
+      cikti.asildi = true;
+      return acilamadi("açılınca " + std::to_string(cikti.sinir) + " bayttan büyük");
+    }
+    cikti.yazilan += static_cast<std::uint64_t>(okunan);
     if (auto kod = dosya->yaz(std::string_view(tampon.data(), static_cast<std::size_t>(okunan)))) {
       return acilamadi(sistem(kod));
     }
@@ -79,7 +91,7 @@ Bos girdiyi_yaz(zip_t* a, zip_uint64_t sira, const fs::path& hedef) {
   return {};
 }
 
-Bos girdiyi_ac(zip_t* a, zip_uint64_t sira, const fs::path& klasor) {
+Bos girdiyi_ac(zip_t* a, zip_uint64_t sira, const fs::path& klasor, Cikti& cikti) {
   zip_stat_t bilgi;
   zip_stat_init(&bilgi);
   if (zip_stat_index(a, sira, 0, &bilgi) != 0 || !(bilgi.valid & ZIP_STAT_NAME)) {
@@ -96,12 +108,12 @@ Bos girdiyi_ac(zip_t* a, zip_uint64_t sira, const fs::path& klasor) {
     if (kod) return acilamadi(sistem(kod));
     return {};
   }
-  return girdiyi_yaz(a, sira, hedef);
+  return girdiyi_yaz(a, sira, hedef, cikti);
 }
 
 }  // namespace
 
-Bos paketi_ac(const fs::path& zip, const fs::path& hedef) {
+Bos paketi_ac(const fs::path& zip, const fs::path& hedef, std::uint64_t sinir) {
   Sonuc<Arsiv> arsiv = arsiv_ac(zip);
   if (!arsiv) return acilamadi(arsiv.error());
   // The folder exists even for an archive without entries, so the version text can go in.
@@ -109,9 +121,13 @@ Bos paketi_ac(const fs::path& zip, const fs::path& hedef) {
   fs::create_directories(hedef, kod);
   if (kod) return acilamadi(sistem(kod));
   const zip_int64_t sayi = zip_get_num_entries(arsiv->get(), 0);
+  Cikti cikti{.sinir = sinir};
   for (zip_int64_t i = 0; i < sayi; ++i) {
-    Bos acildi = girdiyi_ac(arsiv->get(), static_cast<zip_uint64_t>(i), hedef);
-    if (!acildi) return acildi;
+    Bos acildi = girdiyi_ac(arsiv->get(), static_cast<zip_uint64_t>(i), hedef, cikti);
+    if (acildi) continue;
+    // A package far larger than it may be is no package: nothing of it is kept.
+    if (cikti.asildi) fs::remove_all(hedef, kod);
+    return acildi;
   }
   return {};
 }

@@ -1,13 +1,13 @@
 #include "mods/dizin.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
 #include "base/base64.hpp"
 #include "base/dosya.hpp"
 #include "base/http.hpp"
-#include "base/json.hpp"
 #include "base/ozet.hpp"
 #include "mods/kayit.hpp"
 #include "mods/teshis.hpp"
@@ -20,7 +20,6 @@ namespace velto::mods {
 
 namespace {
 
-using Json = nlohmann::json;
 using Zaman = std::chrono::steady_clock::time_point;
 
 struct Ret {
@@ -60,28 +59,69 @@ bool taze_mi(Zaman yuklenme, Zaman simdi) {
   return simdi - yuklenme < dizin_tekrar_suresi;
 }
 
-const Json* uye(const Json& nesne, const char* ad) {
-  if (!nesne.is_object()) return nullptr;
-  auto bulunan = nesne.find(ad);
-  return bulunan == nesne.end() ? nullptr : &*bulunan;
+// The first revocation that matches, in the order of `revoked`: by the file's digest when the
+// entry has one, else by the mod id.
+const Iptal* iptal_bul(const DizinIcerigi& icerik, std::string_view id, std::string_view sha256) {
+  const auto sha = icerik.sha_iptalleri.find(sha256);
+  const auto kimlik = icerik.id_iptalleri.find(id);
+  const bool sha_var = sha != icerik.sha_iptalleri.end();
+  const bool id_var = kimlik != icerik.id_iptalleri.end();
+  if (!sha_var && !id_var) return nullptr;
+  if (sha_var && (!id_var || sha->second < kimlik->second)) return &icerik.iptaller[sha->second];
+  return &icerik.iptaller[kimlik->second];
 }
 
-std::uint64_t sayi(const Json& nesne, const char* ad) {
-  const Json* deger = uye(nesne, ad);
-  return deger && deger->is_number_unsigned() ? deger->get<std::uint64_t>() : 0;
+const Surum* surum_bul(const DizinIcerigi& icerik, const Proje& proje) {
+  if (!proje.id.varsa() || !proje.surumler_dizi || proje.surum_sayisi == 0) return nullptr;
+  const Surum* bas = icerik.surum_bas(proje);
+  for (const Surum* s = bas; s != bas + proje.surum_sayisi; ++s) {
+    if (s->oyun.varsa() && *s->oyun != oyun_surumu) continue;
+    if (iptal_bul(icerik, *proje.id, *s->dosya.sha256) == nullptr) return s;
+  }
+  return nullptr;
 }
 
-const Json& dizi(const Json& nesne, const char* ad) {
-  static const Json bos = Json::array();
-  const Json* deger = uye(nesne, ad);
-  return deger && deger->is_array() ? *deger : bos;
+// Which projects the mods page shows, with their version and kind, in the page's order: most
+// downloads first, equal counts by the byte order of the name, the rest in index order. None of
+// it depends on what is installed, so it is worked out once per parsed index.
+void gosterilenleri_sec(DizinIcerigi& icerik) {
+  for (std::uint32_t i = 0; i < icerik.projeler.size(); ++i) {
+    const Proje& proje = icerik.projeler[i];
+    const Surum* surum = surum_bul(icerik, proje);
+    const auto tur = surum ? proje_turu(proje, *surum) : std::nullopt;
+    if (!tur) {
+      ++icerik.gosterilmeyen;
+      continue;
+    }
+    if (!gecerli_mod_id(*proje.id)) continue;
+    icerik.gosterilenler.push_back(
+        {i, static_cast<std::uint32_t>(surum - icerik.surumler.data()), *tur});
+  }
+  const auto& projeler = icerik.projeler;
+  std::stable_sort(icerik.gosterilenler.begin(), icerik.gosterilenler.end(),
+                   [&projeler](const GosterilenProje& a, const GosterilenProje& b) {
+                     const Proje& pa = projeler[a.proje];
+                     const Proje& pb = projeler[b.proje];
+                     const std::uint64_t ia = pa.indirme.value_or(0), ib = pb.indirme.value_or(0);
+                     if (ia != ib) return ia > ib;
+                     return *pa.ad < *pb.ad;
+                   });
 }
 
-// The cached index file, if it is still the pinned one.
-std::optional<std::string> kayitli_dizin(const fs::path& dosya, std::string_view sha256) {
-  auto baytlar = dosya_oku(dosya, en_buyuk_dizin + 1);
-  if (!baytlar || sha256_hex(*baytlar) != sha256) return std::nullopt;
-  return std::move(*baytlar);
+// The cached index file, if it is still the pinned one: read in one allocation of its size.
+std::optional<DolguluBaytlar> kayitli_dizin(const fs::path& dosya, std::string_view sha256) {
+  std::error_code kod;
+  const std::uintmax_t boy = fs::file_size(dosya, kod);
+  if (kod || boy > en_buyuk_dizin) return std::nullopt;
+  std::ifstream giris(dosya, std::ios::binary);
+  if (!giris) return std::nullopt;
+  DolguluBaytlar baytlar(static_cast<std::size_t>(boy));
+  giris.read(baytlar.veri(), static_cast<std::streamsize>(boy));
+  baytlar.kisalt(static_cast<std::size_t>(giris.gcount()));
+  // A file that grew meanwhile is not the pinned content either.
+  if (giris.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
+  if (sha256_hex(baytlar.metin()) != sha256) return std::nullopt;
+  return baytlar;
 }
 
 void eski_dizinleri_sil(const fs::path& taban) {
@@ -104,7 +144,7 @@ Bos duz_yaz(const fs::path& dosya, std::string_view baytlar) {
 }
 
 // The pinned index bytes: from the cache file when it still matches the pin, else downloaded.
-Sonuc<std::string> dizin_baytlari(const fs::path& taban, const dist::Registry& kayit_listesi) {
+Sonuc<DolguluBaytlar> dizin_baytlari(const fs::path& taban, const dist::Registry& kayit_listesi) {
   const dist::Pin& pin = kayit_listesi.index;
   const fs::path dosya = taban / ("dizin-" + pin.sha256 + ".json");
   if (auto kayitli = kayitli_dizin(dosya, pin.sha256)) return std::move(*kayitli);
@@ -117,7 +157,7 @@ Sonuc<std::string> dizin_baytlari(const fs::path& taban, const dist::Registry& k
   }
   eski_dizinleri_sil(taban);
   if (auto yazildi = duz_yaz(dosya, *govde); !yazildi) return hata(yazildi.error());
-  return std::move(*govde);
+  return DolguluBaytlar(*govde);
 }
 
 Sonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak, bool& cevrimici) {
@@ -139,13 +179,12 @@ Sonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak, 
 
   auto baytlar = dizin_baytlari(taban, *kayit_listesi);
   if (!baytlar) return hata(baytlar.error());
-  auto belge = json_oku(*baytlar);
-  if (!belge) return hata("Mod dizini okunamadı: " + belge.error());
-  const Json* sema = uye(*belge, "schema");
-  if (sema == nullptr || !sema->is_number_unsigned() || sema->get<std::uint64_t>() != 1) {
-    return hata("Mod dizininin biçimi değişmiş; launcher güncellenmeli");
-  }
-  return ModDizini{std::move(*belge), liste->header.issued_at.value_or(""), !cevrimici,
+  auto icerik = dizin_icerigi_oku(*baytlar);
+  if (!icerik) return hata("Mod dizini okunamadı: " + icerik.error());
+  if (icerik->sema != 1u) return hata("Mod dizininin biçimi değişmiş; launcher güncellenmeli");
+  gosterilenleri_sec(*icerik);
+  return ModDizini{std::make_shared<const DizinIcerigi>(std::move(*icerik)),
+                   liste->header.issued_at.value_or(""), !cevrimici,
                    izinli_onekler(kayit_listesi->bases)};
 }
 
@@ -171,7 +210,7 @@ Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla, const DizinK
   if (!dizin) return dizin;
   // Only an online load is kept: after a failed refresh the next call tries the hosts again.
   if (cevrimici) {
-    o.dizin = *dizin;
+    o.dizin = *dizin;  // shares the parsed index
     o.an = simdi(kaynak);
   }
   return dizin;
@@ -210,84 +249,49 @@ bool adres_izinli_mi(const std::vector<std::string>& onekler, std::string_view a
                      [adres](const std::string& onek) { return adres.starts_with(onek); });
 }
 
-const Json* surum_sec(const ModDizini& dizin, const Json& proje) {
-  const std::string* id = metin_uyesi(proje, "id");
-  const Json* surumler = uye(proje, "versions");
-  if (id == nullptr || surumler == nullptr || !surumler->is_array() || surumler->empty()) {
-    return nullptr;
-  }
-  for (const Json& surum : *surumler) {
-    const std::string* oyun = metin_uyesi(surum, "game");
-    if (oyun != nullptr && *oyun != oyun_surumu) continue;
-    const Json* dosya = uye(surum, "file");
-    const std::string* sha = dosya ? metin_uyesi(*dosya, "sha256") : nullptr;
-    if (!iptal_nedeni(dizin, *id, sha ? std::string_view(*sha) : std::string_view())) {
-      return &surum;
-    }
-  }
-  return nullptr;
+const Surum* surum_sec(const ModDizini& dizin, const Proje& proje) {
+  return surum_bul(*dizin.icerik, proje);
 }
 
-std::optional<Tur> proje_turu(const Json& proje, const Json& surum) {
-  const std::string* id = metin_uyesi(proje, "id");
-  const std::string* surum_metni = metin_uyesi(surum, "version");
-  if (id != nullptr && surum_metni != nullptr) {
+std::optional<Tur> proje_turu(const Proje& proje, const Surum& surum) {
+  if (proje.id.varsa() && surum.surum.varsa()) {
     for (const Ret& r : ret_listesi) {
-      if (r.id == *id && r.surum == *surum_metni) return std::nullopt;
+      if (r.id == *proje.id && r.surum == *surum.surum) return std::nullopt;
     }
   }
-  const std::string* tur = metin_uyesi(proje, "kind");
-  if (tur == nullptr) return std::nullopt;
-  if (*tur == "mod") {
-    const std::string* ad = metin_uyesi(proje, "name");
-    const std::string* ozet = metin_uyesi(proje, "summary");
-    if (ad != nullptr && ad->ends_with("(assets)")) return std::nullopt;
-    if (ozet != nullptr && ozet->find("Needs the native mod") != std::string::npos) {
-      return std::nullopt;
-    }
-    const std::string* taraf = metin_uyesi(surum, "side");
-    return taraf != nullptr && *taraf == "client" ? Tur::istemci : Tur::dunya;
+  if (!proje.tur.varsa()) return std::nullopt;
+  if (proje.tur == "mod") {
+    if ((*proje.ad).ends_with("(assets)")) return std::nullopt;
+    if ((*proje.ozet).find("Needs the native mod") != std::string_view::npos) return std::nullopt;
+    return surum.taraf == "client" ? Tur::istemci : Tur::dunya;
   }
-  if (*tur == "shader" || *tur == "shaderpack") return Tur::golge;
-  if (*tur == "resourcepack") return Tur::doku;
+  if (proje.tur == "shader" || proje.tur == "shaderpack") return Tur::golge;
+  if (proje.tur == "resourcepack") return Tur::doku;
   return std::nullopt;
 }
 
 std::optional<std::string> iptal_nedeni(const ModDizini& dizin, std::string_view id,
                                         std::string_view sha256) {
-  for (const Json& giris : dizi(dizin.belge, "revoked")) {
-    if (!giris.is_object()) continue;
-    const std::string* g_sha = metin_uyesi(giris, "sha256");
-    const std::string* g_id = metin_uyesi(giris, "id");
-    const bool eslesti = g_sha != nullptr ? *g_sha == sha256 : g_id != nullptr && *g_id == id;
-    if (!eslesti) continue;
-    const std::string* neden = metin_uyesi(giris, "reason");
-    return neden != nullptr ? *neden : std::string("Dizinden kaldırıldı");
-  }
-  return std::nullopt;
+  const Iptal* iptal = iptal_bul(*dizin.icerik, id, sha256);
+  if (iptal == nullptr) return std::nullopt;
+  return iptal->neden.varsa() ? std::string(*iptal->neden) : std::string("Dizinden kaldırıldı");
 }
 
 ResmiOnekler yerlesik_resmi_onekler() {
   return {dagitim::resmi_kaynak_1, dagitim::resmi_kaynak_2};
 }
 
-bool resmi(const Json& proje, const ResmiOnekler& onekler) {
-  std::vector<std::string_view> yazarlar;
-  for (const Json& yazar : dizi(proje, "authors")) {
-    if (yazar.is_string()) yazarlar.push_back(yazar.get_ref<const std::string&>());
-  }
-  if (yazarlar.size() != 1 || yazarlar.front() != "Kestrel") return false;
-  const std::string* kaynak = metin_uyesi(proje, "source");
-  if (kaynak == nullptr || kaynak->size() < 32) return false;
-  const std::string_view bas = std::string_view(*kaynak).substr(0, 32);
+bool resmi(const Proje& proje, const ResmiOnekler& onekler) {
+  if (proje.yazar_sayisi != 1 || proje.yazarlar != "Kestrel") return false;
+  if (!proje.kaynak.varsa() || (*proje.kaynak).size() < 32) return false;
+  const std::string_view bas = (*proje.kaynak).substr(0, 32);
   return std::any_of(onekler.begin(), onekler.end(),
                      [bas](std::string_view onek) { return onek.size() == 32 && bas == onek; });
 }
 
-const Json* proje_bul(const ModDizini& dizin, std::string_view id) {
-  for (const Json& proje : dizi(dizin.belge, "projects")) {
-    const std::string* p_id = metin_uyesi(proje, "id");
-    if (p_id != nullptr && *p_id == id) return &proje;
+const Proje* proje_bul(const ModDizini& dizin, std::string_view id) {
+  for (const Proje& proje : dizin.icerik->projeler) {
+    if (proje.id == id) return &proje;
   }
   return nullptr;
 }
@@ -296,52 +300,19 @@ const Json* proje_bul(const ModDizini& dizin, std::string_view id) {
 
 namespace {
 
-struct ModKarti {
-  std::string id, ad, ozet, yazarlar;
-  Tur tur = Tur::istemci;
-  std::string surum;
-  std::uint64_t boyut = 0, indirme = 0;
-  std::string lisans;
-  bool resmi = false, yuklu = false, acik = false, guncelleme = false;
-  std::optional<std::string> uyari;
-};
+using SiraliJson = nlohmann::ordered_json;
 
-nlohmann::ordered_json kart_json(const ModKarti& k) {
-  nlohmann::ordered_json j;
-  j["id"] = k.id;
-  j["ad"] = k.ad;
-  j["ozet"] = k.ozet;
-  j["yazarlar"] = k.yazarlar;
-  j["tur"] = tur_adi(k.tur);
-  j["surum"] = k.surum;
-  j["boyut"] = k.boyut;
-  j["indirme"] = k.indirme;
-  j["lisans"] = k.lisans;
-  j["resmi"] = k.resmi;
-  j["yuklu"] = k.yuklu;
-  j["acik"] = k.acik;
-  j["guncelleme"] = k.guncelleme;
-  j["uyari"] = k.uyari ? nlohmann::ordered_json(*k.uyari) : nlohmann::ordered_json(nullptr);
-  return j;
+// Members are appended in the card's order; the names are distinct, so no lookup is needed.
+void uye_ekle(SiraliJson::object_t& nesne, const char* ad, SiraliJson deger) {
+  static_cast<SiraliJson::object_t::Container&>(nesne).emplace_back(ad, std::move(deger));
 }
 
-std::string metin_ya_da_bos(const Json& nesne, const char* ad) {
-  const std::string* deger = metin_uyesi(nesne, ad);
-  return deger ? *deger : std::string();
-}
-
-std::string yazarlari_birlestir(const Json& proje) {
-  std::string sonuc;
-  for (const Json& yazar : dizi(proje, "authors")) {
-    if (!yazar.is_string()) continue;
-    if (!sonuc.empty()) sonuc += ", ";
-    sonuc += yazar.get_ref<const std::string&>();
-  }
-  return sonuc;
+SiraliJson metin_json(Metin m) {
+  return SiraliJson(std::string(*m));
 }
 
 struct ListeDurumu {
-  const ModDizini& dizin;
+  const DizinIcerigi& icerik;
   const Kayitlar& kayitlar;
   const std::set<std::string>& acik;
   const SorunHaritasi& sorunlar;
@@ -349,8 +320,9 @@ struct ListeDurumu {
 
 std::optional<std::string> kart_uyarisi(const ListeDurumu& d, const std::string& id,
                                         const Kayit& kayit) {
-  if (auto neden = iptal_nedeni(d.dizin, id, kayit.sha256)) {
-    return "Dizinden kaldırıldı ve kapatıldı: " + *neden;
+  if (const Iptal* iptal = iptal_bul(d.icerik, id, kayit.sha256)) {
+    return "Dizinden kaldırıldı ve kapatıldı: " +
+           (iptal->neden.varsa() ? std::string(*iptal->neden) : "Dizinden kaldırıldı");
   }
   const bool acik = d.acik.contains(id);
   if (kayit.neden && !acik) return "Kapatıldı: " + *kayit.neden;
@@ -360,36 +332,47 @@ std::optional<std::string> kart_uyarisi(const ListeDurumu& d, const std::string&
   return std::nullopt;
 }
 
-ModKarti kart_yap(const ListeDurumu& d, const Json& proje, const Json& surum, Tur tur) {
-  ModKarti k;
-  k.id = *metin_uyesi(proje, "id");
-  k.ad = metin_ya_da_bos(proje, "name");
-  k.ozet = metin_ya_da_bos(proje, "summary");
-  k.yazarlar = yazarlari_birlestir(proje);
-  k.tur = tur;
-  k.surum = metin_ya_da_bos(surum, "version");
-  const Json* dosya = uye(surum, "file");
-  k.boyut = dosya ? sayi(*dosya, "size") : 0;
-  k.indirme = sayi(proje, "downloads");
-  k.lisans = metin_ya_da_bos(proje, "license");
-  k.resmi = resmi(proje);
+SiraliJson kart_yap(const ListeDurumu& d, const GosterilenProje& g) {
+  const Proje& proje = d.icerik.projeler[g.proje];
+  const Surum& surum = d.icerik.surumler[g.surum];
+  const std::string id(*proje.id);
 
   // A mod is on when the switch file says so, even without a record (a line written by hand);
   // a pack is "on" when it is installed, since it is chosen inside the game.
-  auto kayit = d.kayitlar.find(k.id);
-  k.yuklu = kayit != d.kayitlar.end();
-  k.acik = mod_turu_mu(tur) ? d.acik.contains(k.id) : k.yuklu;
-  if (!k.yuklu) return k;
-  const std::string* sha = dosya ? metin_uyesi(*dosya, "sha256") : nullptr;
-  k.guncelleme = sha == nullptr || *sha != kayit->second.sha256;
-  k.uyari = kart_uyarisi(d, k.id, kayit->second);
-  return k;
+  const auto kayit = d.kayitlar.find(id);
+  const bool yuklu = kayit != d.kayitlar.end();
+  const bool acik = mod_turu_mu(g.tur) ? d.acik.contains(id) : yuklu;
+  bool guncelleme = false;
+  std::optional<std::string> uyari;
+  if (yuklu) {
+    guncelleme = !surum.dosya.sha256.varsa() || *surum.dosya.sha256 != kayit->second.sha256;
+    uyari = kart_uyarisi(d, id, kayit->second);
+  }
+
+  SiraliJson kart(SiraliJson::value_t::object);
+  auto& nesne = kart.get_ref<SiraliJson::object_t&>();
+  nesne.reserve(14);
+  uye_ekle(nesne, "id", id);
+  uye_ekle(nesne, "ad", metin_json(proje.ad));
+  uye_ekle(nesne, "ozet", metin_json(proje.ozet));
+  uye_ekle(nesne, "yazarlar", metin_json(proje.yazarlar));
+  uye_ekle(nesne, "tur", tur_adi(g.tur));
+  uye_ekle(nesne, "surum", metin_json(surum.surum));
+  uye_ekle(nesne, "boyut", surum.dosya.boyut.value_or(0));
+  uye_ekle(nesne, "indirme", proje.indirme.value_or(0));
+  uye_ekle(nesne, "lisans", metin_json(proje.lisans));
+  uye_ekle(nesne, "resmi", resmi(proje));
+  uye_ekle(nesne, "yuklu", yuklu);
+  uye_ekle(nesne, "acik", acik);
+  uye_ekle(nesne, "guncelleme", guncelleme);
+  uye_ekle(nesne, "uyari", uyari ? SiraliJson(std::move(*uyari)) : SiraliJson(nullptr));
+  return kart;
 }
 
 // Installed mods whose file was revoked are switched off on every listing.
-void iptal_edilenleri_kapat(const fs::path& oyun, const ModDizini& dizin) {
+void iptal_edilenleri_kapat(const fs::path& oyun, const DizinIcerigi& icerik) {
   for (const auto& [id, kayit] : kayitlari_oku(oyun)) {
-    if (!mod_turu_mu(kayit.tur) || !iptal_nedeni(dizin, id, kayit.sha256)) continue;
+    if (!mod_turu_mu(kayit.tur) || !iptal_bul(icerik, id, kayit.sha256)) continue;
     (void)mod_satirini_yaz(oyun, id, Satir::kapali);
   }
 }
@@ -405,35 +388,24 @@ Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,
   auto dizin = mod_dizini_yukle(veri, zorla, kaynak);
   if (!dizin) return hata(dizin.error());
 
-  iptal_edilenleri_kapat(oyun, *dizin);
+  const DizinIcerigi& icerik = *dizin->icerik;
+  iptal_edilenleri_kapat(oyun, icerik);
   const Kayitlar kayitlar = kayitlari_oku(oyun);
   const std::set<std::string> acik = acik_modlar(oyun);
   const SorunHaritasi sorunlar = gunlugu_incele(veri / "oyun-cikti.log");
-  const ListeDurumu durum{*dizin, kayitlar, acik, sorunlar};
+  const ListeDurumu durum{icerik, kayitlar, acik, sorunlar};
 
-  std::vector<ModKarti> kartlar;
-  std::uint64_t gosterilmeyen = 0;
-  for (const Json& proje : dizi(dizin->belge, "projects")) {
-    const Json* surum = surum_sec(*dizin, proje);
-    const auto tur = surum ? proje_turu(proje, *surum) : std::nullopt;
-    if (!tur) {
-      ++gosterilmeyen;
-      continue;
-    }
-    if (!gecerli_mod_id(*metin_uyesi(proje, "id"))) continue;
-    kartlar.push_back(kart_yap(durum, proje, *surum, *tur));
-  }
-  std::stable_sort(kartlar.begin(), kartlar.end(), [](const ModKarti& a, const ModKarti& b) {
-    if (a.indirme != b.indirme) return a.indirme > b.indirme;
-    return a.ad < b.ad;
-  });
+  SiraliJson modlar(SiraliJson::value_t::array);
+  auto& kartlar = modlar.get_ref<SiraliJson::array_t&>();
+  kartlar.reserve(icerik.gosterilenler.size());
+  for (const GosterilenProje& g : icerik.gosterilenler) kartlar.push_back(kart_yap(durum, g));
 
-  nlohmann::ordered_json liste;
-  liste["modlar"] = nlohmann::ordered_json::array();
-  for (const ModKarti& k : kartlar) liste["modlar"].push_back(kart_json(k));
-  liste["tarih"] = dizin->tarih;
-  liste["cevrimdisi"] = dizin->cevrimdisi;
-  liste["gosterilmeyen"] = gosterilmeyen;
+  SiraliJson liste(SiraliJson::value_t::object);
+  auto& nesne = liste.get_ref<SiraliJson::object_t&>();
+  uye_ekle(nesne, "modlar", std::move(modlar));
+  uye_ekle(nesne, "tarih", dizin->tarih);
+  uye_ekle(nesne, "cevrimdisi", dizin->cevrimdisi);
+  uye_ekle(nesne, "gosterilmeyen", icerik.gosterilmeyen);
   return liste;
 }
 
@@ -442,15 +414,16 @@ std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,
   if (!gecerli_mod_id(id)) return std::nullopt;
   auto dizin = mod_dizini_yukle(veri, false, kaynak);
   if (!dizin) return std::nullopt;
-  const Json* proje = proje_bul(*dizin, id);
-  const std::string* adres = proje ? metin_uyesi(*proje, "icon") : nullptr;
-  if (adres == nullptr || !adres_izinli_mi(dizin->izinli_onekler, *adres)) return std::nullopt;
+  const Proje* proje = proje_bul(*dizin, id);
+  if (proje == nullptr || !proje->ikon.varsa()) return std::nullopt;
+  const std::string adres(*proje->ikon);
+  if (!adres_izinli_mi(dizin->izinli_onekler, adres)) return std::nullopt;
 
-  const fs::path dosya = veri / "mod-dizini" / "ikon" / (sha256_hex(*adres) + ".png");
+  const fs::path dosya = veri / "mod-dizini" / "ikon" / (sha256_hex(adres) + ".png");
   if (auto kayitli = dosya_oku(dosya)) {
     return "data:image/png;base64," + base64_yaz(*kayitli);
   }
-  auto govde = http::fetch_bounded(*adres, en_buyuk_ikon);
+  auto govde = http::fetch_bounded(adres, en_buyuk_ikon);
   if (!govde || govde->size() < 4 || govde->size() > en_buyuk_ikon) return std::nullopt;
   if (!govde->starts_with("\x89PNG")) return std::nullopt;
   std::error_code kod;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "core/sonuc.hpp"
 #include "core/surum.hpp"
 #include "core/zaman.hpp"
+#include "mods/dizin_kaydi.hpp"
 #include "mods/paket.hpp"
 
 // The community mod index: trusted through the signed registry list, cached for 600 seconds in
@@ -44,15 +46,16 @@ DizinKaynagi yerlesik_dizin_kaynagi();
 // Forgets the cached index, so each test starts without one.
 void mod_dizini_onbellegini_bosalt();
 
+// What a load gives each caller. Copies are cheap: the parsed index is shared and never changed.
 struct ModDizini {
-  nlohmann::json belge;     // the index document
+  std::shared_ptr<const DizinIcerigi> icerik;  // the index document, parsed
   std::string tarih;        // issued_at of the registry list, "" when absent
   bool cevrimdisi = false;  // the refresh failed; the index came from what was stored
   std::vector<std::string> izinli_onekler;  // address prefixes of the list's bases
 };
 
-// The verified index. Loads never run side by side: one lock is held for the whole load. A copy
-// of the last online load is reused for 600 seconds unless `zorla` is set.
+// The verified index. Loads never run side by side: one lock is held for the whole load. The last
+// online load is reused for 600 seconds unless `zorla` is set.
 Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla,
                                   const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
@@ -62,11 +65,11 @@ std::vector<std::string> izinli_onekler(const std::vector<std::string>& tabanlar
 bool adres_izinli_mi(const std::vector<std::string>& onekler, std::string_view adres);
 
 // The first version of the project that suits this game version and is not revoked; null when
-// none does. The pointer points into the project.
-const nlohmann::json* surum_sec(const ModDizini& dizin, const nlohmann::json& proje);
+// none does. The pointer points into the index.
+const Surum* surum_sec(const ModDizini& dizin, const Proje& proje);
 
 // The kind of the project, or none when it is not for this client.
-std::optional<Tur> proje_turu(const nlohmann::json& proje, const nlohmann::json& surum);
+std::optional<Tur> proje_turu(const Proje& proje, const Surum& surum);
 
 // Why the file `sha256` of mod `id` was revoked, if it was.
 std::optional<std::string> iptal_nedeni(const ModDizini& dizin, std::string_view id,
@@ -76,10 +79,10 @@ std::optional<std::string> iptal_nedeni(const ModDizini& dizin, std::string_view
 // 32-byte prefixes.
 using ResmiOnekler = std::array<std::string_view, 2>;
 ResmiOnekler yerlesik_resmi_onekler();
-bool resmi(const nlohmann::json& proje, const ResmiOnekler& onekler = yerlesik_resmi_onekler());
+bool resmi(const Proje& proje, const ResmiOnekler& onekler = yerlesik_resmi_onekler());
 
 // The first project of the index whose `id` is `id`; null when there is none.
-const nlohmann::json* proje_bul(const ModDizini& dizin, std::string_view id);
+const Proje* proje_bul(const ModDizini& dizin, std::string_view id);
 
 // The cards of the mods page: {modlar, tarih, cevrimdisi, gosterilmeyen}.
 Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,

@@ -14,15 +14,12 @@ namespace velto::mods {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr std::string_view oyun_acik_mesaji = "Önce oyunu kapat";
 
 // What the index says to download for one mod.
 struct Secilen {
-  const Json* proje = nullptr;
-  const Json* surum = nullptr;
-  const Json* dosya = nullptr;
+  const Proje* proje = nullptr;
+  const Surum* surum = nullptr;
   Tur tur = Tur::istemci;
   std::string ad;
   std::string adres;
@@ -32,25 +29,19 @@ struct Secilen {
 
 // The file object's name, address, digest and size, checked before anything is downloaded.
 Bos dosyayi_oku(const ModDizini& dizin, Secilen& s) {
-  static const Json bos = Json::object();
-  auto f = s.surum->is_object() ? s.surum->find("file") : s.surum->end();
-  s.dosya = f != s.surum->end() ? &*f : &bos;
-  const std::string* ad = metin_uyesi(*s.dosya, "name");
-  const std::string* adres = metin_uyesi(*s.dosya, "url");
-  const std::string* sha256 = metin_uyesi(*s.dosya, "sha256");
-  if (ad == nullptr || adres == nullptr || sha256 == nullptr) return hata("Dizindeki kayıt eksik");
-  const auto boyut = s.dosya->is_object() ? s.dosya->find("size") : s.dosya->end();
-  if (boyut == s.dosya->end() || !boyut->is_number_unsigned()) {
-    return hata("Dosya boyutu geçersiz");
+  const DosyaBilgisi& dosya = s.surum->dosya;
+  if (!dosya.ad.varsa() || !dosya.adres.varsa() || !dosya.sha256.varsa()) {
+    return hata("Dizindeki kayıt eksik");
   }
-  s.boyut = boyut->get<std::uint64_t>();
+  if (!dosya.boyut) return hata("Dosya boyutu geçersiz");
+  s.boyut = *dosya.boyut;
   if (s.boyut < 1 || s.boyut > en_buyuk_paket) return hata("Dosya boyutu geçersiz");
-  if (!guvenli_paket_adi(*ad, s.tur) || !adres_izinli_mi(dizin.izinli_onekler, *adres)) {
+  if (!guvenli_paket_adi(*dosya.ad, s.tur) || !adres_izinli_mi(dizin.izinli_onekler, *dosya.adres)) {
     return hata("Dizindeki dosya adı ya da adresi kabul edilmedi");
   }
-  s.ad = *ad;
-  s.adres = *adres;
-  s.sha256 = *sha256;
+  s.ad = *dosya.ad;
+  s.adres = *dosya.adres;
+  s.sha256 = *dosya.sha256;
   return {};
 }
 
@@ -68,6 +59,10 @@ Sonuc<Secilen> paketi_sec(const ModDizini& dizin, std::string_view id) {
   return s;
 }
 
+std::optional<std::string_view> secenek(Metin m) {
+  return m.varsa() ? std::optional(*m) : std::nullopt;
+}
+
 // Downloads the file and proves it against the index and its author's signature.
 Sonuc<std::string> indir_ve_dogrula(const Secilen& s) {
   auto govde = http::fetch_bounded(s.adres, s.boyut);
@@ -75,7 +70,8 @@ Sonuc<std::string> indir_ve_dogrula(const Secilen& s) {
   if (govde->size() != s.boyut || sha256_hex(*govde) != s.sha256) {
     return hata("İndirilen dosya dizindekiyle uyuşmuyor");
   }
-  if (auto imza = yazar_imzasini_dogrula(*s.proje, *s.dosya, *govde); !imza) {
+  if (auto imza = anahtarla_dogrula(secenek(s.proje->anahtar), secenek(s.surum->dosya.imza), *govde);
+      !imza) {
     return hata(imza.error());
   }
   return govde;
@@ -150,15 +146,14 @@ Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
   const auto eski = bulunan != kayitlar.end() ? std::optional(bulunan->second) : std::nullopt;
   if (auto yerlesti = paketi_yerlestir(oyun, *secilen, eski, *govde); !yerlesti) return yerlesti;
 
-  const std::string* surum = metin_uyesi(*secilen->surum, "version");
-  if (surum == nullptr) return hata("Dizindeki kayıt eksik");
-  const std::string* proje_adi = metin_uyesi(*secilen->proje, "name");
+  if (!secilen->surum->surum.varsa()) return hata("Dizindeki kayıt eksik");
+  const Metin proje_adi = secilen->proje->ad;
   Kayit kayit;
   kayit.tur = secilen->tur;
-  kayit.surum = *surum;
+  kayit.surum = *secilen->surum->surum;
   kayit.dosya = secilen->ad;
   kayit.sha256 = secilen->sha256;
-  kayit.ad = proje_adi ? *proje_adi : std::string(id);
+  kayit.ad = proje_adi.varsa() ? *proje_adi : id;
   kayit.gerekli = std::move(gerekenler);
   kayitlar.insert_or_assign(std::string(id), std::move(kayit));
   if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return yazildi;

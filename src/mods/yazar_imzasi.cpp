@@ -79,10 +79,16 @@ bool minisign_dogrula(const MinisignAnahtari& anahtar, const MinisignImzasi& imz
 
 Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
                            std::string_view govde) {
-  const std::string* anahtar_metni = metin_uyesi(proje, "key");
-  if (anahtar_metni == nullptr) return {};
-  const std::string* imza_metni = metin_uyesi(dosya, "signature");
-  if (imza_metni == nullptr) return hata("Paketin imzası eksik");
+  const std::string* anahtar = metin_uyesi(proje, "key");
+  const std::string* imza = metin_uyesi(dosya, "signature");
+  return anahtarla_dogrula(anahtar ? std::optional<std::string_view>(*anahtar) : std::nullopt,
+                           imza ? std::optional<std::string_view>(*imza) : std::nullopt, govde);
+}
+
+Bos anahtarla_dogrula(std::optional<std::string_view> anahtar_metni,
+                      std::optional<std::string_view> imza_metni, std::string_view govde) {
+  if (!anahtar_metni) return {};
+  if (!imza_metni) return hata("Paketin imzası eksik");
   auto anahtar = minisign_anahtari_coz(*anahtar_metni);
   if (!anahtar) return hata("Yazar anahtarı okunamadı: " + anahtar.error());
   auto imza = minisign_imzasi_coz(*imza_metni);

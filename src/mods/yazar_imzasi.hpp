@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,9 @@ bool minisign_dogrula(const MinisignAnahtari& anahtar, const MinisignImzasi& imz
 // without a `key` is accepted: the download is already pinned by the SHA-256 of the signed index.
 Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
                            std::string_view govde);
+// The same with the project's `key` and the file's `signature` as read from the index (none when
+// the member is absent).
+Bos anahtarla_dogrula(std::optional<std::string_view> anahtar,
+                      std::optional<std::string_view> imza, std::string_view govde);
 
 }  // namespace velto::mods

@@ -20,6 +20,11 @@ enum class Acilis {
 
 enum class KilitTuru { paylasimli, ozel };
 
+// Who may read a file this program creates. POSIX: `yalniz_sahip` gives mode 0600, also to an
+// existing file that is opened. Windows: both are the same; a file inherits the access rights of
+// its folder, and the per-user folders the launcher writes to are the user's own already.
+enum class Erisim { varsayilan, yalniz_sahip };
+
 class DosyaTutamaci {
  public:
 #ifdef _WIN32
@@ -30,7 +35,8 @@ class DosyaTutamaci {
 
   // Opens the file for reading and writing. Other handles may read, write, rename and delete it
   // meanwhile (Windows share modes all on).
-  static SistemSonucu<DosyaTutamaci> ac(const std::filesystem::path& yol, Acilis acilis);
+  static SistemSonucu<DosyaTutamaci> ac(const std::filesystem::path& yol, Acilis acilis,
+                                        Erisim erisim = Erisim::varsayilan);
 
   // Opens an existing file for reading and writing without creating it; none when it does not
   // exist (any other failure is an error).
@@ -86,5 +92,9 @@ class DosyaTutamaci {
 // Windows, though it cannot be deleted or overwritten.
 SistemSonucu<void> yerine_tasi(const std::filesystem::path& kaynak,
                                const std::filesystem::path& hedef);
+
+// Makes a file that was written as data runnable as a program. Windows runs any ".exe" by its
+// name, so there is nothing to do; POSIX: the execute bit joins each read bit of the mode.
+SistemSonucu<void> program_yap(const std::filesystem::path& yol);
 
 }  // namespace velto::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "core/sonuc.hpp"
 
@@ -14,6 +15,10 @@ struct Kisayol {
   std::filesystem::path simge;  // the file that holds its icon
   int simge_sirasi = 0;         // which icon of that file (Windows only; Linux reads back 0)
 };
+
+// The file name of a shortcut called `ad`: "ad.lnk" on Windows. The Linux stand-in uses
+// "ad.desktop", the only name desktop menus list.
+std::filesystem::path kisayol_dosya_adi(std::string_view ad);
 
 // Writes the shortcut, replacing an existing file of that name. Error: the system's text.
 Bos kisayol_yaz(const std::filesystem::path& dosya, const Kisayol& kisayol);

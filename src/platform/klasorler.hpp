@@ -43,4 +43,9 @@ std::optional<std::filesystem::path> dolasan_uygulama_verisi_klasoru();
 // desktop entry of the user's user-dirs.dirs, else ~/Desktop.
 std::optional<std::filesystem::path> masaustu_klasoru();
 
+// The user's Start-menu programs folder: the roaming application-data known folder joined with
+// "Microsoft\Windows\Start Menu\Programs". Linux stand-in: the XDG applications folder
+// ($XDG_DATA_HOME/applications, else ~/.local/share/applications), which desktop menus list.
+std::optional<std::filesystem::path> baslat_menusu_programlari();
+
 }  // namespace velto::platform

@@ -117,12 +117,12 @@ class Surec {
   bool boru_bitti_ = false;
 };
 
+// The id of the running process (GetCurrentProcessId; getpid).
+std::uint32_t bu_surecin_kimligi();
+
 // Starts the program without waiting for it. A failed start is the system's text
 // ("No such file or directory", "Dosya bulunamadı." …), so callers can put their own words
 // before it.
 Sonuc<Surec> baslat(const Komut& komut);
-
-// The id of this process (GetCurrentProcessId; POSIX: getpid).
-std::uint32_t bu_surecin_kimligi();
 
 }  // namespace velto::platform

@@ -13,6 +13,8 @@
 #include "install/mojang.hpp"
 #include "install/yayin_kaynagi.hpp"
 #include "mods/dizin.hpp"
+#include "setup/webview2.hpp"
+#include "setup/yerlestir.hpp"
 
 namespace velto {
 
@@ -62,13 +64,26 @@ struct Baglam {
   // What the installation and the self-update of this process work with.
   KurulumOrtami kurulum_ortami() const;
   GuncellemeOrtami guncelleme_ortami() const;
+
+  // This user's installation for the installer and the uninstaller: local folder, installed
+  // program file, shortcut folders (in test mode the desktop is the local folder and there is no
+  // Start menu), the running program file and process id.
+  setup::KurulumOrtami yerlestirme_ortami() const;
+  // The real WebView2 runtime probe, Microsoft's bootstrapper link and the temporary folder.
+  setup::WebView2Ortami webview2_ortami() const;
+
+  // The friends API's base address (VELTO_ARKADAS in test mode) and the web site's
+  // (VELTO_SITE in test mode).
+  std::string api_tabani() const;
+  std::string site_adresi() const;
 };
 
 // The environment of this process through the platform layer.
 OrtamKaynagi surecin_ortami();
 
 // The context of this process: test mode and data root from its environment, the built-in
-// release key and mod index source, the real clock and sleep.
+// release key and mod index source (in test mode the mod index source may come from
+// VELTO_DENEME_KOK_ANAHTARLAR and VELTO_DENEME_DAGITIM_TABANI), the real clock and sleep.
 Baglam surecin_baglami();
 
 }  // namespace velto

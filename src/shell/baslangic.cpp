@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "base/dosya.hpp"
 #include "base/surum.hpp"
+#include "platform/klasorler.hpp"
 #include "shell/sabitler.hpp"
 
 namespace velto {
@@ -90,6 +93,23 @@ BaslangicKarari baslangic_sirasi(const BaslangicGirdisi& girdi, BaslangicKancala
   }
   kurulu_kopyayi_duzenle(k);
   return {.pencere_ac = true, .kurulum_sayfasi = false};
+}
+
+BaslangicGirdisi baslangic_girdisi(std::vector<std::string> argumanlar) {
+  return {.argumanlar = std::move(argumanlar),
+          .deneme = platform::ortam_var_mi("VELTO_DENEME"),
+          .kurulum_istendi = platform::ortam_var_mi("VELTO_KURULUM")};
+}
+
+int baslat(const BaslangicGirdisi& girdi, BaslangicKancalari& k, const PencereAcici& pencereyi_ac) {
+  const BaslangicKarari karar = baslangic_sirasi(girdi, k);
+  if (!karar.pencere_ac) return karar.cikis_kodu;
+  Sonuc<int> kod = pencereyi_ac(karar.kurulum_sayfasi);
+  if (!kod) {
+    std::cerr << urun_adi << " açılamadı: " << kod.error() << std::endl;
+    return 1;
+  }
+  return *kod;
 }
 
 }  // namespace velto

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,5 +69,18 @@ struct BaslangicGirdisi {
 };
 
 BaslangicKarari baslangic_sirasi(const BaslangicGirdisi& girdi, BaslangicKancalari& k);
+
+// The command line and the two switches of this process's environment.
+BaslangicGirdisi baslangic_girdisi(std::vector<std::string> argumanlar);
+
+// Builds and runs the application with the window "main" showing the installer page or the
+// launcher; gives the exit code that the application's end asked for, or an error when the
+// application could not start (for example the window could not be created).
+using PencereAcici = std::function<Sonuc<int>(bool kurulum_sayfasi)>;
+
+// The whole start: the sequence above, then the window when it asks for one. A window that
+// cannot be opened is reported on the standard error stream as "VeltoMC Launcher açılamadı: "
+// and the error, with exit code 1.
+int baslat(const BaslangicGirdisi& girdi, BaslangicKancalari& k, const PencereAcici& pencereyi_ac);
 
 }  // namespace velto

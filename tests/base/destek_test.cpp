@@ -1,6 +1,7 @@
 // The shared fixtures are used by every subsystem's tests; these cases make sure they do what
 // their headers promise.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -158,12 +159,17 @@ TEST(YerelSunucu, DuzHttpVeDurdurmaSonrasi) {
   YerelSunucu sunucu(YerelSunucu::Tur::http);
   EXPECT_TRUE(sunucu.taban().starts_with("http://127.0.0.1:"));
   sunucu.yanit("/a", 200, "a");
-  auto sonuc = http::indir_bellege(sunucu.adres("/a"));
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
-  EXPECT_EQ(sonuc->govde, "a");
+  // The launcher's clients speak HTTPS only; a plain client reaches this server.
+  httplib::Client istemci("127.0.0.1", sunucu.port());
+  istemci.set_connection_timeout(5);
+  istemci.set_read_timeout(5);
+  auto sonuc = istemci.Get("/a");
+  ASSERT_TRUE(sonuc);
+  EXPECT_EQ(sonuc->status, 200);
+  EXPECT_EQ(sonuc->body, "a");
   sunucu.durdur();
   sunucu.durdur();
-  EXPECT_FALSE(http::indir_bellege(sunucu.adres("/a")).has_value());
+  EXPECT_FALSE(istemci.Get("/a"));
 }
 
 }  // namespace

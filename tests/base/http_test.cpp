@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -186,11 +188,49 @@ TEST_F(HttpTest, SinirliGetirmeHttpAdresiniReddeder) {
   EXPECT_TRUE(yonlenen.error().starts_with(sunucu_.adres("/roles-1.json") + ": "))
       << yonlenen.error();
   EXPECT_EQ(duz.istek_sayisi("/roles-1.json"), 0);
+}
 
-  // The download client may use plain http.
-  auto indirme = indir_bellege(adres);
-  ASSERT_TRUE(indirme.has_value()) << indirme.error().metin;
-  EXPECT_EQ(indirme->govde, "{}");
+// Every client speaks HTTPS only, for the address and for every redirect: a list that is not
+// signed (the Java runtime's) must not come from whoever sits on the path.
+TEST_F(HttpTest, HicbirIstemciDuzHttpKullanmaz) {
+  YerelSunucu duz(YerelSunucu::Tur::http);
+  duz.yanit("/belge", 200, "duz");
+  // The plain server itself answers.
+  httplib::Client dogrudan("127.0.0.1", duz.port());
+  auto cevap = dogrudan.Get("/belge");
+  ASSERT_TRUE(cevap);
+  EXPECT_EQ(cevap->body, "duz");
+
+  sunucu_.yonlendir("/https-den-http-ye", duz.adres("/belge"));
+  struct Istemci {
+    const char* ad;
+    std::function<bool(const std::string&)> getirdi;  // true: a body came back
+  };
+  const std::vector<Istemci> istemciler = {
+      {"indir_bellege", [](const std::string& a) { return indir_bellege(a).has_value(); }},
+      {"indir_akis",
+       [](const std::string& a) { return indir_akis(a, AkisDinleyici{}).has_value(); }},
+      {"api_gonder", [](const std::string& a) { return api_gonder({.adres = a}).has_value(); }},
+      {"fetch_bounded", [](const std::string& a) { return fetch_bounded(a, 100).has_value(); }},
+  };
+  for (const Istemci& istemci : istemciler) {
+    SCOPED_TRACE(istemci.ad);
+    EXPECT_FALSE(istemci.getirdi(duz.adres("/belge")));
+    EXPECT_FALSE(istemci.getirdi("HTTP://127.0.0.1:" + std::to_string(duz.port()) + "/belge"));
+    // The API client follows no redirect at all; it gets the 302 itself.
+    if (std::string_view(istemci.ad) != "api_gonder") {
+      EXPECT_FALSE(istemci.getirdi(sunucu_.adres("/https-den-http-ye")));
+    }
+  }
+  EXPECT_EQ(duz.istek_sayisi("/belge"), 1);  // only the direct request above
+
+  auto indirme = indir_bellege(duz.adres("/belge"));
+  ASSERT_FALSE(indirme.has_value());
+  EXPECT_EQ(indirme.error().tur, HataTuru::cevap_yok);
+  EXPECT_EQ(indirme.error().metin, "only https addresses are fetched");
+  auto yonlenen = indir_bellege(sunucu_.adres("/https-den-http-ye"));
+  ASSERT_FALSE(yonlenen.has_value());
+  EXPECT_EQ(yonlenen.error().tur, HataTuru::cevap_yok);
 }
 
 TEST_F(HttpTest, SinirliGetirmeSinirVeDurum) {
@@ -300,13 +340,34 @@ TEST_F(HttpTest, OkumaSuresiDolunca) {
   EXPECT_EQ(cevapsiz.error().metin, "timed out");
 }
 
-// The limit is per read, not per download: a slow server that keeps sending is not cut off.
+// The limit is per read, not per download: a slow server that keeps sending more than 1 KiB a
+// second is not cut off.
 TEST_F(HttpTest, YavasAmaSurekliSunucuKesilmez) {
-  sunucu_.damla("/damla", {"bir ", "iki ", "uc ", "dort ", "bes"}, 350ms);
+  std::vector<std::string> parcalar;
+  for (char c : std::string("abcde")) parcalar.push_back(std::string(2'000, c));
+  sunucu_.damla("/damla", parcalar, 350ms);
   auto sonuc =
       indir_bellege(sunucu_.adres("/damla"), {}, std::numeric_limits<std::uint64_t>::max(), 1s);
   ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
-  EXPECT_EQ(sonuc->govde, "bir iki uc dort bes");
+  EXPECT_EQ(sonuc->govde, parcalar[0] + parcalar[1] + parcalar[2] + parcalar[3] + parcalar[4]);
+}
+
+// A byte now and then used to restart the per-read limit forever. Below 1 KiB a second over a
+// whole read time-out the body counts as stalled.
+TEST_F(HttpTest, DamlayanGovdeZamanAsimidir) {
+  // Up to 8 seconds of single bytes, one every 100 ms.
+  sunucu_.damla("/damla", std::vector<std::string>(80, "x"), 100ms);
+  const auto bas = std::chrono::steady_clock::now();
+  Kayit kayit;
+  auto sonuc = indir_akis(sunucu_.adres("/damla"), kayit.dinleyici(), {}, 1s);
+  const auto gecen = std::chrono::steady_clock::now() - bas;
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error().tur, HataTuru::okuma);
+  EXPECT_EQ(sonuc.error().metin, "timed out");
+  EXPECT_EQ(sonuc.error().durum, 200);
+  EXPECT_FALSE(kayit.govde.empty());
+  // Stopped after a window or two, long before the trickle ended.
+  EXPECT_LT(gecen, 5s);
 }
 
 TEST_F(HttpTest, BaglantiGovdeOrtasindaKoparsa) {

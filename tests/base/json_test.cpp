@@ -60,6 +60,55 @@ TEST(JsonOku, YalnizcaBoslukArdindanGelebilir) {
   EXPECT_FALSE(sirali_json_oku("[1,]").has_value());
 }
 
+// Deep nesting used to parse and then overflow the stack when the value was copied, printed or
+// destroyed; it is refused before parsing, in both readers and both member modes.
+TEST(JsonOku, CokDerinIcIceDegerlerReddedilir) {
+  auto ic_ice = [](std::size_t derinlik, std::string_view ac, std::string_view ic,
+                   std::string_view kapa) {
+    std::string metin;
+    for (std::size_t i = 0; i < derinlik; ++i) metin += ac;
+    metin += ic;
+    for (std::size_t i = 0; i < derinlik; ++i) metin += kapa;
+    return metin;
+  };
+  struct Durum {
+    const char* ad;
+    std::string metin;
+    std::optional<std::size_t> hata_konumu;  // none: accepted
+  };
+  const std::vector<Durum> tablo = {
+      {"yuz bin dizi", ic_ice(100'000, "[", "", "]"), 512},
+      {"yuz bin nesne", ic_ice(100'000, "{\"a\":", "1", "}"), 512 * 5},
+      {"kapanmayan diziler", std::string(100'000, '['), 512},
+      {"sinirda", ic_ice(512, "[", "1", "]"), std::nullopt},
+      {"sinirin bir ustu", ic_ice(513, "[", "1", "]"), 512},
+      {"karisik", ic_ice(256, "[{\"k\":", "[]", "}]"), 256 * 6},  // at the innermost []
+      {"metindeki parantezler sayilmaz", "[\"" + std::string(1000, '[') + "\\\"[\"]",
+       std::nullopt},
+      {"yan yana derinlik toplanmaz", "[" + std::string(1000, ' ') + ic_ice(400, "[", "", "]") +
+                                          "," + ic_ice(400, "[", "", "]") + "]",
+       std::nullopt},
+  };
+  for (const Durum& d : tablo) {
+    SCOPED_TRACE(d.ad);
+    for (CiftUye cift : {CiftUye::son_kalir, CiftUye::hata}) {
+      auto kati = json_oku(d.metin, cift);
+      auto sirali = sirali_json_oku(d.metin, cift);
+      if (!d.hata_konumu) {
+        EXPECT_TRUE(kati.has_value()) << kati.error();
+        EXPECT_TRUE(sirali.has_value()) << sirali.error();
+        continue;
+      }
+      const std::string beklenen =
+          "nested deeper than 512 levels at byte " + std::to_string(*d.hata_konumu);
+      ASSERT_FALSE(kati.has_value());
+      EXPECT_EQ(kati.error(), beklenen);
+      ASSERT_FALSE(sirali.has_value());
+      EXPECT_EQ(sirali.error(), beklenen);
+    }
+  }
+}
+
 TEST(JsonOku, SiraliOkumaUyeSirasiniKorur) {
   auto sonuc = sirali_json_oku(R"({"z":1,"a":2,"m":{"y":1,"b":2}})");
   ASSERT_TRUE(sonuc.has_value());

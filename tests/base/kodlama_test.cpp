@@ -65,6 +65,10 @@ TEST(Base64, GevsekCozuculerinKabulEttigiMetinlerReddedilir) {
       {"QU*D", "invalid symbol '*' at offset 2"},
       {"QUJ\xc3\xa7", "invalid byte 0xc3 at offset 3"},
       {"QQ\0="s + "=", "invalid byte 0x00 at offset 2"},
+      // Bytes from 0x80 up, which libsodium decodes like '/' ("Q\x80JD" would equal "Q/JD").
+      {"Q\x80JD", "invalid byte 0x80 at offset 1"},
+      {"QUJD\xff\xfe==", "invalid byte 0xff at offset 4"},
+      {"QUJDQU\xbf=", "invalid byte 0xbf at offset 6"},
   };
   for (const auto& [metin, neden] : tablo) {
     SCOPED_TRACE(testing::PrintToString(metin));

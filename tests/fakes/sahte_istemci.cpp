@@ -6,11 +6,14 @@
 //    "bekle_dosya": a path; the program waits until it exists (at most "en_uzun_ms", default
 //                   30000 ms), so a test can hold the client "running",
 //    "bekle_ms": a pause before ending,
-//    "cikis": exit code (0 by default)}
+//    "cikis": exit code (0 by default),
+//    "sinyal": a signal number the program ends itself with instead (a crash as the system
+//              reports it)}
 // Record: $SAHTE_ISTEMCI_KAYIT when set, else "sahte-istemci-kayit.json" beside the program,
 // written whole before any waiting: {"argv": [...], "cwd": "...", "ortam": {every variable}}.
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -70,5 +73,9 @@ int main(int argc, char** argv) {
     if (s.is_string()) std::cerr << s.get<std::string>() << '\n' << std::flush;
   }
   bekle(ayar);
+  if (ayar.contains("sinyal")) {
+    std::signal(ayar["sinyal"].get<int>(), SIG_DFL);
+    std::raise(ayar["sinyal"].get<int>());
+  }
   return ayar.value("cikis", 0);
 }

@@ -30,7 +30,7 @@ class DosyaIndirTesti : public ::testing::Test {
  protected:
   IndirmeSonucu indir(const std::string& yol, const fs::path& hedef, const std::string& ozet,
                       OzetTuru tur = OzetTuru::sha1) {
-    return dosya_indir(sunucu_.adres(yol), hedef, ozet, tur, sayac_, bekleme_.islev());
+    return dosya_indir(sunucu_.adres(yol), hedef, ozet, tur, sayac_, 0, bekleme_.islev());
   }
 
   BeklemeKaydi bekleme_;
@@ -137,6 +137,56 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::string& g) { return sha1_hex(g); }, "İndirilemedi (", false}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
+// A known size bounds the body: a longer or endless one stops as soon as it passes the size,
+// instead of being written until the disk is full.
+TEST_F(DosyaIndirTesti, KnownSizeBoundsTheBody) {
+  struct Durum {
+    const char* ad;
+    std::function<void(YerelSunucu&)> kur;
+    std::uint64_t boyut;
+    std::string ozet;
+    std::optional<std::string> hata;  // none: the download succeeds
+  };
+  const std::string tam = govde_.substr(0, 1'000);
+  const std::vector<Durum> tablo = {
+      {"longer than the size", [&](YerelSunucu& s) { s.yanit("/a", 200, govde_); }, 1'000,
+       sha1_hex(tam), "İndirilemedi (body longer than 1000 bytes)"},
+      {"endless",
+       [&](YerelSunucu& s) {
+         s.yarim("/a", govde_, std::size_t{1} << 40, deneme::Kesinti::durakla);
+       },
+       50'000, sha1_hex(govde_.substr(0, 50'000)), "İndirilemedi (body longer than 50000 bytes)"},
+      {"exactly the size", [&](YerelSunucu& s) { s.yanit("/a", 200, tam); }, 1'000,
+       sha1_hex(tam), std::nullopt},
+      {"shorter than the size", [&](YerelSunucu& s) { s.yanit("/a", 200, tam); }, 2'000,
+       sha1_hex(tam), std::nullopt},
+  };
+  for (const Durum& d : tablo) {
+    SCOPED_TRACE(d.ad);
+    YerelSunucu sunucu;
+    d.kur(sunucu);
+    GeciciKlasor klasor;
+    sayac_ = 0;
+    const std::size_t onceki_beklemeler = bekleme_.sureler().size();
+    const auto sonuc = dosya_indir(sunucu.adres("/a"), klasor / "f.bin", d.ozet, OzetTuru::sha1,
+                                   sayac_, d.boyut, bekleme_.islev());
+    if (!d.hata) {
+      ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
+      EXPECT_EQ(deneme::dosya_icerigi(klasor / "f.bin"), tam);
+      continue;
+    }
+    ASSERT_FALSE(sonuc.has_value());
+    EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
+    EXPECT_EQ(sonuc.error().metin, *d.hata);
+    const std::vector<long long> beklemeler = bekleme_.sureler();
+    EXPECT_EQ(std::vector<long long>(beklemeler.begin() + onceki_beklemeler, beklemeler.end()),
+              bes_bekleme);
+    EXPECT_EQ(sunucu.istek_sayisi("/a"), 5);
+    EXPECT_EQ(sayac_.load(), 0u);
+    EXPECT_EQ(deneme::klasor_icerigi(klasor.yol()), std::vector<std::string>{});
+  }
+}
+
 TEST_F(DosyaIndirTesti, FailedAttemptGivesItsBytesBack) {
   // The first answer is damaged, the second is right: the counter holds the file's size once.
   auto n = std::make_shared<std::atomic<int>>(0);
@@ -154,7 +204,7 @@ TEST_F(DosyaIndirTesti, NoServerIsRetriedWithTheClientsDescription) {
   const std::string adres = sunucu_.adres("/a");
   sunucu_.durdur();
   const auto sonuc =
-      dosya_indir(adres, klasor_ / "f", sha1_hex(govde_), OzetTuru::sha1, sayac_, bekleme_.islev());
+      dosya_indir(adres, klasor_ / "f", sha1_hex(govde_), OzetTuru::sha1, sayac_, 0, bekleme_.islev());
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
   EXPECT_TRUE(sonuc.error().metin.starts_with("İndirilemedi (")) << sonuc.error().metin;
@@ -409,6 +459,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  {0, 1'000, 3'000},
                                  ""}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// A small document is held in memory whole; an endless answer stops at the cap (64 MiB in the
+// program; 1 MiB here, so the test stays quick).
+TEST(KucukIndir, EndlessDocumentStopsAtTheCap) {
+  constexpr std::size_t sinir = 1 << 20;
+  BeklemeKaydi bekleme;
+  YerelSunucu sunucu;
+  sunucu.yarim("/sonsuz.json", std::string(sinir + 1, '['), std::size_t{1} << 40,
+               deneme::Kesinti::durakla);
+  const std::string adres = sunucu.adres("/sonsuz.json");
+  ::testing::internal::CaptureStderr();
+  const auto sonuc = kucuk_indir(adres, "", bekleme.islev(), sinir);
+  const std::string hata_akisi = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error(), baglanti_mesaji);
+  EXPECT_EQ(hata_akisi, "indirilemedi: " + adres + ": body longer than 1048576 bytes\n");
+  EXPECT_EQ(bekleme.sureler(), dort_bekleme);
+  // A body of exactly the cap is whole, at the first attempt.
+  sunucu.yanit("/tam.json", 200, std::string(sinir, ' '));
+  EXPECT_EQ(kucuk_indir(sunucu.adres("/tam.json"), "", bekleme.islev(), sinir), std::string(sinir, ' '));
+  EXPECT_EQ(bekleme.sureler().size(), dort_bekleme.size() + 1);
+}
 
 TEST(KucukIndir, NoServerGivesTheConnectionMessage) {
   BeklemeKaydi bekleme;

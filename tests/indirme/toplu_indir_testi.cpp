@@ -128,6 +128,20 @@ TEST_F(TopluIndirTesti, ItemOfUnknownSizeIsDownloaded) {
   EXPECT_EQ(ilerleme_.cagrilar.back().toplam, 0u);
 }
 
+// An item's size bounds its download: a longer body fails the batch instead of filling the disk.
+TEST_F(TopluIndirTesti, BodyLongerThanTheItemsSizeFails) {
+  const std::string icerik = rastgele_baytlar(300'000);
+  IndirmeOgesi o = oge("uzun", icerik);
+  o.boyut = 1'000;
+  o.sha1 = sha1_hex(icerik.substr(0, 1'000));
+  const auto sonuc = toplu_indir({o}, 2, ilerleme_.islev(), bekleme_.islev());
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
+  EXPECT_EQ(sonuc.error().metin, "İndirilemedi (body longer than 1000 bytes)");
+  EXPECT_EQ(sunucu_.istek_sayisi("/uzun"), 5);
+  EXPECT_EQ(deneme::klasor_icerigi(hedef_ / "objects"), std::vector<std::string>{});
+}
+
 TEST_F(TopluIndirTesti, ManyItemsOnSeveralWorkers) {
   std::vector<IndirmeOgesi> ogeler;
   for (int i = 0; i < 40; ++i) {

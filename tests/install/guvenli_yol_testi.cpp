@@ -78,5 +78,31 @@ TEST(PaketGirdisiYolu, KlasorunUstuneCikanAdRet) {
   }
 }
 
+// Parts that Windows would read as another name or a device are refused by both readers, on
+// every system: a package made for Windows must never write to \\.\CON.
+TEST(GuvenliYol, WindowsinBaskaOkuduguParcalarRet) {
+  using namespace std::string_literals;
+  const std::string reddedilen[] = {
+      "a\0b"s,  "lib/a\0.jar"s, "CON",        "con",           "con.txt",      "Con.Tar.gz",
+      "PRN",     "aux.json",      "NUL",        "nul .txt",      "COM1",         "com9.log",
+      "LPT1",    "LPT9",          "lpt5.dll",   "COM\xc2\xb9",  "conin$",       "CONOUT$.x",
+      "name.",   "name ",         "lib/name./a", "lib/name /a",  "a/b/aux",      "a/con/b.jar",
+      "x..",     "a. ",
+  };
+  for (const std::string& yol : reddedilen) {
+    SCOPED_TRACE(testing::PrintToString(yol));
+    EXPECT_FALSE(guvenli_goreli_yol(yol).has_value());
+    EXPECT_FALSE(paket_girdisi_yolu(yol).has_value());
+  }
+  // Names that only look like devices stay files.
+  const std::string kabul[] = {"COM10", "LPT0x", "com", "console.txt", "auxi", "nul_",
+                               "a.b",   ".gizli", "CONx.txt", "prn-1", "a .b"};
+  for (const std::string& yol : kabul) {
+    SCOPED_TRACE(yol);
+    EXPECT_TRUE(guvenli_goreli_yol(yol).has_value());
+    EXPECT_TRUE(paket_girdisi_yolu(yol).has_value());
+  }
+}
+
 }  // namespace
 }  // namespace velto

@@ -68,7 +68,8 @@ TEST_F(PaketAcma, UnixIzinleriGuvenliHaliyleKalir) {
 #endif
 
 TEST_F(PaketAcma, DisariCikanAdReddedilir) {
-  for (const char* ad : {"../kacak.txt", "a/../../kacak.txt", "/mutlak.txt", "C:/kacak.txt"}) {
+  for (const char* ad : {"../kacak.txt", "a/../../kacak.txt", "/mutlak.txt", "C:/kacak.txt",
+                         "CON", "lib/aux.dll", "com1.txt", "ad./x", "ad "}) {
     fs::remove_all(hedef_);
     ZipYapici zip;
     zip.dosya("once.txt", "ilk girdi").dosya(ad, "kaçak");
@@ -77,6 +78,29 @@ TEST_F(PaketAcma, DisariCikanAdReddedilir) {
     EXPECT_EQ(acildi.error(), "Oyun paketi açılamadı: geçersiz yol") << ad;
     EXPECT_FALSE(fs::exists(kok_ / "kacak.txt")) << ad;
   }
+}
+
+// A small archive that unpacks to more than the cap is stopped there, and nothing of it stays.
+TEST_F(PaketAcma, CiktiSiniriniAsanArsivSilinir) {
+  ZipYapici zip;
+  zip.dosya("once.txt", "ilk girdi")
+      .dosya("a.bin", std::string(600'000, '\0'))
+      .dosya("b/c.bin", std::string(600'000, '\0'));
+  ASSERT_TRUE(zip.dosyaya(zip_).has_value());
+  ASSERT_LT(fs::file_size(zip_), 10'000u);
+  const std::uint64_t toplam = 9 + 2 * 600'000;
+
+  Bos asan = paketi_ac(zip_, hedef_, 1 << 20);
+  ASSERT_FALSE(asan.has_value());
+  EXPECT_EQ(asan.error(), "Oyun paketi açılamadı: açılınca 1048576 bayttan büyük");
+  EXPECT_FALSE(fs::exists(hedef_));
+
+  // One byte less than the archive's output is over the cap as well; exactly the output is not.
+  EXPECT_FALSE(paketi_ac(zip_, hedef_, toplam - 1).has_value());
+  EXPECT_FALSE(fs::exists(hedef_));
+  Bos sigan = paketi_ac(zip_, hedef_, toplam);
+  ASSERT_TRUE(sigan.has_value()) << sigan.error();
+  EXPECT_EQ(fs::file_size(hedef_ / "b/c.bin"), 600'000u);
 }
 
 TEST_F(PaketAcma, ZipOlmayanDosyaVeEksikDosya) {

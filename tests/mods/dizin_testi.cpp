@@ -65,6 +65,13 @@ class Dizin : public ::testing::Test {
     for (const auto& kart : l["modlar"]) sonuc.push_back(kart["id"].get<std::string>());
     return sonuc;
   }
+  // Publishes index text as it is (duplicate members, escapes, odd numbers) and gives its SHA-256.
+  std::string ham_yayinla(const std::string& govde) {
+    const std::string sha = sha256_hex(govde);
+    sahne_.sunucu().yanit("/objects/" + sha, 200, govde);
+    sahne_.liste_yayinla(sha, govde.size());
+    return sha;
+  }
   std::vector<std::string> dizin_dosyalari() const {
     std::vector<std::string> adlar;
     for (const auto& giris : fs::directory_iterator(veri_ / "mod-dizini")) {
@@ -368,6 +375,202 @@ TEST_F(Dizin, InstalledStatesAndWarnings) {
       << "the revoked mod is switched off by the listing";
 }
 
+// The index is read into typed records; each member of another type than the format states is
+// absent, exactly as the JSON tree the listing was first written against read it.
+TEST_F(Dizin, MembersAreReadByTheirType) {
+  const std::string surum =
+      R"({"game":"26.3","version":"1.0","file":{"sha256":"aa","size":7}})";
+  struct Ornek {
+    const char* ad;
+    std::string proje;    // members after "id"
+    std::string beklenen;  // ad|yazarlar|indirme|surum|boyut of the card
+  };
+  const std::vector<Ornek> ornekler = {
+      {"plain", R"("name":"N","authors":["a","b"],"downloads":5)", "N|a, b|5|1.0|7"},
+      {"wrong types", R"("name":5,"summary":null,"authors":"a","downloads":"5","license":[])",
+       "||0|1.0|7"},
+      {"authors not strings skipped", R"("authors":[1,"a",null,{"x":"y"},"b",["c"]])",
+       "|a, b|0|1.0|7"},
+      {"negative", R"("downloads":-3)", "||0|1.0|7"},
+      {"fraction", R"("downloads":4.0)", "||0|1.0|7"},
+      {"exponent", R"("downloads":1e2)", "||0|1.0|7"},
+      {"largest unsigned", R"("downloads":18446744073709551615)",
+       "||18446744073709551615|1.0|7"},
+      {"beyond 64 bits", R"("downloads":18446744073709551616)", "||0|1.0|7"},
+      {"beyond 64 bits, negative", R"("downloads":-99999999999999999999)", "||0|1.0|7"},
+      {"last of a duplicate wins", R"("name":"First","downloads":5,"name":"Second","downloads":"x")",
+       "Second||0|1.0|7"},
+      {"escaped names and texts", R"("n\u0061me":"\u00c7ilek \"x\"\n","authors":["\u00e7"])",
+       "Çilek \"x\"\n|ç|0|1.0|7"},
+  };
+  for (const Ornek& o : ornekler) {
+    mod_dizini_onbellegini_bosalt();
+    ham_yayinla(R"({"schema":1,"projects":[{"id":"m","kind":"mod",)" + o.proje +
+                R"(,"versions":[)" + surum + "]}]}");
+    const SiraliJson l = liste(true);
+    ASSERT_EQ(l["modlar"].size(), 1u) << o.ad;
+    const auto& k = l["modlar"][0];
+    EXPECT_EQ(k["ad"].get<std::string>() + "|" + k["yazarlar"].get<std::string>() + "|" +
+                  k["indirme"].dump() + "|" + k["surum"].get<std::string>() + "|" +
+                  k["boyut"].dump(),
+              o.beklenen)
+        << o.ad;
+  }
+}
+
+TEST_F(Dizin, VersionAndFileMembersAreReadByTheirType) {
+  struct Ornek {
+    const char* ad;
+    std::string surumler;
+    std::string beklenen;  // surum|boyut|tur, or "hidden"
+  };
+  const std::vector<Ornek> ornekler = {
+      {"not an object is a candidate", R"([5])", "|0|dunya"},
+      {"game not a string means any game", R"([{"game":26.3,"version":"1"}])", "1|0|dunya"},
+      {"game of another version skipped", R"([{"game":"1.21","version":"1"},{"version":"2"}])",
+       "2|0|dunya"},
+      {"side must be exactly client", R"([{"version":"1","side":"Client"}])", "1|0|dunya"},
+      {"file not an object", R"([{"version":"1","file":"x","side":"client"}])", "1|0|istemci"},
+      {"size negative", R"([{"version":"1","file":{"size":-7}}])", "1|0|dunya"},
+      {"size as text", R"([{"version":"1","file":{"size":"7"}}])", "1|0|dunya"},
+      {"duplicate file, last wins", R"([{"version":"1","file":{"size":7},"file":{"size":9}}])",
+       "1|9|dunya"},
+      {"versions not an array", R"({"version":"1"})", "hidden"},
+      {"versions empty", R"([])", "hidden"},
+  };
+  for (const Ornek& o : ornekler) {
+    mod_dizini_onbellegini_bosalt();
+    ham_yayinla(R"({"schema":1,"projects":[{"id":"m","kind":"mod","versions":)" + o.surumler +
+                "}]}");
+    const SiraliJson l = liste(true);
+    if (o.beklenen == "hidden") {
+      EXPECT_TRUE(l["modlar"].empty()) << o.ad;
+      EXPECT_EQ(l["gosterilmeyen"], 1) << o.ad;
+      continue;
+    }
+    ASSERT_EQ(l["modlar"].size(), 1u) << o.ad;
+    const auto& k = l["modlar"][0];
+    EXPECT_EQ(k["surum"].get<std::string>() + "|" + k["boyut"].dump() + "|" +
+                  k["tur"].get<std::string>(),
+              o.beklenen)
+        << o.ad;
+  }
+}
+
+// What the JSON reader accepts: one value, whitespace around it, a byte order mark in front;
+// every part of the text is checked, also members nobody reads; nesting stops at 512 levels.
+TEST_F(Dizin, WhatTheReaderAccepts) {
+  auto ic_ice = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+  const std::string okunamadi = "Mod dizini okunamadı: ";
+  const std::string bicim = "Mod dizininin biçimi değişmiş; launcher güncellenmeli";
+  struct Ornek {
+    const char* ad;
+    std::string govde;
+    std::string beklenen;  // "" for a listing, else the start of the error
+  };
+  const std::vector<Ornek> ornekler = {
+      {"whitespace around", " \n{\"schema\":1}\r\n\t", ""},
+      {"byte order mark", "\xEF\xBB\xBF{\"schema\":1}", ""},
+      {"trailing value", R"({"schema":1} {})", okunamadi},
+      {"trailing comma", R"({"schema":1,})", okunamadi},
+      {"unclosed", R"({"schema":1,"projects":[)", okunamadi},
+      {"bad number in an unread member", R"({"schema":1,"x":[01]})", okunamadi},
+      {"bad escape in an unread member", R"({"schema":1,"x":"\q"})", okunamadi},
+      {"lone surrogate in an unread member", R"({"schema":1,"x":"\ud800"})", okunamadi},
+      {"bad literal in a project", R"({"schema":1,"projects":[{"id":"a","x":nul}]})", okunamadi},
+      {"missing comma in a project list", R"({"schema":1,"projects":[{} {}]})", okunamadi},
+      {"control character in a string", "{\"schema\":1,\"x\":\"a\x01\"}", okunamadi},
+      {"invalid UTF-8", "{\"schema\":1,\"x\":\"\xC3\x28\"}", okunamadi},
+      {"huge integer in an unread member", R"({"schema":1,"x":[123456789012345678901234567890]})",
+       ""},
+      {"float overflow", R"({"schema":1,"x":1e400})", okunamadi},
+      {"last schema wins", R"({"schema":2,"schema":1})", ""},
+      {"last schema wins, refused", R"({"schema":1,"schema":2})", bicim},
+      {"schema beyond 64 bits", R"({"schema":18446744073709551617})", bicim},
+      {"schema -0", R"({"schema":-0})", bicim},
+      {"512 levels in a member", R"({"schema":1,"x":)" + ic_ice(511) + "}", ""},
+      {"513 levels in a member", R"({"schema":1,"x":)" + ic_ice(512) + "}", okunamadi},
+      {"512 levels in a project", R"({"schema":1,"projects":[{"x":)" + ic_ice(509) + "}]}", ""},
+      {"513 levels in a project", R"({"schema":1,"projects":[{"x":)" + ic_ice(510) + "}]}",
+       okunamadi},
+      {"512 levels beside a huge integer",
+       R"({"schema":1,"projects":[{"n":123456789012345678901234567890,"x":)" + ic_ice(509) +
+           "}]}",
+       ""},
+      {"513 levels beside a huge integer",
+       R"({"schema":1,"projects":[{"n":123456789012345678901234567890,"x":)" + ic_ice(510) +
+           "}]}",
+       okunamadi},
+      {"512 levels, not an object", ic_ice(512), bicim},
+      {"513 levels, not an object", ic_ice(513), okunamadi},
+  };
+  for (const Ornek& o : ornekler) {
+    mod_dizini_onbellegini_bosalt();
+    ham_yayinla(o.govde);
+    auto l = mod_listesi(veri_, true, kaynak_);
+    if (o.beklenen.empty()) {
+      EXPECT_TRUE(l) << o.ad << ": " << l.error();
+    } else {
+      ASSERT_FALSE(l) << o.ad;
+      EXPECT_TRUE(l.error().starts_with(o.beklenen)) << o.ad << ": " << l.error();
+    }
+  }
+  mod_dizini_onbellegini_bosalt();
+  ham_yayinla(R"({"schema":1,"x":)" + ic_ice(600) + "}");
+  EXPECT_EQ(liste_hatasi(), okunamadi + "nested deeper than 512 levels");
+}
+
+TEST_F(Dizin, DuplicateListsKeepTheLastOne) {
+  ham_yayinla(R"({"schema":1,"projects":[{"id":"old","kind":"mod","versions":[{}]}],)"
+              R"("revoked":[{"id":"new"}],)"
+              R"("projects":[{"id":"new","kind":"mod","versions":[{}]},)"
+              R"({"id":"other","kind":"mod","versions":[{}]}],"revoked":[{"id":"other"}]})");
+  const SiraliJson l = liste(true);
+  EXPECT_EQ(idler(l), std::vector<std::string>{"new"});
+  EXPECT_EQ(l["gosterilmeyen"], 1) << "other is revoked by the last list";
+}
+
+// The first entry that matches wins, whether it names a digest or an id.
+TEST_F(Dizin, RevocationsFollowTheListOrder) {
+  const std::string a = std::string(64, 'a');
+  ham_yayinla(R"({"schema":1,"revoked":[)"
+              R"({"id":"m","reason":"by id first"},)"
+              R"({"sha256":")" + a + R"(","reason":"by digest second"},)"
+              R"({"sha256":")" + a + R"(","reason":"same digest again"},)"
+              R"({"sha256":5,"id":"n"},)"
+              R"({"sha256":"","id":"x","reason":"empty digest"},)"
+              R"({"sha256":")" + std::string(64, 'b') + R"(","id":"o"},)"
+              R"({"id":"o","reason":7}]})");
+  auto dizin = mod_dizini_yukle(veri_, true, kaynak_);
+  ASSERT_TRUE(dizin) << dizin.error();
+  const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> ornekler = {
+      {"m", a, "by id first"},
+      {"other", a, "by digest second"},
+      {"m", "c", "by id first"},
+      {"n", "c", "Dizinden kaldırıldı"},  // a digest that is not a string revokes by id
+      {"x", "c", std::nullopt},           // a string digest, even empty, never revokes by id
+      {"y", "", "empty digest"},
+      {"o", "c", "Dizinden kaldırıldı"},  // the reason is not a string
+      {"p", std::string(64, 'b'), "Dizinden kaldırıldı"},
+      {"q", "c", std::nullopt},
+  };
+  for (const auto& [id, sha, neden] : ornekler) {
+    EXPECT_EQ(iptal_nedeni(*dizin, id, sha), neden) << id << " " << sha;
+  }
+}
+
+TEST_F(Dizin, CallsWithinTheReuseTimeShareOneParsedIndex) {
+  sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+  auto ilk = mod_dizini_yukle(veri_, false, kaynak_);
+  auto ikinci = mod_dizini_yukle(veri_, false, kaynak_);
+  ASSERT_TRUE(ilk && ikinci);
+  EXPECT_EQ(ilk->icerik.get(), ikinci->icerik.get());
+  auto zorla = mod_dizini_yukle(veri_, true, kaynak_);
+  ASSERT_TRUE(zorla);
+  EXPECT_NE(zorla->icerik.get(), ilk->icerik.get()) << "a forced load parses again";
+  EXPECT_EQ(ilk->icerik->projeler.size(), 1u) << "the earlier index stays valid for its holder";
+}
+
 TEST(AdresKurallari, BasePrefixes) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> ornekler = {
       {"https://dl.example/{tag}/{file}", "https://dl.example/"},
@@ -423,7 +626,9 @@ TEST(Resmi, Table) {
       {{{"authors", "Kestrel"}, {"source", "https://github.com/kestrelvelto/x"}}, false},
   };
   for (const auto& [proje, beklenen] : ornekler) {
-    EXPECT_EQ(resmi(proje, onekler), beklenen) << proje.dump();
+    const auto icerik = dizin_icerigi_oku(Json{{"projects", {proje}}}.dump());
+    ASSERT_TRUE(icerik) << icerik.error();
+    EXPECT_EQ(resmi(icerik->projeler.at(0), onekler), beklenen) << proje.dump();
   }
   // The built-in prefixes are the maker's two organisation addresses, 32 bytes each.
   for (std::string_view onek : yerlesik_resmi_onekler()) EXPECT_EQ(onek.size(), 32u) << onek;

@@ -121,6 +121,10 @@ TEST_F(KayitDosyalari, AnyBadRecordHidesAll) {
       {"neden a number", R"("k": {"tur": "dunya", "surum": "1", "dosya": "k.kmod",
                                   "sha256": "x", "ad": "K", "neden": 3})"},
       {"record not an object", R"("k": "istemci")"},
+      // Refused by the reader before it could overflow the stack.
+      {"nesting 100,000 deep", R"("k": {"tur": "dunya", "surum": "1", "dosya": "k.kmod",
+                                        "sha256": "x", "ad": "K", "gerekli": )" +
+                                   std::string(100'000, '[') + std::string(100'000, ']') + "}"},
   };
   dosya_yaz(oyun_ / kayit_dosyasi_adi, "{" + iyi + "}");
   ASSERT_EQ(kayitlari_oku(oyun_).size(), 1u);

@@ -156,6 +156,11 @@ TEST(PaketGerekleriniOku, Failures) {
       {"broken TOML", bildirimli("[dependencies\na = \n"), "Paketin bildirimi okunamadı: "},
       {"key given twice", bildirimli("[dependencies]\na = 1\na = 2\n"),
        "Paketin bildirimi okunamadı: "},
+      // A non-ASCII code point after a number: header-only toml++ 3.3.0 reached an "unreachable"
+      // branch here; the compiled library the program links reports a parse error.
+      {"non-ASCII after a number", bildirimli("a = 1\xc3\xa9\n"), "Paketin bildirimi okunamadı: "},
+      {"non-ASCII after a number in dependencies",
+       bildirimli("[dependencies]\nx = 1\xc3\xa9\n"), "Paketin bildirimi okunamadı: "},
   };
   for (const auto& o : ornekler) {
     auto sonuc = paket_gereklerini_oku(o.paket);

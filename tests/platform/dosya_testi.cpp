@@ -192,6 +192,18 @@ TEST(DosyaTutamaci, CalisanProgramKenaraTasinir) {
   EXPECT_TRUE(fs::exists(kenar));
 }
 
+// A downloaded program is written as data; made a program, it starts.
+TEST(Dosya, YazilanDosyaProgramYapilincaCalisir) {
+  velto::deneme::GeciciKlasor klasor("velto-dosya");
+  const fs::path program = klasor / ("indirilen" + deneme::yardimci().extension().string());
+  deneme::yaz(program, icerik(deneme::yardimci()));
+  ASSERT_TRUE(program_yap(program));
+  Komut komut = deneme::yardimci_komutu({"cikis", "3"});
+  komut.program = program;
+  EXPECT_EQ(deneme::cikis_kodu(komut), 3);
+  EXPECT_FALSE(program_yap(klasor / "yok.exe").has_value());
+}
+
 TEST(Disk, BosAlanSisteminBildirdigiKadardir) {
   velto::deneme::GeciciKlasor klasor("velto-disk");
   auto bos = bos_alan(klasor.yol());

@@ -72,5 +72,15 @@ TEST(Kisayol, MasaustuGirdisiBicimindedir) {
 }
 #endif
 
+// Desktop menus list only ".desktop" entries; Windows shortcuts are ".lnk" files.
+TEST(Kisayol, DosyaAdiSisteminUzantisiyla) {
+#ifdef _WIN32
+  EXPECT_EQ(kisayol_dosya_adi("VeltoMC Launcher"), std::filesystem::path(L"VeltoMC Launcher.lnk"));
+#else
+  EXPECT_EQ(kisayol_dosya_adi("VeltoMC Launcher"),
+            std::filesystem::path("VeltoMC Launcher.desktop"));
+#endif
+}
+
 }  // namespace
 }  // namespace velto::platform

@@ -67,6 +67,13 @@ TEST(Klasorler, BilinenKlasorlerMutlakYoldur) {
   }
 }
 
+TEST(Klasorler, BaslatMenusuDolasanVerininAltindadir) {
+  auto dolasan = dolasan_uygulama_verisi_klasoru();
+  ASSERT_TRUE(dolasan.has_value());
+  EXPECT_EQ(baslat_menusu_programlari(),
+            *dolasan / L"Microsoft" / L"Windows" / L"Start Menu" / L"Programs");
+}
+
 TEST(Klasorler, AppdataTanimsizsaYok) {
   velto::deneme::OrtamDegiskeni appdata("APPDATA", std::nullopt);
   EXPECT_EQ(appdata_klasoru(), std::nullopt);
@@ -96,6 +103,13 @@ TEST_F(XdgKlasorleri, XdgDegiskenleriYalnizMutlakYolsaSayilir) {
   ortam_ayarla("XDG_DATA_HOME", "goreli/veri");
   EXPECT_EQ(appdata_klasoru(), fs::path("/yapilandirma"));
   EXPECT_EQ(localappdata_klasoru(), ev_ / ".local/share");
+}
+
+// The Start-menu folder stands in as the applications folder that desktop menus list.
+TEST_F(XdgKlasorleri, BaslatMenusuUygulamalarKlasorudur) {
+  EXPECT_EQ(baslat_menusu_programlari(), ev_ / ".local/share/applications");
+  ortam_ayarla("XDG_DATA_HOME", "/veri");
+  EXPECT_EQ(baslat_menusu_programlari(), fs::path("/veri/applications"));
 }
 
 TEST_F(XdgKlasorleri, MasaustuKullaniciKlasorlerindenOkunur) {

@@ -270,5 +270,18 @@ TEST(Surec, OrtamAdlariBuyukKucukHarfAyirmaz) {
 }
 #endif
 
+TEST(Surec, KimligiProgramDaKendisiIcinAyniBilir) {
+  auto surec = baslat([] {
+    Komut k = yardimci_komutu({"kimlik"});
+    k.cikti = Boru{};
+    return k;
+  }());
+  ASSERT_TRUE(surec.has_value()) << surec.error();
+  auto satir = deneme::satir(*surec);
+  EXPECT_EQ(satir, std::to_string(surec->kimlik()));
+  EXPECT_EQ(surec->bekle(), 0);
+  EXPECT_NE(bu_surecin_kimligi(), surec->kimlik());
+}
+
 }  // namespace
 }  // namespace velto::platform

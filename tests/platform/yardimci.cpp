@@ -12,6 +12,7 @@
 
 #include "platform/dosya.hpp"
 #include "platform/klasorler.hpp"
+#include "platform/surec.hpp"
 #include "platform/tek_kopya.hpp"
 #include "platform/yollar.hpp"
 
@@ -177,6 +178,10 @@ int main(int argc, char** argv) {
     auto kilit = TekKopyaKilidi::al(a.at(2));
     if (!kilit) return 102;
     return kilit->zaten_vardi() ? 1 : 0;
+  }
+  if (gorev == "kimlik") {  // this process's id as the platform layer gives it
+    std::printf("%u\n", static_cast<unsigned>(velto::platform::bu_surecin_kimligi()));
+    return 0;
   }
   if (gorev == "one_getir") return pencereyi_one_getir(a.at(2)) ? 0 : 1;
   return 100;

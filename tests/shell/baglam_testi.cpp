@@ -68,5 +68,30 @@ TEST(BaglamYerelDizin, DenemeModundaVeriAltinda) {
   EXPECT_EQ(baglam.kurulu_exe(), std::filesystem::path("kok") / "yerel" / "VeltoMC Launcher.exe");
 }
 
+// In test mode the installer never touches the user's real desktop or Start menu.
+TEST(BaglamYerlestirme, DenemeModundaKisayollarYerelKlasorde) {
+  Baglam baglam{.deneme = true, .veri = "kok"};
+  const setup::KurulumOrtami o = baglam.yerlestirme_ortami();
+  EXPECT_EQ(o.yerel, baglam.yerel_dizin());
+  EXPECT_EQ(o.kurulu, baglam.kurulu_exe());
+  EXPECT_EQ(o.masaustu, baglam.yerel_dizin());
+  EXPECT_EQ(o.baslat_menusu, std::nullopt);
+  EXPECT_TRUE(o.deneme);
+}
+
+// The API and site overrides are honoured in test mode only, and read on every call.
+TEST(BaglamApi, TabanAdresleriDenemeModundaOrtamdan) {
+  Baglam deneme_baglami = surecin_ortamiyla(true);
+  Baglam gercek_baglam = surecin_ortamiyla(false);
+  const std::string gercek_api = gercek_baglam.api_tabani();
+  const std::string gercek_site = gercek_baglam.site_adresi();
+  deneme::OrtamDegiskeni arkadas("VELTO_ARKADAS", "https://127.0.0.1:9/istemci");
+  deneme::OrtamDegiskeni site("VELTO_SITE", "https://127.0.0.1:9");
+  EXPECT_EQ(deneme_baglami.api_tabani(), "https://127.0.0.1:9/istemci");
+  EXPECT_EQ(deneme_baglami.site_adresi(), "https://127.0.0.1:9");
+  EXPECT_EQ(gercek_baglam.api_tabani(), gercek_api);
+  EXPECT_EQ(gercek_baglam.site_adresi(), gercek_site);
+}
+
 }  // namespace
 }  // namespace velto

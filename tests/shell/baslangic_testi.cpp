@@ -238,5 +238,32 @@ TEST_F(BaslangicSirasi, WebviewYoksaSurecBiter) {
   EXPECT_FALSE(calistir({"--guncellendi"}).pencere_ac);
 }
 
+// The whole start: the window opens only when the sequence asks for it, its exit code becomes
+// the process's, and a window that cannot open is reported with exit code 1.
+TEST_F(BaslangicSirasi, BaslatPencereninKodunuVerir) {
+  bos_dosya(kurulu());
+  k.calisan = kurulu();
+  k.surum = "1.0.2";
+  std::vector<bool> acilanlar;
+  auto girdi = [&](std::vector<std::string> argumanlar) {
+    argumanlar.insert(argumanlar.begin(), k.calisan.string());
+    return BaslangicGirdisi{.argumanlar = argumanlar};
+  };
+  const PencereAcici yedi = [&](bool kurulum_sayfasi) -> Sonuc<int> {
+    acilanlar.push_back(kurulum_sayfasi);
+    return 7;
+  };
+  EXPECT_EQ(baslat(girdi({}), k, yedi), 7);
+  EXPECT_EQ(acilanlar, std::vector<bool>{false});
+
+  EXPECT_EQ(baslat(girdi({"--kaldir"}), k, yedi), 0);
+  EXPECT_EQ(acilanlar.size(), 1u) << "uninstalling opens no window";
+
+  ::testing::internal::CaptureStderr();
+  const int kod = baslat(girdi({}), k, [](bool) -> Sonuc<int> { return hata("pencere yok"); });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "VeltoMC Launcher açılamadı: pencere yok\n");
+  EXPECT_EQ(kod, 1);
+}
+
 }  // namespace
 }  // namespace velto

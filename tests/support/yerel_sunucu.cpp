@@ -176,6 +176,7 @@ struct YerelSunucu::Ic {
 
   mutable std::mutex kilit;
   std::map<std::string, Rota, std::less<>> rotalar;
+  std::map<std::string, Rota, std::less<>> onek_rotalari;
   std::vector<AlinanIstek> istekler;
   std::condition_variable durma_isareti;
   bool duruyor = false;
@@ -195,6 +196,13 @@ struct YerelSunucu::Ic {
       istekler.push_back(alinan);
       auto bulunan = rotalar.find(istek.path);
       if (bulunan != rotalar.end()) rota = bulunan->second;
+      std::size_t en_uzun = 0;
+      for (const auto& [onek, onek_rotasi] : onek_rotalari) {
+        if (bulunan != rotalar.end() || !istek.path.starts_with(onek)) continue;
+        if (onek.size() < en_uzun) continue;
+        en_uzun = onek.size();
+        rota = onek_rotasi;
+      }
     }
     if (!rota) {
       cevap.status = 404;
@@ -290,6 +298,19 @@ void YerelSunucu::isle(const std::string& yol, std::function<Cevap(const AlinanI
                    for (const auto& [ad, deger] : c.basliklar) cevap.set_header(ad, deger);
                    cevap.body = std::move(c.govde);
                  });
+}
+
+void YerelSunucu::onekle_isle(const std::string& onek,
+                              std::function<Cevap(const AlinanIstek&)> isleyici) {
+  std::lock_guard k(ic_->kilit);
+  ic_->onek_rotalari[onek] = [isleyici = std::move(isleyici)](const httplib::Request&,
+                                                              httplib::Response& cevap,
+                                                              const AlinanIstek& alinan) {
+    Cevap c = isleyici(alinan);
+    cevap.status = c.durum;
+    for (const auto& [ad, deger] : c.basliklar) cevap.set_header(ad, deger);
+    cevap.body = std::move(c.govde);
+  };
 }
 
 void YerelSunucu::yonlendir(const std::string& yol, const std::string& hedef, int durum) {

@@ -67,6 +67,9 @@ class YerelSunucu {
   void yanit(const std::string& yol, int durum, std::string govde, BaslikCiftleri basliklar = {});
   // An answer computed per request (for example from the number of earlier requests).
   void isle(const std::string& yol, std::function<Cevap(const AlinanIstek&)> isleyici);
+  // The same for every path that starts with `onek` and has no route of its own; the longest
+  // prefix wins.
+  void onekle_isle(const std::string& onek, std::function<Cevap(const AlinanIstek&)> isleyici);
   void yonlendir(const std::string& yol, const std::string& hedef, int durum = 302);
   // Announces `toplam_boy` bytes, sends `ilk_kisim`, then stalls or drops the connection.
   void yarim(const std::string& yol, std::string ilk_kisim, std::size_t toplam_boy,

@@ -1,16 +1,26 @@
 // velto-komut NAME [JSON]: runs one command of the launcher's command surface in this process.
 // Events go to standard error as JSON lines, the answer to standard output as one JSON line.
-// Exit code: 0 result, 1 error answer, 2 misuse of the tool.
+// Exit code: 0 result, 1 error answer, 2 misuse of the tool. A command that started the game
+// ("oyun-acildi") keeps the runner until the game has ended ("oyun-kapandi"), so the game watch
+// is followed to its end.
+//
+// velto-komut --serve PORT: the browser mode (tarayici_kipi.hpp).
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <future>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/baglam.hpp"
+#include "base/json.hpp"
+#include "base/metin.hpp"
 #include "shell/komutlar.hpp"
+#include "tarayici_kipi.hpp"
 
 namespace {
 
@@ -24,14 +34,27 @@ class KomutUygulamasi : public velto::Uygulama {
     Json satir;
     satir["olay"] = ad;
     satir["veri"] = veri;
-    std::lock_guard kilit(yazma_kilidi_);
-    std::cerr << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    {
+      std::lock_guard kilit(yazma_kilidi_);
+      std::cerr << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
+                << std::flush;
+    }
+    std::lock_guard kilit(oyun_kilidi_);
+    if (ad == "oyun-acildi") oyun_acik_ = true;
+    if (ad == "oyun-kapandi") oyun_acik_ = false;
+    oyun_degisti_.notify_all();
   }
   void pencereyi_kucult() override {}
   void pencereyi_geri_getir_ve_odakla() override {}
   void cik(int kod) override {
     cikis_kodu_ = kod;
     cikis_istendi_ = true;
+  }
+
+  // Returns once no game started by this run is still running.
+  void oyunun_bitmesini_bekle() {
+    std::unique_lock kilit(oyun_kilidi_);
+    oyun_degisti_.wait(kilit, [this] { return !oyun_acik_; });
   }
 
   std::optional<int> cikis_kodu() const {
@@ -41,39 +64,45 @@ class KomutUygulamasi : public velto::Uygulama {
 
  private:
   std::mutex yazma_kilidi_;
+  std::mutex oyun_kilidi_;
+  std::condition_variable oyun_degisti_;
+  bool oyun_acik_ = false;
   std::atomic<int> cikis_kodu_{0};
   std::atomic<bool> cikis_istendi_{false};
 };
 
-// In test mode the end-to-end mod tests point the mod index at a local host: the root-keys text
-// in VELTO_DENEME_KOK_ANAHTARLAR and one base template in VELTO_DENEME_DAGITIM_TABANI, both
-// needed. Outside test mode neither is read.
-void deneme_dizin_kaynagi(velto::Baglam& baglam) {
-  if (!baglam.deneme) return;
-  auto kok = baglam.ortam.metin("VELTO_DENEME_KOK_ANAHTARLAR");
-  auto taban = baglam.ortam.metin("VELTO_DENEME_DAGITIM_TABANI");
-  if (!kok || !taban) return;
-  baglam.mod_dizini = {std::move(*kok), {std::move(*taban)}, {}};
+int kullanim(const char* neden) {
+  std::cerr << "velto-komut: " << neden
+            << "\nkullanım: velto-komut KOMUT [JSON-ARGÜMANLAR]\n"
+               "          velto-komut --serve PORT\n";
+  return 2;
 }
 
-int kullanim(const char* neden) {
-  std::cerr << "velto-komut: " << neden << "\nkullanım: velto-komut KOMUT [JSON-ARGÜMANLAR]\n";
-  return 2;
+// PORT of --serve: a decimal number from 0 to 65535.
+std::optional<std::uint16_t> port_oku(std::string_view metin) {
+  const auto deger = velto::isaretsiz_oku(metin);
+  if (!deger || *deger > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(*deger);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  velto::Baglam baglam = velto::surecin_baglami();
+  if (argc >= 2 && std::string_view(argv[1]) == "--serve") {
+    auto port = argc == 3 ? port_oku(argv[2]) : std::nullopt;
+    if (!port) return kullanim("--serve bir port numarası ister (0: boş bir port)");
+    return velto::tarayici_kipi(*port, baglam);
+  }
   if (argc < 2 || argc > 3) return kullanim("bir komut adı ve en fazla bir JSON argümanı gerekir");
 
   Json argumanlar = Json::object();
   if (argc == 3) {
-    argumanlar = Json::parse(argv[2], nullptr, false);
-    if (argumanlar.is_discarded()) return kullanim("argümanlar geçerli JSON değil");
+    auto okunan = velto::sirali_json_oku(argv[2]);
+    if (!okunan) return kullanim("argümanlar geçerli JSON değil");
+    argumanlar = std::move(*okunan);
   }
 
-  velto::Baglam baglam = velto::surecin_baglami();
-  deneme_dizin_kaynagi(baglam);
   KomutUygulamasi uygulama;
   int kod = 1;
   {
@@ -87,12 +116,13 @@ int main(int argc, char** argv) {
 
     Json satir;
     if (cevap) {
-      satir["sonuc"] = *cevap;
+      satir["sonuc"] = std::move(*cevap);  // a long answer (the mod list) is not copied
       kod = 0;
     } else {
-      satir["hata"] = cevap.error();
+      satir["hata"] = std::move(cevap.error());
     }
     std::cout << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    uygulama.oyunun_bitmesini_bekle();
     if (auto istenen = uygulama.cikis_kodu()) kod = *istenen;
   }
   return kod;

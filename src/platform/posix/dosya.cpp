@@ -1,6 +1,7 @@
 #include "platform/dosya.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +18,10 @@ Beklenmeyen<std::error_code> son() {
   return Beklenmeyen(son_hata());
 }
 
-SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
+SistemSonucu<int> ac_(const fs::path& yol, int bayraklar, mode_t kip = 0666) {
   int fd;
   do {
-    fd = ::open(yol.c_str(), bayraklar | O_RDWR | O_CLOEXEC, 0666);
+    fd = ::open(yol.c_str(), bayraklar | O_RDWR | O_CLOEXEC, kip);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return son();
   return fd;
@@ -28,11 +29,15 @@ SistemSonucu<int> ac_(const fs::path& yol, int bayraklar) {
 
 }  // namespace
 
-SistemSonucu<DosyaTutamaci> DosyaTutamaci::ac(const fs::path& yol, Acilis acilis) {
+SistemSonucu<DosyaTutamaci> DosyaTutamaci::ac(const fs::path& yol, Acilis acilis, Erisim erisim) {
   const int bayraklar = O_CREAT | (acilis == Acilis::bosalt ? O_TRUNC : 0);
-  auto fd = ac_(yol, bayraklar);
+  const bool ozel = erisim == Erisim::yalniz_sahip;
+  auto fd = ac_(yol, bayraklar, ozel ? 0600 : 0666);
   if (!fd) return Beklenmeyen(fd.error());
-  return DosyaTutamaci(*fd);
+  DosyaTutamaci dosya(*fd);
+  // The mode given to open() only applies to a file it creates.
+  if (ozel && ::fchmod(*fd, 0600) != 0) return son();
+  return dosya;
 }
 
 SistemSonucu<std::optional<DosyaTutamaci>> DosyaTutamaci::varsa_ac(const fs::path& yol) {
@@ -140,6 +145,21 @@ bool DosyaTutamaci::acik() const {
 
 SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
   if (std::rename(kaynak.c_str(), hedef.c_str()) != 0) return son();
+  return {};
+}
+
+}  // namespace velto::platform
+
+namespace velto::platform {
+
+SistemSonucu<void> program_yap(const std::filesystem::path& yol) {
+  struct stat bilgi {};
+  if (::stat(yol.c_str(), &bilgi) != 0) return Beklenmeyen(son_hata());
+  const mode_t okuma = bilgi.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+  // Each read bit (0444) shifted onto its execute bit (0111).
+  if (::chmod(yol.c_str(), (bilgi.st_mode & 07777) | (okuma >> 2)) != 0) {
+    return Beklenmeyen(son_hata());
+  }
   return {};
 }
 

@@ -147,3 +147,11 @@ Sonuc<Kisayol> kisayol_oku(const fs::path& dosya) {
 }
 
 }  // namespace velto::platform
+
+namespace velto::platform {
+
+std::filesystem::path kisayol_dosya_adi(std::string_view ad) {
+  return utf8_yol(std::string(ad) + ".desktop");
+}
+
+}  // namespace velto::platform

@@ -107,4 +107,10 @@ std::optional<fs::path> masaustu_klasoru() {
   return *ev / "Desktop";
 }
 
+std::optional<fs::path> baslat_menusu_programlari() {
+  auto veri = xdg_klasoru("XDG_DATA_HOME", ".local/share");
+  if (!veri) return std::nullopt;
+  return *veri / "applications";
+}
+
 }  // namespace velto::platform

@@ -26,7 +26,7 @@ HANDLE ac_(const fs::path& yol, DWORD kip) {
 
 }  // namespace
 
-SistemSonucu<DosyaTutamaci> DosyaTutamaci::ac(const fs::path& yol, Acilis acilis) {
+SistemSonucu<DosyaTutamaci> DosyaTutamaci::ac(const fs::path& yol, Acilis acilis, Erisim) {
   HANDLE h = ac_(yol, acilis == Acilis::bosalt ? CREATE_ALWAYS : OPEN_ALWAYS);
   if (h == INVALID_HANDLE_VALUE) return son();
   return DosyaTutamaci(h);
@@ -116,6 +116,18 @@ bool DosyaTutamaci::acik() const {
 
 SistemSonucu<void> yerine_tasi(const fs::path& kaynak, const fs::path& hedef) {
   if (!MoveFileExW(kaynak.c_str(), hedef.c_str(), MOVEFILE_REPLACE_EXISTING)) return son();
+  return {};
+}
+
+}  // namespace velto::platform
+
+namespace velto::platform {
+
+SistemSonucu<void> program_yap(const std::filesystem::path& yol) {
+  // Windows runs a file by its ".exe" name; it only has to be there.
+  if (GetFileAttributesW(yol.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    return Beklenmeyen(son_hata());
+  }
   return {};
 }
 

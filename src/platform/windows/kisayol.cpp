@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/windows/ortak.hpp"
+#include "platform/yollar.hpp"
 
 namespace velto::platform {
 
@@ -112,6 +113,14 @@ Sonuc<Kisayol> kisayol_oku(const fs::path& yol) {
   if (FAILED(s)) return com_hatasi(s);
   simge.resize(wcslen(simge.c_str()));
   return Kisayol{*hedef, fs::path(simge), sira};
+}
+
+}  // namespace velto::platform
+
+namespace velto::platform {
+
+std::filesystem::path kisayol_dosya_adi(std::string_view ad) {
+  return utf8_yol(std::string(ad) + ".lnk");
 }
 
 }  // namespace velto::platform

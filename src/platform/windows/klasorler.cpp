@@ -81,4 +81,10 @@ std::optional<fs::path> masaustu_klasoru() {
   return bilinen_klasor(FOLDERID_Desktop);
 }
 
+std::optional<fs::path> baslat_menusu_programlari() {
+  auto dolasan = dolasan_uygulama_verisi_klasoru();
+  if (!dolasan) return std::nullopt;
+  return *dolasan / L"Microsoft" / L"Windows" / L"Start Menu" / L"Programs";
+}
+
 }  // namespace velto::platform

@@ -1,5 +1,6 @@
 #include "shell/komutlar/kurulum.hpp"
 
+#include "install/dokular.hpp"
 #include "install/guncelleme.hpp"
 #include "install/kurulum.hpp"
 #include "install/minecraft.hpp"
@@ -18,6 +19,16 @@ Cevap oyun_kurulu(const Argumanlar&, Baglam& b, Uygulama&) {
 
 Cevap jar_hazirla(const Argumanlar&, Baglam& b, Uygulama&) {
   return Json(velto::jar_hazirla(b.yerel_dizin(), b.mojang_kaynaklari(), b.bekle));
+}
+
+// A texture map {name: data address}, or null when no jar holds them all.
+Cevap dokular(const Argumanlar& a, Baglam& b, Uygulama&) {
+  auto bulunan = velto::dokular(b.yerel_dizin(), b.mojang_kaynaklari().minecraft,
+                                a.metin_listesi("liste"));
+  if (!bulunan) return Json(nullptr);
+  Json harita = Json::object();
+  for (Doku& d : *bulunan) harita[d.ad] = std::move(d.adres);
+  return harita;
 }
 
 Cevap guncelleme_bak(const Argumanlar&, Baglam& b, Uygulama&) {

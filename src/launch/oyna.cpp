@@ -1,0 +1,227 @@
+#include "launch/oyna.hpp"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "install/kurulum.hpp"
+#include "platform/dosya.hpp"
+#include "platform/hata.hpp"
+#include "status/adres.hpp"
+
+namespace velto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view minecraft_surumu = "26.3";
+
+struct IstemciYeri {
+  fs::path program;    // E
+  fs::path kaynaklar;  // R
+};
+
+IstemciYeri istemci_yeri(const OyunOrtami& ortam) {
+  if (ortam.gelistirici_istemcisi) {
+    const fs::path& p = *ortam.gelistirici_istemcisi;
+    return {p / "target" / "fast" / "kestrel-client.exe",
+            p / ".local" / "kestrel-client" / std::string(minecraft_surumu)};
+  }
+  return {istemci_programi(ortam.yerel), kaynak_klasoru(ortam.yerel)};
+}
+
+std::string sistem_metni(const std::error_code& kod) {
+  return platform::sistem_metni(kod);
+}
+
+Bos klasor_olustur(const fs::path& klasor) {
+  std::error_code kod;
+  fs::create_directories(klasor, kod);
+  if (kod) return hata("Klasör açılamadı: " + sistem_metni(kod));
+  return {};
+}
+
+// Writes the default settings once; a file already there is the player's and stays as it is.
+Bos varsayilan_ayarlari_yaz(const fs::path& oyun) {
+  const fs::path ayarlar = oyun / "options.txt";
+  std::error_code kod;
+  const bool var = fs::exists(fs::symlink_status(ayarlar, kod));
+  if (kod && kod != std::errc::no_such_file_or_directory) {
+    return hata("Ayar yazılamadı: " + sistem_metni(kod));
+  }
+  if (var) return {};
+  auto dosya = platform::DosyaTutamaci::ac(ayarlar, platform::Acilis::bosalt);
+  if (!dosya) return hata("Ayar yazılamadı: " + sistem_metni(dosya.error()));
+  if (auto yazildi = dosya->yaz(varsayilan_ayarlar); !yazildi) {
+    return hata("Ayar yazılamadı: " + sistem_metni(yazildi.error()));
+  }
+  if (auto kapandi = dosya->kapat(); !kapandi) {
+    return hata("Ayar yazılamadı: " + sistem_metni(kapandi.error()));
+  }
+  return {};
+}
+
+// The code point at `metin[i]` and its length in bytes; a broken sequence counts as one byte.
+std::pair<char32_t, std::size_t> kod_noktasi(std::string_view metin, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(metin[i + k]); };
+  const unsigned char ilk = b(0);
+  std::size_t boy = ilk < 0x80 ? 1 : (ilk & 0xE0) == 0xC0 ? 2 : (ilk & 0xF0) == 0xE0 ? 3
+                                 : (ilk & 0xF8) == 0xF0   ? 4
+                                                          : 1;
+  if (i + boy > metin.size()) return {ilk, 1};
+  char32_t c = boy == 1 ? ilk : boy == 2 ? (ilk & 0x1F) : boy == 3 ? (ilk & 0x0F) : (ilk & 0x07);
+  for (std::size_t k = 1; k < boy; ++k) c = (c << 6) | (b(k) & 0x3F);
+  return {c, boy};
+}
+
+// Unicode White_Space, the set a split "at runs of white space" splits at.
+bool bosluk_mu(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+std::vector<std::string> bosluklardan_bol(std::string_view metin) {
+  std::vector<std::string> parcalar;
+  std::string parca;
+  for (std::size_t i = 0; i < metin.size();) {
+    const auto [c, boy] = kod_noktasi(metin, i);
+    if (bosluk_mu(c)) {
+      if (!parca.empty()) parcalar.push_back(std::exchange(parca, {}));
+    } else {
+      parca.append(metin.substr(i, boy));
+    }
+    i += boy;
+  }
+  if (!parca.empty()) parcalar.push_back(std::move(parca));
+  return parcalar;
+}
+
+void cagir(const std::function<void()>& f) {
+  if (f) f();
+}
+
+}  // namespace
+
+bool oyuncu_adi_gecerli_mi(std::string_view ad) {
+  if (ad.size() < 3 || ad.size() > 16) return false;
+  return std::all_of(ad.begin(), ad.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+fs::path oyun_dizini(const fs::path& veri) {
+  return veri / "oyun";
+}
+fs::path istemci_evi(const fs::path& veri) {
+  return veri / "ev";
+}
+fs::path launcher_dosyalari(const fs::path& veri) {
+  return veri / "velto";
+}
+fs::path oyun_gunlugu(const fs::path& veri) {
+  return veri / "oyun-cikti.log";
+}
+
+Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<std::string>& sunucu,
+                                    const OyunOrtami& ortam) {
+  const IstemciYeri istemci = istemci_yeri(ortam);
+  std::error_code kod;
+  // The program must be a file of its own: a folder or a symbolic link does not count.
+  if (fs::symlink_status(istemci.program, kod).type() != fs::file_type::regular ||
+      !fs::is_directory(istemci.kaynaklar, kod)) {
+    return hata("Oyun kurulu değil");
+  }
+
+  const fs::path oyun = oyun_dizini(ortam.veri);
+  const fs::path ev = istemci_evi(ortam.veri);
+  const fs::path gunluk = oyun_gunlugu(ortam.veri);
+  if (auto tamam = klasor_olustur(oyun); !tamam) return Beklenmeyen(tamam.error());
+  if (auto tamam = klasor_olustur(ev); !tamam) return Beklenmeyen(tamam.error());
+  if (auto tamam = varsayilan_ayarlari_yaz(oyun); !tamam) return Beklenmeyen(tamam.error());
+
+  // The mod pass reads the previous game's log, so it runs before the log is emptied.
+  if (ortam.adimlar.bozuk_modlari_kapat) ortam.adimlar.bozuk_modlari_kapat(oyun, gunluk);
+
+  auto log = platform::DosyaTutamaci::ac(gunluk, platform::Acilis::bosalt);
+  if (!log) return hata("Günlük açılamadı: " + sistem_metni(log.error()));
+
+  platform::Komut komut;
+  komut.program = istemci.program;
+  komut.argumanlar = {"--resources", istemci.kaynaklar, "--game-dir", oyun, "--name", ad};
+  komut.calisma_klasoru = oyun;
+  komut.ortam.push_back({"KESTREL_HOME", ev});
+  komut.pencere = platform::Pencere::yok;
+  komut.girdi = platform::GirdiYonu::miras;
+  // Both streams go to one open file through two handles that share its position, so their
+  // lines stay in the order written.
+  komut.cikti = platform::AcikDosya{&*log};
+  komut.hata = platform::CiktiIle{};
+  if (sunucu) {
+    komut.argumanlar.emplace_back("--server");
+    komut.argumanlar.emplace_back(*sunucu);
+  }
+
+  if (ortam.adimlar.kozmetik_kur) {
+    if (auto tamam = ortam.adimlar.kozmetik_kur(); !tamam) return Beklenmeyen(tamam.error());
+  }
+  komut.ortam.push_back({"VELTO_HD", launcher_dosyalari(ortam.veri)});
+  komut.ortam.push_back(
+      {"VELTO_API", ortam.adimlar.api_adresi ? ortam.adimlar.api_adresi() : std::string()});
+
+  if (ortam.deneme && ortam.oyun_ek) {
+    for (std::string& parca : bosluklardan_bol(*ortam.oyun_ek)) {
+      komut.argumanlar.emplace_back(std::move(parca));
+    }
+  }
+
+  auto surec = platform::baslat(komut);
+  if (!surec) return hata("Oyun açılamadı: " + surec.error());
+  return surec;
+}
+
+void oyun_izle(platform::Surec istemci, std::atomic<bool>& oyun_acik, bool deneme,
+               OyunPenceresi pencere) {
+  if (pencere.olay) pencere.olay("oyun-acildi", nullptr);
+  if (!deneme) cagir(pencere.kucult);
+
+  std::thread([istemci = std::move(istemci), &oyun_acik, deneme,
+               pencere = std::move(pencere)]() mutable {
+    auto bitti = istemci.bekle();
+    const std::int32_t kod = bitti ? *bitti : -1;
+    // The flag goes first: a page reacting to the event already sees the game closed.
+    oyun_acik.exchange(false);
+    if (!deneme) cagir(pencere.geri_getir_ve_odakla);
+    if (pencere.olay) pencere.olay("oyun-kapandi", kod);
+  }).detach();
+}
+
+Bos oyna(const std::string& ad, const std::optional<std::string>& sunucu,
+         std::atomic<bool>& oyun_acik, const OyunOrtami& ortam, const OyunPenceresi& pencere) {
+  if (sunucu && !sunucu_adresi_coz(*sunucu)) return hata("Sunucu adresi geçersiz");
+  if (!oyuncu_adi_gecerli_mi(ad)) return hata("Oyuncu adı 3-16 harf, rakam ya da _ olmalı");
+  // The flag stays set when it already was: it belongs to the running game.
+  if (oyun_acik.exchange(true)) return hata("Oyun zaten açık");
+
+  auto baslat = [&]() -> Sonuc<platform::Surec> {
+    if (!ortam.gelistirici_istemcisi && ortam.adimlar.oyunu_kur) {
+      if (auto kuruldu = ortam.adimlar.oyunu_kur(); !kuruldu) {
+        return Beklenmeyen(kuruldu.error());
+      }
+    }
+    return oyunu_baslat(ad, sunucu, ortam);
+  };
+  auto istemci = baslat();
+  if (!istemci) {
+    oyun_acik.exchange(false);
+    return Beklenmeyen(istemci.error());
+  }
+  oyun_izle(std::move(*istemci), oyun_acik, ortam.deneme, pencere);
+  return {};
+}
+
+}  // namespace velto

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ileti_kutusu.hpp"
+
+// Every page is shown in a WebView2 web view. When its runtime is missing, the launcher fetches
+// Microsoft's small bootstrapper, which downloads and installs the runtime, before any window
+// opens.
+namespace velto::setup {
+
+// Microsoft's link to the evergreen bootstrapper (it redirects to the file).
+inline constexpr std::string_view webview2_adresi =
+    "https://go.microsoft.com/fwlink/p/?LinkId=2124703";
+// The bootstrapper's name in the system's temporary folder.
+inline constexpr std::string_view webview2_dosya_adi = "VeltoMC-WebView2.exe";
+
+inline constexpr std::string_view webview2_kurulacak =
+    "Launcher'ın çalışması için Microsoft'un küçük bir parçası (WebView2) kurulacak.\n\n"
+    "Bir kez yapılır, bir iki dakika sürer. Tamam'a bas ve bekle.";
+inline constexpr std::string_view webview2_kurulamadi =
+    "WebView2 kurulamadı. İnternetini kontrol edip launcher'ı yeniden aç.";
+
+struct WebView2Ortami {
+  // The installed runtime's version, none when it is missing (platform::webview_surumu).
+  std::function<std::optional<std::string>()> yokla;
+  std::string adres{webview2_adresi};  // where the bootstrapper is downloaded from
+  std::filesystem::path dosya;         // where it is written and run from
+};
+
+// True when the runtime is present, already or after installing it: the bootstrapper is
+// downloaded through the download client, run with "/silent" "/install" and waited for. A
+// bootstrapper that fails while the runtime still got installed counts as success. Shows the
+// first message before installing and the second one when the runtime is still missing.
+bool webview2_hazirla(const WebView2Ortami& o, platform::IletiKutusu& kutu);
+
+}  // namespace velto::setup

@@ -1,0 +1,241 @@
+#include "status/durum.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "base/json.hpp"
+#include "platform/soket.hpp"
+#include "status/adres.hpp"
+
+namespace velto {
+
+namespace {
+
+using namespace std::chrono;
+using nlohmann::json;
+
+constexpr std::string_view png_onegi = "data:image/png;base64,";
+constexpr std::string_view paragraf = "\xC2\xA7";  // "§"
+
+void varint_yaz(std::string& hedef, std::int32_t deger) {
+  auto kalan = static_cast<std::uint32_t>(deger);
+  do {
+    auto bayt = static_cast<unsigned char>(kalan & 0x7F);
+    kalan >>= 7;
+    if (kalan != 0) bayt |= 0x80;
+    hedef.push_back(static_cast<char>(bayt));
+  } while (kalan != 0);
+}
+
+// The handshake (next state: status) and the status request, sent together in one write.
+std::string istek(const SunucuAdresi& adres) {
+  std::string govde;
+  varint_yaz(govde, 0);   // packet id: handshake
+  varint_yaz(govde, -1);  // protocol version: none in particular
+  varint_yaz(govde, static_cast<std::int32_t>(adres.ana_makine.size()));
+  govde += adres.ana_makine;
+  govde.push_back(static_cast<char>(adres.port >> 8));
+  govde.push_back(static_cast<char>(adres.port & 0xFF));
+  varint_yaz(govde, 1);  // next state: status
+  std::string paket;
+  varint_yaz(paket, static_cast<std::int32_t>(govde.size()));
+  paket += govde;
+  paket += std::string_view("\x01\x00", 2);  // status request: length 1, packet id 0
+  return paket;
+}
+
+// Reads the answer through a buffer. Every receive waits at most the per-receive limit and never
+// past the end of the whole exchange.
+class Okuyucu {
+ public:
+  Okuyucu(platform::Baglanti& baglanti, milliseconds alma, steady_clock::time_point bitis)
+      : baglanti_(baglanti), alma_(alma), bitis_(bitis) {}
+
+  Sonuc<std::int32_t> varint() {
+    std::uint32_t deger = 0;
+    for (int i = 0; i < 5; ++i) {
+      auto bayt = bir_bayt();
+      if (!bayt) return Beklenmeyen(bayt.error());
+      deger |= static_cast<std::uint32_t>(*bayt & 0x7F) << (7 * i);
+      if ((*bayt & 0x80) == 0) return static_cast<std::int32_t>(deger);
+    }
+    return hata("bozuk sayı");
+  }
+
+  Sonuc<std::string> baytlar(std::size_t sayi) {
+    while (tampon_.size() - konum_ < sayi) {
+      if (auto dolu = doldur(); !dolu) return Beklenmeyen(dolu.error());
+    }
+    std::string sonuc = tampon_.substr(konum_, sayi);
+    konum_ += sayi;
+    return sonuc;
+  }
+
+ private:
+  Sonuc<unsigned char> bir_bayt() {
+    if (konum_ == tampon_.size()) {
+      if (auto dolu = doldur(); !dolu) return Beklenmeyen(dolu.error());
+    }
+    return static_cast<unsigned char>(tampon_[konum_++]);
+  }
+
+  Bos doldur() {
+    const auto simdi = steady_clock::now();
+    if (simdi >= bitis_) return hata(platform::zaman_asimi_hatasi().metin);
+    const auto sure = std::min(alma_, duration_cast<milliseconds>(bitis_ - simdi));
+    std::array<char, 64 * 1024> parca;
+    auto gelen = baglanti_.al(parca, sure);
+    if (!gelen) return hata(gelen.error().metin);
+    if (*gelen == 0) return hata("bağlantı kapandı");
+    if (konum_ == tampon_.size()) {
+      tampon_.clear();
+      konum_ = 0;
+    }
+    tampon_.append(parca.data(), *gelen);
+    return {};
+  }
+
+  platform::Baglanti& baglanti_;
+  milliseconds alma_;
+  steady_clock::time_point bitis_;
+  std::string tampon_;
+  std::size_t konum_ = 0;
+};
+
+Sonuc<SunucuDurumu> durum_al(platform::Baglanti& baglanti, const SunucuAdresi& adres,
+                             milliseconds alma, steady_clock::time_point bitis) {
+  const auto baslangic = steady_clock::now();
+  if (auto gitti = baglanti.gonder(istek(adres)); !gitti) return hata(gitti.error().metin);
+
+  Okuyucu okuyucu(baglanti, alma, bitis);
+  if (auto paket_boyu = okuyucu.varint(); !paket_boyu) return Beklenmeyen(paket_boyu.error());
+  const auto ms = duration_cast<milliseconds>(steady_clock::now() - baslangic).count();
+  if (auto paket_no = okuyucu.varint(); !paket_no) return Beklenmeyen(paket_no.error());
+  auto metin_boyu = okuyucu.varint();
+  if (!metin_boyu) return Beklenmeyen(metin_boyu.error());
+  // A negative length is no length at all.
+  if (*metin_boyu < 0) return hata("bozuk sayı");
+  if (static_cast<std::size_t>(*metin_boyu) > en_fazla_durum_metni) return hata("cevap çok büyük");
+  auto metin = okuyucu.baytlar(static_cast<std::size_t>(*metin_boyu));
+  if (!metin) return Beklenmeyen(metin.error());
+
+  auto durum = durum_metnini_coz(*metin);
+  if (!durum) return durum;
+  durum->ms = static_cast<std::uint64_t>(std::max<milliseconds::rep>(0, ms));
+  return durum;
+}
+
+std::optional<std::int64_t> tam_sayi(const json& deger) {
+  if (deger.is_number_unsigned()) {
+    const auto u = deger.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return {};
+    return static_cast<std::int64_t>(u);
+  }
+  if (deger.is_number_integer()) return deger.get<std::int64_t>();
+  return {};
+}
+
+// The bytes of one UTF-8 character starting with `ilk` (the reader gives well-formed text).
+std::size_t karakter_boyu(unsigned char ilk) {
+  if (ilk < 0x80) return 1;
+  if ((ilk & 0xE0) == 0xC0) return 2;
+  if ((ilk & 0xF0) == 0xE0) return 3;
+  if ((ilk & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+void kodsuz_ekle(std::string& hedef, std::string_view metin) {
+  std::size_t i = 0;
+  while (i < metin.size()) {
+    if (metin.substr(i).starts_with(paragraf)) {
+      i += paragraf.size();
+      if (i < metin.size()) i += karakter_boyu(static_cast<unsigned char>(metin[i]));
+      continue;
+    }
+    hedef.push_back(metin[i]);
+    ++i;
+  }
+}
+
+void topla(const json& deger, int seviye, std::string& hedef) {
+  if (seviye > en_derin_motd || hedef.size() > en_fazla_motd) return;
+  if (deger.is_string()) {
+    kodsuz_ekle(hedef, deger.get_ref<const std::string&>());
+  } else if (deger.is_array()) {
+    for (const json& oge : deger) topla(oge, seviye + 1, hedef);
+  } else if (deger.is_object()) {
+    if (auto metin = deger.find("text"); metin != deger.end()) topla(*metin, seviye + 1, hedef);
+    if (auto ek = deger.find("extra"); ek != deger.end()) topla(*ek, seviye + 1, hedef);
+  }
+}
+
+}  // namespace
+
+std::string motd_metni(const json& aciklama) {
+  std::string metin;
+  topla(aciklama, 1, metin);
+  return metin;
+}
+
+Sonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin) {
+  auto belge = json_oku(metin);
+  if (!belge) return Beklenmeyen(belge.error());
+
+  std::optional<std::int64_t> cevrimici, en_fazla;
+  if (belge->is_object()) {
+    if (auto oyuncular = belge->find("players");
+        oyuncular != belge->end() && oyuncular->is_object()) {
+      if (auto o = oyuncular->find("online"); o != oyuncular->end()) cevrimici = tam_sayi(*o);
+      if (auto m = oyuncular->find("max"); m != oyuncular->end()) en_fazla = tam_sayi(*m);
+    }
+  }
+  if (!cevrimici || !en_fazla) return hata("oyuncu sayısı yok");
+
+  SunucuDurumu durum;
+  durum.cevrimici = *cevrimici;
+  durum.en_fazla = *en_fazla;
+  if (auto aciklama = belge->find("description"); aciklama != belge->end()) {
+    durum.motd = motd_metni(*aciklama);
+  }
+  if (auto surum = belge->find("version"); surum != belge->end() && surum->is_object()) {
+    if (auto ad = surum->find("name"); ad != surum->end() && ad->is_string()) {
+      durum.surum = ad->get<std::string>();
+    }
+  }
+  if (auto simge = belge->find("favicon"); simge != belge->end() && simge->is_string()) {
+    const auto& s = simge->get_ref<const std::string&>();
+    if (s.starts_with(png_onegi)) durum.simge = s;
+  }
+  return durum;
+}
+
+Sonuc<SunucuDurumu> sunucu_durumu(std::string_view adres_metni, const DurumSureleri& sureler) {
+  const auto adres = sunucu_adresi_coz(adres_metni);
+  if (!adres) return hata("adres geçersiz");
+
+  auto adresler = platform::adresleri_coz(adres->ana_makine, adres->port);
+  if (!adresler) return hata(adresler.error().metin);
+  if (adresler->empty()) return hata("adres çözülemedi");
+
+  const auto bitis = steady_clock::now() + sureler.toplam;
+  auto baglanti = platform::Baglanti::kur(adresler->front(),
+                                          std::min(sureler.baglanma, sureler.toplam));
+  if (!baglanti) return hata(baglanti.error().metin);
+  return durum_al(*baglanti, *adres, sureler.alma, bitis);
+}
+
+nlohmann::ordered_json durum_json(const SunucuDurumu& durum) {
+  nlohmann::ordered_json nesne;
+  nesne["cevrimici"] = durum.cevrimici;
+  nesne["en_fazla"] = durum.en_fazla;
+  nesne["ms"] = durum.ms;
+  nesne["motd"] = durum.motd;
+  nesne["surum"] = durum.surum;
+  nesne["simge"] = durum.simge ? nlohmann::ordered_json(*durum.simge) : nullptr;
+  return nesne;
+}
+
+}  // namespace velto

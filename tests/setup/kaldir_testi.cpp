@@ -1,0 +1,133 @@
+#include "setup/kaldir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "ortak.hpp"
+#include "platform/kayit_defteri.hpp"
+
+namespace velto::setup {
+namespace {
+
+using deneme::Kullanici;
+
+// Every file under a folder with its content, to see that nothing changed.
+std::map<std::string, std::string> agac(const fs::path& kok) {
+  std::map<std::string, std::string> dosyalar;
+  for (const auto& g : fs::recursive_directory_iterator(kok)) {
+    if (g.is_regular_file()) {
+      dosyalar[fs::relative(g.path(), kok).string()] = deneme::icerik(g.path());
+    }
+  }
+  return dosyalar;
+}
+
+// Makes a folder's entries undeletable (or deletable again): read-only for a normal user, the
+// immutable flag for root. False when neither works here.
+bool silinemez_yap(const fs::path& klasor, bool ac) {
+  if (::geteuid() != 0) {
+    fs::permissions(klasor,
+                    ac ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+    return true;
+  }
+  const int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int bayraklar = 0;
+  bool oldu = ::ioctl(fd, FS_IOC_GETFLAGS, &bayraklar) == 0;
+  bayraklar = ac ? (bayraklar | FS_IMMUTABLE_FL) : (bayraklar & ~FS_IMMUTABLE_FL);
+  oldu = oldu && ::ioctl(fd, FS_IOC_SETFLAGS, &bayraklar) == 0;
+  ::close(fd);
+  return oldu;
+}
+
+class Kaldir : public ::testing::Test {
+ protected:
+  Kullanici k;
+  KurulumOrtami o = k.ortam();
+  fs::path veri = k.kok / "veri";
+  std::vector<std::string> satirlar;
+  Yorumlayici kaydeden = [this](const platform::SistemMetni& satir) -> Bos {
+    satirlar.push_back(fs::path(satir.yerel()).string());
+    return {};
+  };
+
+  void SetUp() override {
+    ASSERT_TRUE(launcher_yerlestir(o, true));
+    for (const char* ad :
+         {"oyun/target/fast/VeltoMC.exe", "kaynak/hazir.txt", "java/bin/java",
+          "mc/versions/26.3/26.3.jar", "indirme/oyun.zip", "eski-77.exe", "baska/dosya.txt"}) {
+      velto::deneme::dosya_yaz(o.yerel / ad, ad);
+    }
+    for (const char* ad : {"oyun/saves/Dünya/level.dat", "oyun/velto-modlar.json",
+                           "oyun/options.txt", "velto/hesap.json"}) {
+      velto::deneme::dosya_yaz(veri / ad, ad);
+    }
+  }
+};
+
+TEST_F(Kaldir, IndirilebilenleriSiler_OyuncununVerisiKalir) {
+  const auto veri_once = agac(veri);
+  kaldir(o, kaydeden);
+
+  EXPECT_FALSE(fs::exists(kisayol_yolu(*o.masaustu)));
+  EXPECT_FALSE(fs::exists(kisayol_yolu(*o.baslat_menusu)));
+  EXPECT_FALSE(platform::defter_degerleri(kaldirma_anahtari).has_value());
+  EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
+  for (const char* ad : {"oyun", "kaynak", "java", "mc", "indirme"}) {
+    EXPECT_FALSE(fs::exists(o.yerel / ad)) << ad;
+  }
+  // Only the five folders go: the program file is left to the delayed command, and whatever
+  // else lies in the local folder stays.
+  EXPECT_TRUE(fs::exists(o.kurulu));
+  EXPECT_TRUE(fs::exists(o.yerel / "eski-77.exe"));
+  EXPECT_TRUE(fs::exists(o.yerel / "baska" / "dosya.txt"));
+  EXPECT_EQ(agac(veri), veri_once);
+
+  // Byte for byte: the program file in single quotes after a three-second pause.
+  ASSERT_EQ(satirlar.size(), 1u);
+  EXPECT_EQ(satirlar[0], "sleep 3; rm -f -- '" + o.kurulu.string() + "'");
+}
+
+TEST_F(Kaldir, IkinciKezHicbirSeyBulamazVeSonaKadarGider) {
+  kaldir(o, kaydeden);
+  const auto yerel_sonra = agac(o.yerel);
+  kaldir(o, kaydeden);
+  EXPECT_EQ(agac(o.yerel), yerel_sonra);
+  EXPECT_EQ(satirlar.size(), 2u) << "the delayed deletion is started every time";
+}
+
+// A folder that cannot be deleted does not stop the others, nor the entry's removal.
+TEST_F(Kaldir, SilinemeyenKlasorDigerleriniDurdurmaz) {
+  const fs::path kaynak = o.yerel / "kaynak";
+  if (!silinemez_yap(kaynak, true)) GTEST_SKIP() << "no way to protect a folder here";
+  kaldir(o, kaydeden);
+  silinemez_yap(kaynak, false);
+  EXPECT_TRUE(fs::exists(kaynak / "hazir.txt"));
+  for (const char* ad : {"oyun", "java", "mc", "indirme"}) {
+    EXPECT_FALSE(fs::exists(o.yerel / ad)) << ad;
+  }
+  EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
+  EXPECT_EQ(satirlar.size(), 1u);
+}
+
+// Test mode also removes the entry (an earlier normal run may have written it); its shortcut
+// lives in the local folder.
+TEST_F(Kaldir, DenemeKipindeDeKayitSilinir) {
+  KurulumOrtami d = k.ortam(/*deneme=*/true);
+  ASSERT_TRUE(launcher_yerlestir(d, true));
+  ASSERT_TRUE(fs::exists(k.kayit_klasoru()));
+  ASSERT_TRUE(fs::exists(kisayol_yolu(d.yerel)));
+  kaldir(d, kaydeden);
+  EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
+  EXPECT_FALSE(fs::exists(kisayol_yolu(d.yerel)));
+  EXPECT_TRUE(fs::exists(kisayol_yolu(*o.baslat_menusu))) << "test mode has no Start menu";
+}
+
+}  // namespace
+}  // namespace velto::setup

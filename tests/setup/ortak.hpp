@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/surec.hpp"
+#include "setup/yerlestir.hpp"
+#include "support/gecici_klasor.hpp"
+
+namespace velto::setup::deneme {
+
+namespace fs = std::filesystem;
+
+// A user of one's own: the downloaded program, the local folder, the desktop and the Start-menu
+// folders, and the registry stand-in, all in one temporary folder.
+struct Kullanici {
+  velto::deneme::GeciciKlasor kok{"velto-setup"};
+  velto::deneme::OrtamDegiskeni kayit{"VELTO_KAYIT_KOKU", (kok / "kayit").string()};
+  fs::path indirilen = kok / "İndirilenler" / "VeltoMC Launcher.exe";
+
+  Kullanici() {
+    velto::deneme::dosya_yaz(indirilen, "yeni launcher");
+    fs::permissions(indirilen, fs::perms::owner_all);
+  }
+
+  KurulumOrtami ortam(bool deneme = false) const {
+    const fs::path yerel = kok / "yerel" / "VeltoMC";
+    return KurulumOrtami{
+        .yerel = yerel,
+        .kurulu = yerel / "VeltoMC Launcher.exe",
+        .masaustu = deneme ? yerel : kok / "Masaüstü",
+        .baslat_menusu = deneme ? std::nullopt : std::optional<fs::path>(kok / "menu"),
+        .deneme = deneme,
+        .surum = "1.0.2",
+        .web_sitesi = "https://veltomc.com",
+        .calisan = indirilen,
+        .surec_kimligi = 4242,
+    };
+  }
+
+  fs::path kayit_klasoru() const {
+    return kok / "kayit" / "Software" / "Microsoft" / "Windows" / "CurrentVersion" / "Uninstall" /
+           "VeltoMC Launcher";
+  }
+};
+
+inline std::string icerik(const fs::path& yol) {
+  return velto::deneme::dosya_icerigi(yol).value_or("(okunamadı)");
+}
+
+}  // namespace velto::setup::deneme

@@ -1,0 +1,160 @@
+#include "status/durum.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace velto {
+namespace {
+
+using nlohmann::json;
+
+struct MotdDurumu {
+  const char* ad;
+  json aciklama;
+  std::string beklenen;
+};
+
+class Motd : public testing::TestWithParam<MotdDurumu> {};
+
+TEST_P(Motd, DuzMetneCevrilir) {
+  EXPECT_EQ(motd_metni(GetParam().aciklama), GetParam().beklenen);
+}
+
+// `derinlik` arrays around a string: the string sits at level derinlik + 1.
+json ic_ice(int derinlik, json ic) {
+  for (int i = 0; i < derinlik; ++i) ic = json::array({ic});
+  return ic;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, Motd,
+    testing::Values(
+        MotdDurumu{"duz_metin", "Merhaba", "Merhaba"},
+        MotdDurumu{"renk_kodlari_cikar", "\u00a7aYe\u00a7lsil", "Yesil"},
+        MotdDurumu{"koddan_sonraki_cok_baytli_karakter", "a\u00a7\u00e7b\u00a7\u20acc", "abc"},
+        MotdDurumu{"sondaki_yalniz_isaret", "son\u00a7", "son"},
+        MotdDurumu{"art_arda_isaretler", "\u00a7\u00a7x", "x"},
+        MotdDurumu{"nesne_text_sonra_extra",
+                   json{{"extra", json::array({"b", json{{"text", "\u00a7lc"}}})},
+                        {"text", "\u00a7aa"},
+                        {"color", "red"}},
+                   "abc"},
+        MotdDurumu{"dizi_sirayla", json::array({"a", json::array({"b", "c"}), 5, nullptr}), "abc"},
+        MotdDurumu{"text_metin_degilse_icine_girilir",
+                   json{{"text", json::array({"x", "y"})}}, "xy"},
+        MotdDurumu{"baska_turler_bos", 42, ""},
+        MotdDurumu{"on_yedinci_seviye_okunur", ic_ice(16, "derin"), "derin"},
+        MotdDurumu{"on_sekizinci_seviye_okunmaz", ic_ice(17, "derin"), ""},
+        MotdDurumu{"sinir_gecilince_durur",
+                   json::array({std::string(1999, 'a'), "bc", "d", "e"}),
+                   std::string(1999, 'a') + "bc"},
+        MotdDurumu{"siniri_gecen_metin_butun_eklenir",
+                   json::array({std::string(1990, 'a'), std::string(50, 'b'), "c"}),
+                   std::string(1990, 'a') + std::string(50, 'b')},
+        MotdDurumu{"tam_2000_bayt_devam_eder",
+                   json::array({std::string(2000, 'a'), "b", "c"}),
+                   std::string(2000, 'a') + "b"}),
+    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+struct CozmeDurumu {
+  const char* ad;
+  std::string metin;
+  // Either the expected error or the expected result.
+  std::string hata;
+  SunucuDurumu beklenen{};
+};
+
+class DurumMetni : public testing::TestWithParam<CozmeDurumu> {};
+
+TEST_P(DurumMetni, SonucaCevrilir) {
+  const auto& d = GetParam();
+  auto sonuc = durum_metnini_coz(d.metin);
+  if (!d.hata.empty()) {
+    ASSERT_FALSE(sonuc.has_value());
+    EXPECT_EQ(sonuc.error(), d.hata);
+    return;
+  }
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  EXPECT_EQ(sonuc->cevrimici, d.beklenen.cevrimici);
+  EXPECT_EQ(sonuc->en_fazla, d.beklenen.en_fazla);
+  EXPECT_EQ(sonuc->motd, d.beklenen.motd);
+  EXPECT_EQ(sonuc->surum, d.beklenen.surum);
+  EXPECT_EQ(sonuc->simge, d.beklenen.simge);
+}
+
+const std::string png = "data:image/png;base64,iVBORw0KGgo=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, DurumMetni,
+    testing::Values(
+        CozmeDurumu{"tam_durum",
+                    R"({"version":{"name":"26.3","protocol":1},"players":{"max":100,"online":7},
+                        "description":{"text":"\u00a7aVelto"},"favicon":")" + png + R"("})",
+                    "",
+                    {7, 100, 0, "Velto", "26.3", png}},
+        CozmeDurumu{"negatif_cevrimici_aynen", R"({"players":{"max":5,"online":-3}})", "",
+                    {-3, 5, 0, "", "", std::nullopt}},
+        CozmeDurumu{"int64_sinirlari",
+                    R"({"players":{"max":9223372036854775807,"online":-9223372036854775808}})",
+                    "",
+                    {INT64_MIN, INT64_MAX, 0, "", "", std::nullopt}},
+        CozmeDurumu{"png_olmayan_simge",
+                    R"({"players":{"max":1,"online":0},"favicon":"data:image/jpeg;base64,AAAA"})",
+                    "", {0, 1, 0, "", "", std::nullopt}},
+        CozmeDurumu{"yalniz_onek_simge_22_bayt",
+                    R"({"players":{"max":1,"online":0},"favicon":"data:image/png;base64,"})", "",
+                    {0, 1, 0, "", "", "data:image/png;base64,"}},
+        CozmeDurumu{"metin_olmayan_simge",
+                    R"({"players":{"max":1,"online":0},"favicon":5})", "",
+                    {0, 1, 0, "", "", std::nullopt}},
+        CozmeDurumu{"surum_adi_metin_degil",
+                    R"({"players":{"max":1,"online":0},"version":{"name":3}})", "",
+                    {0, 1, 0, "", "", std::nullopt}},
+        CozmeDurumu{"oyuncular_yok",
+                    R"({"version":{"name":"x"},"description":"m","favicon":")" + png + R"("})",
+                    "oyuncu sayısı yok"},
+        CozmeDurumu{"max_yok", R"({"players":{"online":1}})", "oyuncu sayısı yok"},
+        CozmeDurumu{"kesirli_sayi", R"({"players":{"max":10,"online":1.5}})",
+                    "oyuncu sayısı yok"},
+        CozmeDurumu{"metin_sayi", R"({"players":{"max":"10","online":1}})", "oyuncu sayısı yok"},
+        CozmeDurumu{"int64_ustu", R"({"players":{"max":9223372036854775808,"online":1}})",
+                    "oyuncu sayısı yok"},
+        CozmeDurumu{"nesne_degil", R"([1,2])", "oyuncu sayısı yok"}),
+    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+std::string ic_ice_metin(int derinlik) {
+  return R"({"players":{"max":1,"online":0},"description":)" + std::string(derinlik, '[') +
+         R"("derin")" + std::string(derinlik, ']') + "}";
+}
+
+// Nesting past the followed levels is read and skipped; nesting as deep as a hostile server can
+// send within the size limit is refused by the JSON reader before anything recurses over it.
+TEST(DurumMetni, CokDerinAciklama) {
+  auto okunan = durum_metnini_coz(ic_ice_metin(400));
+  ASSERT_TRUE(okunan.has_value()) << okunan.error();
+  EXPECT_EQ(okunan->motd, "");
+
+  auto reddedilen = durum_metnini_coz(ic_ice_metin(400'000));
+  ASSERT_FALSE(reddedilen.has_value());
+  EXPECT_TRUE(reddedilen.error().starts_with("nested deeper than")) << reddedilen.error();
+}
+
+TEST(DurumMetni, JsonDegilseOkuyucununHatasi) {
+  auto sonuc = durum_metnini_coz("{bozuk");
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_NE(sonuc.error().find("parse error"), std::string::npos) << sonuc.error();
+}
+
+TEST(DurumJson, UyelerBelirliSirada) {
+  SunucuDurumu d{-1, 20, 35, "m", "26.3", std::nullopt};
+  EXPECT_EQ(durum_json(d).dump(),
+            R"({"cevrimici":-1,"en_fazla":20,"ms":35,"motd":"m","surum":"26.3","simge":null})");
+  d.simge = png;
+  EXPECT_EQ(durum_json(d)["simge"], png);
+}
+
+}  // namespace
+}  // namespace velto

@@ -1,0 +1,185 @@
+// What the browser and window tests share: skipping with a reason, temporary folders, child
+// processes that are always ended, and waiting with a bound.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+export const ATLA = 77; // ctest's SKIP_RETURN_CODE for these tests
+
+export function atla(neden) {
+  console.log(`SKIP: ${neden}`);
+  process.exit(ATLA);
+}
+
+export function geciciKlasor(ad) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `velto-${ad}-`));
+}
+
+const cocuklar = new Set();
+export function izle(cocuk) {
+  cocuklar.add(cocuk);
+  cocuk.on('exit', () => cocuklar.delete(cocuk));
+  cocuk.on('error', (hata) => console.log(`başlatılamadı: ${hata.message}`));
+  return cocuk;
+}
+export function hepsiniBitir() {
+  for (const c of cocuklar) c.kill('SIGKILL');
+}
+process.on('exit', hepsiniBitir);
+for (const s of ['SIGINT', 'SIGTERM']) {
+  process.on(s, () => {
+    hepsiniBitir();
+    process.exit(1);
+  });
+}
+
+export async function bekle(neyi, kosul, { sure = 30000, aralik = 100 } = {}) {
+  const son = Date.now() + sure;
+  for (;;) {
+    const sonuc = await kosul();
+    if (sonuc) return sonuc;
+    if (Date.now() > son) throw new Error(`beklenen olmadı (${sure} ms): ${neyi}`);
+    await new Promise((r) => setTimeout(r, aralik));
+  }
+}
+
+// The cases of one test program: each is named, runs in order, and a failure does not stop the
+// others. Prints "N passed, N failed" at the end and sets the exit code.
+export async function calistir(durumlar) {
+  let gecen = 0;
+  let kalan = 0;
+  for (const [ad, f] of durumlar) {
+    try {
+      await f();
+      console.log(`ok   ${ad}`);
+      gecen++;
+    } catch (hata) {
+      console.log(`FAIL ${ad}: ${hata?.stack ?? hata}`);
+      kalan++;
+    }
+  }
+  console.log(`${gecen} passed, ${kalan} failed`);
+  return kalan === 0 ? 0 : 1;
+}
+
+// The policy the window sends with every page; the browser mode adds its own origin to
+// connect-src.
+export function politika(ekBaglanti) {
+  const baglanti = ekBaglanti ? `ipc: data: blob: ${ekBaglanti}` : 'ipc: data: blob:';
+  return (
+    `default-src 'self'; connect-src ${baglanti}; img-src 'self' data: blob:; ` +
+    `font-src 'self' data:; style-src 'self' 'unsafe-inline'`
+  );
+}
+
+// ---- The pages against the real commands ----
+
+// Chromium off the network: only the given origin is reachable.
+export async function chromiumAc(playwright, koken, { chromium = '/usr/bin/chromium' } = {}) {
+  const tarayici = await playwright.chromium.launch({
+    executablePath: chromium,
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    ],
+  });
+  return tarayici;
+}
+
+// `velto-komut --serve 0` (or another program file with the same contract) with the given
+// environment. Answers the address with its secret, the origin and `olay(ad, veri)`, which sends
+// an event through the server to every page.
+export async function komutSunucusu(program, ortam) {
+  const { spawn } = await import('node:child_process');
+  const http = await import('node:http');
+  let hata = '';
+  const sunucu = izle(spawn(program, ['--serve', '0'], { env: ortam, stdio: ['ignore', 'pipe', 'pipe'] }));
+  let cikti = '';
+  sunucu.stdout.on('data', (d) => (cikti += d));
+  sunucu.stderr.on('data', (d) => (hata += d));
+  const adres = await bekle(
+    'the printed address',
+    () => {
+      if (sunucu.exitCode !== null) throw new Error(`the browser mode ended: ${hata}`);
+      return cikti.includes('\n') && cikti.split('\n')[0];
+    },
+    { sure: 20000 },
+  );
+  const url = new URL(adres);
+  const anahtar = url.searchParams.get('anahtar');
+  const olay = (ad, veri) =>
+    new Promise((coz, reddet) => {
+      const govde = JSON.stringify({ olay: ad, veri });
+      const r = http.request(
+        {
+          host: '127.0.0.1',
+          port: url.port,
+          method: 'POST',
+          path: '/olay',
+          headers: { 'X-Velto-Anahtar': anahtar, 'Content-Type': 'application/json' },
+        },
+        (y) => {
+          y.resume();
+          y.on('end', () => (y.statusCode === 200 ? coz() : reddet(new Error(`olay: ${y.statusCode}`))));
+        },
+      );
+      r.on('error', reddet);
+      r.end(govde);
+    });
+  return {
+    adres,
+    koken: url.origin,
+    sayfa: (ad) => `${url.origin}/${ad}?anahtar=${anahtar}`,
+    olay,
+    hata: () => hata,
+    bitir: () => sunucu.kill('SIGTERM'),
+  };
+}
+
+// Records every command a page sends: [{ad, argumanlar}] in the order sent.
+export function komutlariIzle(sayfa) {
+  const gidenler = [];
+  sayfa.on('request', (r) => {
+    if (r.method() !== 'POST' || !r.url().endsWith('/komut')) return;
+    try {
+      gidenler.push(JSON.parse(r.postData()));
+    } catch {
+      gidenler.push({ ad: '?', argumanlar: r.postData() });
+    }
+  });
+  return gidenler;
+}
+
+// A local stand-in service that writes its environment as "export NAME='value'" lines to the
+// file named by --ortam once it serves (the local services, the API stand-in). Answers the
+// variables and a function that ends the service.
+export async function yerelHizmet(program, argumanlar, klasor) {
+  const { spawn } = await import('node:child_process');
+  const ortamDosyasi = path.join(fs.mkdtempSync(path.join(klasor, 'hizmet-')), 'ortam.sh');
+  let hata = '';
+  const p = izle(
+    spawn(program, ['--ortam', ortamDosyasi, ...argumanlar], { stdio: ['ignore', 'ignore', 'pipe'] }),
+  );
+  p.stderr.on('data', (d) => (hata += d));
+  await bekle(
+    `${path.basename(program)} serves`,
+    () => {
+      if (p.exitCode !== null) throw new Error(`${program} ended: ${hata}`);
+      return fs.existsSync(ortamDosyasi);
+    },
+    { sure: 30000 },
+  );
+  const degiskenler = {};
+  for (const satir of fs.readFileSync(ortamDosyasi, 'utf8').split('\n')) {
+    const m = satir.match(/^export ([A-Z0-9_]+)=(.*)$/);
+    if (m) degiskenler[m[1]] = m[2].replace(/^'(.*)'$/, '$1').replaceAll("'\\''", "'");
+  }
+  return { ortam: degiskenler, bitir: () => p.kill('SIGTERM') };
+}

@@ -1,0 +1,466 @@
+// The launcher page's shell: the stage and its scale, window buttons, settings, toast, page
+// registry, the theme layers with their rotation and pauses, and the OYNA flow. The other page
+// scripts use what it publishes on `window`.
+(() => {
+  'use strict';
+
+  const $ = (secici, kok = document) => kok.querySelector(secici);
+  const TEMALAR = { deniz: 'Su altı', yilbasi: 'Yılbaşı', sakura: 'Sakura', vadi: 'Velto vadisi' };
+  const DONEN_TEMALAR = ['deniz', 'yilbasi', 'sakura'];
+  const SURE = 5000;
+  const GECIS = 1400;
+  const OYUN_SUNUCUSU = window.veltoOyunSunucusu ?? '';
+
+  // The scene page of the live themes comes with the scenes themselves; until it is there every
+  // theme layer is its still picture, also when the textures are available.
+  const SAHNE_SAYFASI_VAR = false;
+
+  // ---- Settings ----
+  const VARSAYILAN = { tema: 'oto', hareketsiz: false, ad: 'Ponkari', baglan: true };
+  let kayitli = {};
+  try {
+    const okunan = JSON.parse(localStorage.getItem('velto') ?? '{}');
+    if (okunan && typeof okunan === 'object' && !Array.isArray(okunan)) kayitli = okunan;
+  } catch {
+    kayitli = {};
+  }
+  const ayar = { ...VARSAYILAN, ...kayitli };
+  const kaydet = () => localStorage.setItem('velto', JSON.stringify(ayar));
+
+  const hataMetni = (h) => (typeof h === 'string' ? h : (h?.hata ?? String(h)));
+
+  // ---- Stage scale ----
+  const sahne = $('#sahne');
+  function olcekle() {
+    const olcek = Math.min(window.innerWidth / 1600, window.innerHeight / 940);
+    sahne.style.setProperty('--olcek', String(olcek));
+  }
+  olcekle();
+  window.addEventListener('resize', olcekle);
+
+  // ---- Toast ----
+  const tost = $('#tost');
+  let tostZamanlayici = 0;
+  function mesaj(metin, sure = 4200) {
+    tost.textContent = metin;
+    tost.title = metin;
+    tost.classList.add('acik');
+    clearTimeout(tostZamanlayici);
+    tostZamanlayici = setTimeout(() => tost.classList.remove('acik'), sure);
+  }
+
+  // ---- Window buttons ----
+  $('#kucult').addEventListener('click', () => veltoPencere.kucult());
+  $('#kapla').addEventListener('click', () => veltoPencere.ekraniKapla());
+  $('#kapat').addEventListener('click', () => veltoPencere.kapat());
+
+  // ---- Player name ----
+  function adDegistir(ad) {
+    ayar.ad = ad;
+    kaydet();
+    for (const el of document.querySelectorAll('[data-ad]')) el.textContent = ad;
+  }
+  for (const el of document.querySelectorAll('[data-ad]')) el.textContent = ayar.ad;
+
+  function ac(hedef) {
+    return invoke('ac', { hedef }).catch((h) => mesaj(hataMetni(h)));
+  }
+
+  // ---- Pause flags ----
+  let kucuk = false;
+  let oyun = false;
+  let kuruluyor = false;
+  const katmanlar = []; // {tema, el, cerceve, hazir()}
+  let simdiki = -1;
+
+  window.veltoGizli = false;
+  window.veltoHareketsiz = ayar.hareketsiz;
+  window.veltoSayfa = false;
+
+  function duraklat() {
+    window.veltoGizli = kucuk || oyun;
+    window.veltoHareketsiz = ayar.hareketsiz;
+    katmanlar.forEach((k, i) => {
+      if (!k.cerceve?.contentWindow) return;
+      k.cerceve.contentWindow.veltoDur =
+        window.veltoGizli || window.veltoSayfa || ayar.hareketsiz || i !== simdiki;
+    });
+  }
+  veltoPencere.boyutDegisince(async () => {
+    kucuk = await veltoPencere.kucukMu();
+    duraklat();
+  });
+
+  // ---- Settings panel ----
+  const panel = $('#ayarlar');
+  function panelAc(acik = panel.hidden) {
+    panel.hidden = !acik;
+  }
+  $('#ayar-kapat').addEventListener('click', () => panelAc(false));
+  for (const d of document.querySelectorAll('#tema-secim button')) {
+    d.classList.toggle('secili', d.dataset.tema === ayar.tema);
+    d.addEventListener('click', () => {
+      ayar.tema = d.dataset.tema;
+      kaydet();
+      location.reload();
+    });
+  }
+  const baglan = $('#baglan');
+  const hareketsiz = $('#hareketsiz');
+  $('#baglan-yazi').textContent = `OYNA sunucuya bağlansın (${OYUN_SUNUCUSU})`;
+  baglan.checked = ayar.baglan;
+  hareketsiz.checked = ayar.hareketsiz;
+  baglan.addEventListener('change', () => {
+    ayar.baglan = baglan.checked;
+    kaydet();
+  });
+  hareketsiz.addEventListener('change', () => {
+    ayar.hareketsiz = hareketsiz.checked;
+    kaydet();
+    duraklat();
+  });
+  $('#surum-dugme').addEventListener('click', () => mesaj('VeltoMC, Minecraft 26.3 ile açılır.'));
+
+  // ---- Pages ----
+  const yan = [...document.querySelectorAll('#yan .yan-dugme')];
+  const sayfalar = new Map();
+  let acikSayfa = 0;
+
+  function sayfaGit(no) {
+    const hedef = sayfalar.get(no);
+    if (!hedef) return;
+    for (const [k, kayit] of sayfalar) {
+      const gorunur = k === no;
+      const onceGorunur = !kayit.el.hidden;
+      kayit.el.hidden = !gorunur;
+      if (gorunur && !onceGorunur) kayit.acildi?.();
+      if (!gorunur && onceGorunur) kayit.kapandi?.();
+    }
+    acikSayfa = no;
+    document.body.dataset.sayfa = String(no);
+    document.body.classList.toggle('arka-bulanik', no !== 0 && !hedef.kendiZemini);
+    window.veltoSayfa = no !== 0;
+    duraklat();
+    yan.forEach((d, i) => d.classList.toggle('secili', i === no));
+    panelAc(false);
+  }
+
+  function sayfaEkle(no, kayit) {
+    kayit.el.hidden = no !== acikSayfa;
+    sayfalar.set(no, kayit);
+    yan[no]?.addEventListener('click', () => sayfaGit(no));
+  }
+
+  sayfaEkle(0, { el: $('#ana') });
+  document.body.dataset.sayfa = '0';
+  yan[0].classList.add('secili');
+  yan[5].addEventListener('click', () => panelAc());
+  $('#hesap-dugme').addEventListener('click', () => panelAc(true));
+
+  // ---- Theme layers ----
+  const temaListesi = TEMALAR[ayar.tema] ? [ayar.tema] : DONEN_TEMALAR;
+  const sabitResim = (tema) => `img/${tema}-sabit.jpg`;
+  const katmanKutusu = $('#katmanlar');
+  const oynaResim = $('.oyna-resim');
+  let ustSira = 1;
+  let gecen = 0;
+  let sonGecis = -Infinity;
+
+  function katmanKur(tema, canli) {
+    let el;
+    let hazir;
+    if (canli) {
+      el = document.createElement('iframe');
+      el.src = `sahne.html?ad=${tema}`;
+      el.addEventListener('load', () => {
+        el.contentWindow.veltoDur = true;
+        duraklat();
+      });
+      hazir = () => el.contentWindow?.veltoHazir === true;
+    } else {
+      el = document.createElement('img');
+      el.alt = '';
+      el.src = sabitResim(tema);
+      hazir = () => el.complete && el.naturalWidth > 0;
+    }
+    el.className = 'katman';
+    el.dataset.tema = tema;
+    katmanKutusu.append(el);
+    return { tema, el, cerceve: canli ? el : null, hazir };
+  }
+
+  function hazirOlunca(katman) {
+    return new Promise((coz) => {
+      const bak = () => (katman.hazir() ? coz() : setTimeout(bak, 120));
+      bak();
+    });
+  }
+
+  function temaAyarla(tema) {
+    document.body.dataset.tema = tema;
+    $('#bulanik').style.backgroundImage = `url("${sabitResim(tema)}")`;
+    oynaResim.classList.add('soluk');
+    setTimeout(() => {
+      oynaResim.style.backgroundImage = `url("${sabitResim(tema)}")`;
+      oynaResim.classList.remove('soluk');
+    }, 300);
+  }
+
+  function katmaniGoster(i) {
+    const k = katmanlar[i];
+    k.el.style.zIndex = String(++ustSira);
+    k.el.classList.add('gosterilen');
+    simdiki = i;
+  }
+
+  function noktalariCiz() {
+    const kutu = $('#tema-noktalar');
+    kutu.replaceChildren();
+    kutu.hidden = temaListesi.length < 2;
+    temaListesi.forEach((tema, i) => {
+      const d = document.createElement('button');
+      d.className = 'tema-nokta';
+      d.title = TEMALAR[tema];
+      d.setAttribute('aria-label', TEMALAR[tema]);
+      d.style.backgroundImage = `url("${sabitResim(tema)}")`;
+      d.classList.toggle('secili', i === simdiki);
+      d.addEventListener('click', () => temaGec(i));
+      kutu.append(d);
+    });
+  }
+
+  function temaGec(i) {
+    const yeni = katmanlar[i];
+    if (i === simdiki || !yeni || !yeni.hazir()) return;
+    if (performance.now() - sonGecis < GECIS) return;
+    sonGecis = performance.now();
+    gecen = 0;
+    const eski = simdiki;
+    katmaniGoster(i);
+    temaAyarla(yeni.tema);
+    duraklat();
+    try {
+      yeni.cerceve?.contentWindow?.veltoGosterildi?.();
+    } catch (e) {
+      console.error(e);
+    }
+    taneciklerOynat(yeni.tema);
+    noktalariCiz();
+    setTimeout(() => {
+      if (simdiki !== eski) katmanlar[eski]?.el.classList.remove('gosterilen');
+    }, GECIS);
+  }
+
+  setInterval(() => {
+    if (temaListesi.length < 2 || window.veltoGizli || window.veltoSayfa || simdiki < 0) return;
+    gecen += 250;
+    if (gecen >= SURE) temaGec((simdiki + 1) % temaListesi.length);
+  }, 250);
+
+  // Transition particles: bubbles for the sea, petals for sakura, falling dots otherwise.
+  const tuval = $('#gecis');
+  const cizim = tuval.getContext('2d');
+  function taneciklerOynat(tema) {
+    const parcalar = Array.from({ length: 170 }, () => ({
+      x: Math.random() * 1600,
+      y: Math.random() * 940,
+      r: 2 + 22 * Math.random() ** 3,
+      h: 0.5 + Math.random(),
+      a: Math.random() * Math.PI * 2,
+    }));
+    const bas = performance.now();
+    const kare = (simdi) => {
+      const t = Math.min(1, (simdi - bas) / GECIS);
+      cizim.clearRect(0, 0, 1600, 940);
+      if (t >= 1) return;
+      cizim.globalAlpha = Math.sin(Math.PI * t);
+      for (const p of parcalar) {
+        if (tema === 'deniz') {
+          const x = p.x + 14 * Math.sin(9 * t + 7 * p.h);
+          const y = p.y - 520 * p.h * t;
+          cizim.strokeStyle = 'rgba(220,245,255,0.9)';
+          cizim.lineWidth = 2;
+          cizim.beginPath();
+          cizim.arc(x, y, p.r, 0, Math.PI * 2);
+          cizim.stroke();
+          cizim.fillStyle = '#fff';
+          const b = Math.max(2, p.r / 3);
+          cizim.fillRect(x - p.r / 2, y - p.r / 2, b, b);
+        } else if (tema === 'sakura') {
+          cizim.fillStyle = p.h > 1.1 ? '#ff8fbf' : p.h > 0.8 ? '#ffb3d1' : '#ffd6e6';
+          cizim.save();
+          cizim.translate(p.x + 180 * p.h * t, p.y + 240 * p.h * t);
+          cizim.rotate(p.a + 6 * p.h * t);
+          cizim.beginPath();
+          cizim.ellipse(0, 0, p.r, p.r * 0.6, 0, 0, Math.PI * 2);
+          cizim.fill();
+          cizim.globalCompositeOperation = 'destination-out';
+          cizim.beginPath();
+          cizim.arc(p.r, 0, p.r * 0.3, 0, Math.PI * 2);
+          cizim.fill();
+          cizim.restore();
+        } else {
+          cizim.fillStyle = tema === 'vadi' ? '#ffb3d1' : '#ffffff';
+          cizim.beginPath();
+          cizim.arc(p.x + 260 * p.h * t, p.y + 330 * p.h * t, p.r / 2, 0, Math.PI * 2);
+          cizim.fill();
+        }
+      }
+      cizim.globalAlpha = 1;
+      requestAnimationFrame(kare);
+    };
+    requestAnimationFrame(kare);
+  }
+
+  async function katmanlariKur(canli) {
+    katmanlar.push(katmanKur(temaListesi[0], canli));
+    katmaniGoster(0);
+    temaAyarla(temaListesi[0]);
+    noktalariCiz();
+    duraklat();
+    await hazirOlunca(katmanlar[0]);
+    for (const tema of temaListesi.slice(1)) {
+      const k = katmanKur(tema, canli);
+      katmanlar.push(k);
+      await hazirOlunca(k);
+      duraklat();
+    }
+  }
+
+  async function dokulariAl() {
+    let dokular = null;
+    try {
+      dokular = await invoke('dokular', { liste: window.veltoListe ?? [] });
+    } catch {
+      dokular = null;
+    }
+    if (dokular && typeof dokular === 'object') {
+      window.veltoDokular = dokular;
+      for (const img of document.querySelectorAll('img[data-doku]')) {
+        const adres = dokular[img.dataset.doku];
+        if (adres) img.src = adres;
+      }
+      window.dispatchEvent(new CustomEvent('velto-dokular'));
+      return SAHNE_SAYFASI_VAR;
+    }
+    for (const img of document.querySelectorAll('img[data-doku]')) img.hidden = true;
+    mesaj('Hareketli arka plan için bu bilgisayarda Minecraft Java kurulu olmalı.');
+    return false;
+  }
+  dokulariAl().then(katmanlariKur);
+
+  // ---- OYNA ----
+  const oynaDugme = $('#oyna');
+  const durum = $('#durum');
+  const yuzde = $('.oyna-yuzde');
+  const gorev = $('.oyna-gorev');
+  const cubuk = $('.oyna-cubuk i');
+
+  // The word on the button in block letters of a 5 by 7 grid (Ç has a tail below).
+  const HARFLER = {
+    O: ['01110', '10001', '10001', '10001', '10001', '10001', '01110'],
+    Y: ['10001', '10001', '01010', '00100', '00100', '00100', '00100'],
+    N: ['10001', '11001', '10101', '10011', '10001', '10001', '10001'],
+    A: ['01110', '10001', '10001', '11111', '10001', '10001', '10001'],
+    Ç: ['01110', '10001', '10000', '10000', '10000', '10001', '01110', '00100', '01100'],
+    I: ['01110', '00100', '00100', '00100', '00100', '00100', '01110'],
+    K: ['10001', '10010', '10100', '11000', '10100', '10010', '10001'],
+  };
+  function blokYazi(kelime) {
+    const b = 8;
+    let kareler = '';
+    [...kelime].forEach((h, i) =>
+      HARFLER[h].forEach((satir, y) =>
+        [...satir].forEach((bit, x) => {
+          if (bit === '1') kareler += `<rect x="${(i * 6 + x) * b}" y="${y * b}" width="${b}" height="${b}"/>`;
+        }),
+      ),
+    );
+    const genislik = (kelime.length * 6 - 1) * b;
+    return `<svg viewBox="0 0 ${genislik} ${9 * b}" width="${genislik}" height="${9 * b}" shape-rendering="crispEdges">${kareler}</svg>`;
+  }
+  const oynaYazi = $('.oyna-yazi');
+  function oynaGorunumu() {
+    const kelime = oyun ? 'AÇIK' : 'OYNA';
+    if (oynaYazi.dataset.kelime !== kelime) {
+      oynaYazi.dataset.kelime = kelime;
+      oynaYazi.innerHTML = blokYazi(kelime);
+      oynaYazi.setAttribute('aria-label', kelime);
+    }
+    oynaDugme.classList.toggle('acik', oyun);
+  }
+  oynaGorunumu();
+
+  function oyunIsaretle(acik, metin) {
+    oyun = acik;
+    durum.textContent = metin;
+    oynaGorunumu();
+    duraklat();
+  }
+
+  // Set when the game closes while the OYNA call still waits for its answer: the answer must
+  // then not mark a game running that has already ended.
+  let kapandiCagriSirasinda = false;
+
+  async function oyna(hedef) {
+    if (oyun) {
+      mesaj('Oyun zaten açık.');
+      return;
+    }
+    if (kuruluyor) return;
+    const sunucu = hedef === undefined ? (ayar.baglan ? OYUN_SUNUCUSU : null) : hedef;
+    kuruluyor = true;
+    kapandiCagriSirasinda = false;
+    durum.textContent = 'Oyun açılıyor…';
+    try {
+      await invoke('oyna', { ad: ayar.ad, sunucu });
+      if (kapandiCagriSirasinda) oyunIsaretle(false, '✔ Oyun güncel');
+      else oyunIsaretle(true, 'Oyun çalışıyor');
+    } catch (h) {
+      oyunIsaretle(false, '');
+      mesaj(hataMetni(h), 9000);
+    } finally {
+      kuruluyor = false;
+      oynaDugme.classList.remove('kuruluyor');
+    }
+  }
+  oynaDugme.addEventListener('click', () => oyna());
+
+  listen('kurulum', ({ payload }) => {
+    if (!kuruluyor || !payload) return;
+    if (acikSayfa !== 0) sayfaGit(0);
+    oynaDugme.classList.add('kuruluyor');
+    const oran = Math.min(1, Math.max(0, Number(payload.oran) || 0));
+    const yuzdeDegeri = Math.floor(oran * 100);
+    yuzde.textContent = `%${yuzdeDegeri}`;
+    cubuk.style.width = `${yuzdeDegeri}%`;
+    const yazi = String(payload.yazi ?? '');
+    const ayrac = yazi.indexOf(' · ');
+    gorev.textContent = ayrac < 0 ? yazi : yazi.slice(0, ayrac);
+    durum.textContent = ayrac < 0 ? '' : yazi.slice(ayrac + 3);
+  });
+
+  listen('oyun-kapandi', ({ payload }) => {
+    if (kuruluyor) kapandiCagriSirasinda = true;
+    oyunIsaretle(false, '✔ Oyun güncel');
+    if (payload !== 0) mesaj(`Oyun hata ile kapandı (kod ${payload}). Günlük: oyun-cikti.log`);
+  });
+
+  invoke('oyun_kurulu').then(
+    (kurulu) => {
+      if (kurulu === false && !oyun && !kuruluyor) durum.textContent = 'OYNA deyince oyun kurulur';
+    },
+    () => {},
+  );
+  invoke('oyun_acik_mi').then(
+    (acik) => {
+      if (acik === true) oyunIsaretle(true, 'Oyun çalışıyor');
+    },
+    () => {},
+  );
+
+  // ---- Published for the other page scripts ----
+  Object.assign(window, { $, mesaj, sayfaGit, sayfaEkle, oyna, adDegistir, panelAc, ac, ayar, kaydet, yan });
+  Object.defineProperty(window, 'oyun', { get: () => oyun, configurable: true });
+  Object.defineProperty(window, 'kuruluyor', { get: () => kuruluyor, configurable: true });
+})();

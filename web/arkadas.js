@@ -1,0 +1,11 @@
+// Friends page: holds its place in the page registry and the side menu until the page is built.
+(() => {
+  const el = document.createElement('section');
+  el.id = 'arkadas';
+  el.className = 'sayfa sayfa-yer';
+  const baslik = document.createElement('h1');
+  baslik.textContent = 'Arkadaşlar';
+  el.append(baslik);
+  $('#sayfalar').append(el);
+  sayfaEkle(4, { el });
+})();

@@ -1,0 +1,11 @@
+// Mods page: holds its place in the page registry and the side menu until the page is built.
+(() => {
+  const el = document.createElement('section');
+  el.id = 'modlar';
+  el.className = 'sayfa sayfa-yer';
+  const baslik = document.createElement('h1');
+  baslik.textContent = 'Modlar';
+  el.append(baslik);
+  $('#sayfalar').append(el);
+  sayfaEkle(3, { el });
+})();
