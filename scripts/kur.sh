@@ -18,6 +18,10 @@ command -v npm >/dev/null || paketler+=(npm)
 if [[ "${1:-}" == "windows" ]]; then
   paketler+=(g++-mingw-w64-x86-64-posix wine wine64)
 fi
+# "kur.sh fuzz": clang 14 and its runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
+if [[ "${1:-}" == "fuzz" ]]; then
+  paketler+=(clang-14 libclang-rt-14-dev)
+fi
 if [[ "${VELTO_KUR_EK:-}" != "" ]]; then
   read -r -a ek <<<"$VELTO_KUR_EK"
   paketler+=("${ek[@]}")

@@ -20,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+}  // namespace
+
 Sonuc<Zarf> zarf_oku(std::string_view govde) {
   // A member given twice could hide a second signature or payload from one reader but not
   // another, so the envelope refuses it.
@@ -32,6 +34,8 @@ Sonuc<Zarf> zarf_oku(std::string_view govde) {
   return Zarf{*veri, *imza};
 }
 
+namespace {
+
 Sonuc<Dosya> dosya_oku_json(const json& nesne) {
   auto surum = uye_metin(nesne, "surum");
   if (!surum) return hata(surum.error());
@@ -43,6 +47,8 @@ Sonuc<Dosya> dosya_oku_json(const json& nesne) {
   if (!boyut) return hata(boyut.error());
   return Dosya{std::move(*surum), std::move(*adres), std::move(*sha256), *boyut};
 }
+
+}  // namespace
 
 Sonuc<Yayin> yayin_oku(std::string_view baytlar) {
   const auto belge = json_oku(baytlar);
@@ -59,6 +65,8 @@ Sonuc<Yayin> yayin_oku(std::string_view baytlar) {
   if (!oyun_dosyasi) return hata(oyun_dosyasi.error());
   return Yayin{*numara, std::move(*launcher_dosyasi), std::move(*oyun_dosyasi)};
 }
+
+namespace {
 
 // The rollback record's number; anything that is not an unsigned decimal number counts as 0.
 std::uint64_t kayitli_yayin(const fs::path& yol) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/sonuc.hpp"
+
 namespace velto {
 
 // One published file of the release manifest.
@@ -29,6 +31,13 @@ struct Zarf {
   std::string veri;
   std::string imza;
 };
+
+// The two readers of the manifest's bytes, in the order the download applies them. The envelope is
+// a JSON object with the string members "veri" and "imza" (a member given twice is refused); the
+// manifest is the JSON object {"yayin": n, "launcher": file, "oyun": file}, each file an object
+// {"surum", "adres", "sha256", "boyut"}. Neither checks a signature; the error is a short text.
+Sonuc<Zarf> zarf_oku(std::string_view govde);
+Sonuc<Yayin> yayin_oku(std::string_view baytlar);
 
 // The manifest is read up to this many bytes; a longer body is refused.
 inline constexpr std::uint64_t yayin_govde_siniri = 100'000;

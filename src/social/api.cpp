@@ -32,6 +32,11 @@ ApiSonuc hatali_durum(const http::Yanit& yanit) {
 
 }  // namespace
 
+ApiSonuc cevabi_coz(long durum, const std::string& govde) {
+  const http::Yanit yanit{durum, govde, false};
+  return durum < 400 ? basarili_durum(yanit) : hatali_durum(yanit);
+}
+
 Json api_hatasi(std::string_view kod, std::string_view hata) {
   Json nesne = Json::object();
   nesne["kod"] = kod;

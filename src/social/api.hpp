@@ -55,6 +55,9 @@ std::string site_adresi(bool deneme, const std::optional<std::string>& velto_sit
 //   status >= 400: the body, read the same way, when it is an object with a string `hata`
 //                 -> that object; otherwise            -> {ag, sunucu_kapali}
 // Redirects are not followed. Blocks its thread; safe from several threads at once.
+// The result of an answer that arrived whole with this status and body, by the table above.
+ApiSonuc cevabi_coz(long durum, const std::string& govde);
+
 ApiSonuc api_istegi(const std::string& taban, const std::optional<std::string>& jeton,
                     std::string_view yol, const std::optional<Json>& govde);
 
