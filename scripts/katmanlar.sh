@@ -2,7 +2,7 @@
 # Checks the layer order of the tree: a file includes only its own layer and the layers below it.
 # Bottom up:
 #   core < platform < base < signed_dist < indirme < install < mods < social < status < launch
-#   < setup < shell < host < tools (and bench)
+#   < setup < shell < host < tools (and bench, fuzz)
 # Test folders sit at the layer of the folder they test (tests/support at base, its temporary
 # folder fixture at platform; tests/fakes at install). The generated headers (velto/...) belong to
 # core. Also checks that no file of src/ outside src/platform tests _WIN32.
@@ -28,6 +28,7 @@ dosya_katmani() {
     tests/*) kalan=${yol#tests/}; katman=${kalan%%/*} ;;
     tools/*) katman=tools ;;
     bench/*) katman=bench ;;
+    fuzz/*) katman=bench ;;
   esac
 }
 
@@ -53,7 +54,7 @@ icerilen_katman() {
 }
 
 hatalar=0
-mapfile -t dosyalar < <(git ls-files --cached --others --exclude-standard -- src tests tools bench |
+mapfile -t dosyalar < <(git ls-files --cached --others --exclude-standard -- src tests tools bench fuzz |
                         grep -E '\.(c|cc|cpp|h|hpp)$' | while read -r d; do [[ -f $d ]] && echo "$d"; done)
 # One line "file:include" per quoted include of every file.
 while IFS=: read -r dosya ic; do
