@@ -479,7 +479,6 @@ const durumlar = [
         assert.deepEqual(await sayfa.locator('.md-sayi').allTextContents(), ['…', '…', '…', '…', '…']);
         await ekran(sayfa, `modlar-aliniyor-${boyutAdi(g, y)}.png`);
         birak();
-        await sayfa.unroute('**/komut');
         await kart(sayfa, 'clumps').waitFor({ timeout: 30000 });
         assert.deepEqual(
           komutlar.filter((k) => k.ad === 'mod_listesi').map((k) => k.argumanlar.zorla),
@@ -660,11 +659,19 @@ const durumlar = [
     },
   ],
   [
-    'mods page: an unreachable index shows its error and "Tekrar dene"; the stored list says it is offline; the game closing asks again',
+    'mods page: an unreachable index shows its error and "Tekrar dene"; a failed refresh shows the stored list as offline; the game closing asks again',
     async () => {
       const dizin = await modDizini('cevrimdisi');
       await dizin.cevrimdisi(true);
       const s = await sunucuAc('mod-cevrimdisi', dizin.ortam);
+      // A refresh fails when the newer registry list cannot be stored: a folder in the way of
+      // the state store's new file.
+      const durumuEngelle = () => {
+        const kok = path.join(s.veri, 'mod-dizini');
+        for (const ad of fs.readdirSync(kok)) {
+          if (fs.existsSync(path.join(kok, ad, 'registry.json'))) fs.mkdirSync(path.join(kok, ad, 'registry.json.new', 'x'), { recursive: true });
+        }
+      };
       for (const [g, y] of BOYUTLAR) {
         const { sayfa, hatalar, komutlar, baglam } = await sayfaAc(s, { genislik: g, yukseklik: y, no: 3 });
         if (g === BOYUTLAR[0][0]) {
@@ -677,12 +684,14 @@ const durumlar = [
           await kart(sayfa, 'clumps').waitFor({ timeout: 30000 });
           assert.equal(komutlar.filter((k) => k.ad === 'mod_listesi').at(-1).argumanlar.zorla, true);
           assert.equal(await metin(sayfa, '#md-tarih'), 'Liste: 1 Aralık 13:00');
-          await dizin.cevrimdisi(true);
+          await dizin.yayinla(modSahnesi({ issued_at: '2026-12-08T09:30:00Z', ekProjeler: [{ id: 'yeni_mod', name: 'Yeni Mod', kind: 'mod', versions: [{ version: '1', side: 'client', paket: {} }] }] }));
+          durumuEngelle();
         }
-        // The hosts gone: the stored list with the note; a failed refresh keeps the cards.
+        // The refresh fails: the stored list with the note, without the new project.
         await sayfa.click('#md-yenile');
         await sayfa.locator('#md-tarih', { hasText: 'Bağlantı yok, son kayıtlı liste · Liste: 1 Aralık 13:00' }).waitFor({ timeout: 30000 });
         await kart(sayfa, 'clumps').waitFor();
+        assert.equal(await kart(sayfa, 'yeni_mod').count(), 0);
         await ekran(sayfa, `modlar-cevrimdisi-${boyutAdi(g, y)}.png`);
 
         // The game closing asks for the list again while the page is open, and not otherwise
