@@ -199,16 +199,30 @@
   }
 
   // ---- Feature cards ----
+  // Each card has a small block drawing of its own (a house, crossed swords, coins, a chest),
+  // written as rows of a 12 by 12 grid.
+  const RESIMLER = {
+    ev: ['.....##.....', '....####....', '...######...', '..########..', '.##########.', '############', '.#........#.', '.#.##..##.#.', '.#.##..##.#.', '.#........#.', '.#...##...#.', '.#...##...#.'],
+    kilic: ['#..........#', '##........##', '.##......##.', '..##....##..', '...##..##...', '....####....', '....####....', '...##..##...', '.###....###.', '.##......##.', '##........##', '#..........#'],
+    para: ['...####.....', '..#....#....', '..#.##.#....', '..#....#....', '...####.....', '.....####...', '....#....#..', '....#.##.#..', '....#....#..', '.....####...', '............', '############'],
+    sandik: ['............', '.##########.', '#..........#', '#..........#', '############', '#....##....#', '#....##....#', '#..........#', '#..........#', '#..........#', '############', '............'],
+  };
+  const resimSvg = (satirlar) =>
+    `<svg viewBox="0 0 12 12" shape-rendering="crispEdges">${satirlar
+      .flatMap((satir, y) => [...satir].map((h, x) => (h === '#' ? `<rect x="${x}" y="${y}" width="1" height="1"/>` : '')))
+      .join('')}</svg>`;
   const OZELLIKLER = [
-    { ad: 'Survival ve Takım', yazi: 'Evini kur, takımını topla.', komutlar: ['/rtp', '/takım'], kelimeler: 'survival takım ev klan rtp ışınlan arsa', renk: 'yesil' },
-    { ad: 'Düello', yazi: 'Kendi eşyalarınla meydan oku.', komutlar: ['/duello'], kelimeler: 'düello duello pvp kapışma dövüş', renk: 'kirmizi' },
-    { ad: 'Pazar ve İhale', yazi: 'Sat, ihaleye koy, sipariş doldur.', komutlar: ['/ah', '/orders'], kelimeler: 'pazar ihale ah sipariş orders ticaret para market', renk: 'sari' },
-    { ad: 'Hazine Sandıkları', yazi: 'Oynadıkça anahtar birikir.', komutlar: ['/anahtar'], kelimeler: 'hazine sandık anahtar kasa ödül', renk: 'mor' },
+    { ad: 'Survival ve Takım', yazi: 'Evini kur, takımını topla.', komutlar: ['/rtp', '/takım'], kelimeler: 'survival takım ev klan rtp ışınlan arsa', renk: 'yesil', resim: 'ev' },
+    { ad: 'Düello', yazi: 'Kendi eşyalarınla meydan oku.', komutlar: ['/duello'], kelimeler: 'düello duello pvp kapışma dövüş', renk: 'kirmizi', resim: 'kilic' },
+    { ad: 'Pazar ve İhale', yazi: 'Sat, ihaleye koy, sipariş doldur.', komutlar: ['/ah', '/orders'], kelimeler: 'pazar ihale ah sipariş orders ticaret para market', renk: 'sari', resim: 'para' },
+    { ad: 'Hazine Sandıkları', yazi: 'Oynadıkça anahtar birikir.', komutlar: ['/anahtar'], kelimeler: 'hazine sandık anahtar kasa ödül', renk: 'mor', resim: 'sandik' },
   ];
   const ozellikKutusu = q('#ozellik-kartlari');
   const ozellikKartlari = OZELLIKLER.map((o) => {
     const kart = el('div', `ozellik ${o.renk}`);
-    kart.append(el('h4', '', o.ad), el('p', '', o.yazi));
+    const resim = el('span', 'ozellik-resim');
+    resim.innerHTML = resimSvg(RESIMLER[o.resim]);
+    kart.append(resim, el('h4', '', o.ad), el('p', '', o.yazi));
     const satir = el('div', 'komutlar');
     for (const k of o.komutlar) {
       const d = el('button', 'komut', k);

@@ -53,7 +53,7 @@ export function modSahnesi({ degisiklik = {}, ekProjeler = [], issued_at = '2026
     proje('kitchen_plus', 'Kitchen Plus', 'New crops, meals and a cooking pot.', 'mod', { side: 'both', indirme: 310000, renk: [[255, 180, 80], [120, 60, 30]] }),
     proje('drawer_storage', 'Drawer Storage', 'Compact drawers that hold many items of one kind.', 'mod', { side: 'both', indirme: 140000, paket: { bozuk: true } }),
     proje('bridge_builder', 'Bridge Builder', 'Build rope bridges between two points.', 'mod', { side: 'both', indirme: 20000, gerekenler: ['ghost_lib'] }),
-    proje('soft_light', 'Soft Light Shaders', 'Soft shadows and warm light for weak computers.', 'shader', { indirme: 640000, renk: [[255, 200, 120], [70, 50, 120]], paket: { gecikme_ms: 3000 } }),
+    proje('soft_light', 'Soft Light Shaders', 'Soft shadows and warm light for weak computers.', 'shader', { indirme: 640000, renk: [[255, 200, 120], [70, 50, 120]] }),
     proje('deep_water', 'Deep Water Shaders', 'Clear water with waves and reflections.', 'shaderpack', { indirme: 210000, renk: [[60, 180, 230], [10, 50, 90]] }),
     proje('crisp32', 'Crisp 32', 'A cleaner look at twice the resolution.', 'resourcepack', { indirme: 530000, renk: [[200, 200, 210], [90, 90, 110]] }),
     proje('lively_mobs', 'Lively Mobs', 'Gives animals and monsters new animations.', 'resourcepack', { indirme: 330000 }),

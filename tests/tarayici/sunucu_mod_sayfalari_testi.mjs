@@ -587,7 +587,14 @@ const durumlar = [
       assert.equal(await kart(sayfa, 'drawer_storage').locator('.md-yukle').textContent(), 'Yükle');
       assert.equal(await sekmeSayisi(sayfa, 'yuklu'), '2');
 
-      // A shader: busy while it downloads, the shader hint after, no switch on its card.
+      // A shader: busy while it downloads (the command held back meanwhile), the shader hint
+      // after, no switch on its card.
+      let birak;
+      const tutulan = new Promise((c) => (birak = c));
+      await sayfa.route('**/komut', async (r) => {
+        if (r.request().postData().includes('"ad":"mod_yukle"')) await tutulan;
+        return r.fallback();
+      });
       await sayfa.click('.md-sekme[data-sekme="golge"]');
       await kart(sayfa, 'soft_light').locator('.md-yukle').click();
       const mesgul = kart(sayfa, 'soft_light').locator('.md-yukle');
@@ -600,6 +607,7 @@ const durumlar = [
         await ekran(sayfa, `modlar-iniyor-${boyutAdi(g, y)}.png`);
       }
       await sayfa.setViewportSize({ width: 1600, height: 940 });
+      birak();
       await tostBekle(sayfa, 'Soft Light Shaders yüklendi. Oyunda Ayarlar › Shader Paketleri’nden seç.', 30000);
       assert.equal(komutlar.filter((k) => k.ad === 'mod_yukle' && k.argumanlar.id === 'soft_light').length, 1);
       await bekle('the shader installed', async () => (await sekmeSayisi(sayfa, 'yuklu')) === '3');
@@ -625,6 +633,7 @@ const durumlar = [
       // The home card: the count and the first installed mod with its switch.
       await sayfa.click('#yan .yan-dugme[data-no="0"]');
       await sayfa.locator('#mod-alt', { hasText: '4 paket kurulu' }).waitFor({ timeout: 30000 });
+      await ekran(sayfa, 'ana-mod-karti-1600x940.png');
       const ad = await metin(sayfa, '#mod-satir .mod-ad');
       assert.ok(['Waypoint Stones', 'Stone Lib'].includes(ad), ad);
       await sayfa.click('#yan .yan-dugme[data-no="3"]');
