@@ -276,10 +276,7 @@
     ciz();
   }
   yenileDugme.addEventListener('click', () => listeAl(true));
-  aramaKutusu.addEventListener('input', () => {
-    ciz();
-    listeKutusu.scrollTop = 0;
-  });
+  aramaKutusu.addEventListener('input', ciz);
 
   // ---- Actions ----
   async function islem(m, tur) {
