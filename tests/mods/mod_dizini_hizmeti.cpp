@@ -14,7 +14,8 @@
 //   /sahne        the body is a new scene; it is published as the next registry list
 //   /cevrimdisi   body "1" makes every distribution route answer 503, "0" brings them back
 //
-// Once everything serves it writes DOSYA, whole, with the environment for velto-komut-yerel:
+// Once everything serves it writes DOSYA, whole, with the environment for the command runner in
+// test mode:
 //   export VELTO_DENEME=1 SSL_CERT_FILE=... VELTO_DENEME_KOK_ANAHTARLAR=$'...'
 //          VELTO_DENEME_DAGITIM_TABANI=... VELTO_MOD_SAHNESI=https://127.0.0.1:PORT
 #include <csignal>

@@ -4,7 +4,7 @@
 // of mod_sahnesi.mjs). Screenshots of both pages in their states at 1920×1080 and 1280×720 go to
 // the given folder.
 //
-//   node sunucu_mod_sayfalari_testi.mjs VELTO_KOMUT_YEREL MOD_DIZINI_HIZMETI NPM_KLASORU EKRAN_KLASORU
+//   node sunucu_mod_sayfalari_testi.mjs VELTO_KOMUT MOD_DIZINI_HIZMETI NPM_KLASORU EKRAN_KLASORU
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import https from 'node:https';
@@ -18,7 +18,7 @@ import { modSahnesi } from './mod_sahnesi.mjs';
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, modHizmeti, npmKlasoru, ekranKlasoru] = process.argv.slice(2);
 const chromium = process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium';
-for (const [ad, yol] of [['velto-komut-yerel', komut], ['mod-dizini-hizmeti', modHizmeti]]) {
+for (const [ad, yol] of [['velto-komut', komut], ['mod-dizini-hizmeti', modHizmeti]]) {
   if (!yol || !fs.existsSync(yol)) atla(`${ad} yok: ${yol}`);
 }
 if (!fs.existsSync(path.join(npmKlasoru ?? '', 'node_modules', 'minecraft-protocol'))) {
