@@ -53,8 +53,9 @@ async function durumSunucusu(ayar) {
     if (p.exitCode !== null) throw new Error('durum_sunucusu ended');
     return cikti.match(/PORT (\d+)/)?.[1];
   }, { sure: 30000 });
+  // Called again at the end of the case: a process ended by a signal has no exit code.
   const bitir = () => new Promise((coz) => {
-    if (p.exitCode !== null) return coz();
+    if (p.exitCode !== null || p.signalCode !== null) return coz();
     p.once('exit', coz);
     p.kill('SIGKILL');
   });
