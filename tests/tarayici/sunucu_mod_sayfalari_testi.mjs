@@ -133,6 +133,8 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, vitrin, saat = fal
       try {
         const y = await r.fetch();
         await r.fulfill({ response: y });
+      } catch {
+        // the page was closed meanwhile
       } finally {
         ikonlar.suren--;
       }
