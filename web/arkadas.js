@@ -428,7 +428,7 @@
 
   async function lobiyiCiz() {
     if (!window.veltoKarakter?.lobi) return;
-    lobiCiz ??= window.veltoKarakter.lobi(lobiTuvali, { uzak: 190, egim: 0.11, yukari: 2 });
+    lobiCiz ??= window.veltoKarakter.lobi(lobiTuvali, { uzak: 235, egim: 0.1, yukari: 21 });
     const { bu, sayfalar } = lobiListesi();
     const ekle = bu.length < LOBI_SAYFASI;
     const benEsya = durum.ben?.esya ?? null;

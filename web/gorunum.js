@@ -189,6 +189,8 @@
     if (resimCalisiyor) return;
     resimCalisiyor = true;
     try {
+      // The cards asking for pictures join the page after this call; wait for them.
+      await new Promise((r) => setTimeout(r, 0));
       while (resimSirasi.length) {
         if (document.hidden || window.veltoGizli || !window.veltoKarakter) {
           await new Promise((r) => setTimeout(r, 500));

@@ -2,7 +2,7 @@
 // bundle): the player model with Minecraft-layout skins, the cosmetic items on it, emotes, the
 // home-page character, the group scenes of the friends page and the pictures of items, busts and
 // blocks. All drawing goes through one animation loop that draws a scene only while its canvas
-// is on screen and the window is not hidden, at most 30 times a second.
+// is on screen and the window is not hidden, at most 30 times a second (group scenes 20).
 import * as THREE from './three/three.module.js';
 
 const katalog = window.veltoKatalog;
@@ -374,15 +374,14 @@ class Karakter {
     if (this.durus === 'sagSalla') this.eklem.sagKol.rotation.set(0, 0, -2.5 + S(t * 7) * 0.35);
     if (this.durus === 'solSalla') this.eklem.solKol.rotation.set(0, 0, 2.5 - S(t * 7) * 0.35);
     if (this.durus === 'ana') {
-      this.eklem.sagKol.rotation.set(0, 0, 0.5);
-      this.eklem.solKol.rotation.set(-0.3, 0, -0.15);
-      this.eklem.kafa.rotation.y = S(t * 0.7) * 0.15;
+      this.eklem.sagKol.rotation.x = S(t * 1.1) * 0.12;
+      this.eklem.solKol.rotation.x = -S(t * 1.1) * 0.12;
+      this.eklem.kafa.rotation.y = S(t * 0.7) * 0.2;
     }
     if (this.emoteAdi && EMOTELER[this.emoteAdi]) {
       const a = EMOTELER[this.emoteAdi](performance.now() / 1000 - this.emoteBas);
-      for (const [ad, [x, y, z]] of Object.entries(a)) {
-        if (ad === 'kok') continue;
-        this.eklem[ad]?.rotation.set(x, y, z);
+      for (const [ad, aci] of Object.entries(a)) {
+        if (ad !== 'kok') this.eklem[ad]?.rotation.set(...aci);
       }
       const k = a.kok ?? {};
       this.govde.position.set(k.x ?? 0, k.y ?? 0, k.z ?? 0);
@@ -436,15 +435,14 @@ async function esyaNesnesi(id) {
 }
 
 // ---- One animation loop for every scene ----
-const cizimler = new Set(); // {gorunur(), ciz(t), son, sayac}
-const EN_AZ_ARALIK = 1000 / 30;
+const cizimler = new Set(); // {gorunur(), ciz(t), aralik, son, sayac}
 const istatistik = { kare: 0 };
 function dongu(simdi) {
   requestAnimationFrame(dongu);
   if (document.hidden || window.veltoGizli) return;
   const t = simdi / 1000;
   for (const c of cizimler) {
-    if (simdi - c.son < EN_AZ_ARALIK - 2) continue;
+    if (simdi - c.son < c.aralik - 2) continue;
     if (!c.gorunur()) continue;
     c.son = simdi;
     c.sayac++;
@@ -463,8 +461,10 @@ function ekrandaMi(tuval) {
   return true;
 }
 
-function cizimEkle(tuval, ciz, gorunur = () => ekrandaMi(tuval)) {
-  const c = { tuval, ciz, gorunur, son: -Infinity, sayac: 0 };
+// A scene drawn at most `sikligi` times a second (30 for one character, fewer for the group
+// scenes with shadows), and only while `gorunur` says so.
+function cizimEkle(tuval, ciz, gorunur = () => ekrandaMi(tuval), sikligi = 30) {
+  const c = { tuval, ciz, gorunur, aralik: 1000 / sikligi, son: -Infinity, sayac: 0 };
   cizimler.add(c);
   return c;
 }
@@ -612,10 +612,15 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4 } = {}) {
   const kaideUst = new THREE.MeshLambertMaterial({ color: 0xffd21f });
   let yerler = []; // {karakter, kaide}
   let son = 0;
-  cizimEkle(tuval, (t) => {
-    for (const y of yerler) y.karakter?.kare(t);
-    r.render(sahne, kamera);
-  });
+  cizimEkle(
+    tuval,
+    (t) => {
+      for (const y of yerler) y.karakter?.kare(t);
+      r.render(sahne, kamera);
+    },
+    undefined,
+    20,
+  );
 
   const yansit = (v) => {
     const p = v.clone().project(kamera);

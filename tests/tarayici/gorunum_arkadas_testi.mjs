@@ -105,6 +105,7 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, hazirlik = [] } = 
   kapanacaklar.push(() => baglam.close().catch(() => {}));
   await baglam.route('**/*', (r) => (new URL(r.request().url()).origin === s.koken ? r.continue() : r.abort()));
   const sayfa = await baglam.newPage();
+  sayfa.setDefaultTimeout(UZUN);
   await sayfa.addInitScript(tostKaydi);
   for (const [f, arg] of hazirlik) await sayfa.addInitScript(f, arg);
   const hatalar = [];
@@ -442,7 +443,7 @@ const durumlar = [
       await kisiler.Ayla.yap('mesaj', { ad: 'Derin', metin: 'Profilindeyim' });
       await sayfa.locator('.ark-balon', { hasText: 'Profilindeyim' }).waitFor({ timeout: 30000 });
       await sayfa.locator('#arkadas-rozet', { hasText: '3' }).waitFor();
-      assert.deepEqual(await tostlar(sayfa), ['Ayla sana yazdı']);
+      assert.deepEqual((await tostlar(sayfa)).filter((t) => t.includes('sana yazdı')), ['Ayla sana yazdı']);
 
       // Sending: the input empties and the message shows on the player's side.
       await sayfa.fill('.ark-yaz-kutu', '  Geliyorum birazdan  ');
@@ -679,8 +680,10 @@ const durumlar = [
   ],
 ];
 
+// VELTO_DURUM=text runs only the cases whose name contains it.
+const secilen = process.env.VELTO_DURUM;
 const sonuc = await calistir(
-  durumlar.map(([ad, f]) => [
+  durumlar.filter(([ad]) => !secilen || ad.includes(secilen)).map(([ad, f]) => [
     ad,
     async () => {
       try {

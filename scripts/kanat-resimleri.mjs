@@ -2,14 +2,14 @@
 // launcher's own renderer in Chromium, through the command runner's browser mode. Run it after
 // changing a script under web/kanat/, then rebuild:
 //
-//   node tests/tarayici/kanat_resimleri.mjs build/test/tools/velto-komut/velto-komut
+//   node scripts/kanat-resimleri.mjs build/test/tools/velto-komut/velto-komut
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { chromiumAc, geciciKlasor, komutSunucusu } from './ortak.mjs';
+import { chromiumAc, geciciKlasor, komutSunucusu } from '../tests/tarayici/ortak.mjs';
 
-const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const [komut] = process.argv.slice(2);
 const playwright = createRequire(path.join(kok, 'package.json'))('playwright-core');
 const gecici = geciciKlasor('kanat-resimleri');
