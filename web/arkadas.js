@@ -633,7 +633,7 @@
 
   function profilIskeletiKur(k) {
     profilEl.innerHTML = `
-      <button type="button" class="ikincil ark-geri">‹ Arkadaşlar</button>
+      <button type="button" class="ikincil ark-geri"><svg viewBox="0 0 24 24"><path d="M15 5l-7 7 7 7" fill="none" stroke-width="2.4"/></svg>Arkadaşlar</button>
       <div class="ark-p-sol">
         <canvas id="ark-profil-tuval" width="440" height="560"></canvas>
         <h2 class="ark-p-ad"></h2>
@@ -950,7 +950,7 @@
     baslikGuncelle();
     const profilVar = !!(profilAd && durum && arkadas(profilAd));
     profilEl.hidden = !profilVar;
-    for (const e of [lobiTuvali, etiketler, oklar, paneller]) e.hidden = profilVar;
+    for (const e of [baslik, lobiTuvali, etiketler, oklar, paneller]) e.hidden = profilVar;
     if (profilVar) {
       profilDoldur();
       return;

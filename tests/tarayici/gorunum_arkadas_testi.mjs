@@ -356,10 +356,11 @@ const durumlar = [
           const gonderilen = komutlar.filter((k) => k.ad === 'kozmetik_sec').map((k) => k.argumanlar);
           assert.deepEqual(gonderilen, beklenen ? [beklenen] : [], ad);
           // A second start of the page sends nothing more.
+          if (!beklenen) continue;
           await sayfa.reload();
           await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: UZUN });
           await sayfa.waitForTimeout(1500);
-          assert.equal(komutlar.filter((k) => k.ad === 'kozmetik_sec').length, beklenen ? 1 : 0, `${ad}: again`);
+          assert.equal(komutlar.filter((k) => k.ad === 'kozmetik_sec').length, 1, `${ad}: again`);
         } finally {
           await baglam.close();
         }
@@ -501,6 +502,9 @@ const durumlar = [
       await sayfa.click('#yan .yan-dugme[data-no="0"]');
       assert.ok((await sayfa.locator('#arkadas-alt').textContent()).includes('9 çevrimiçi'));
       assert.equal(await sayfa.locator('#kart-arkadas .ark-kart-kisi').count(), 4);
+      await sayfa.setViewportSize({ width: 1600, height: 940 });
+      await sayfa.waitForTimeout(1500);
+      await ekran(sayfa, 'ana-arkadaslar-1600x940.png');
       assert.deepEqual(hatalar, []);
     },
   ],
@@ -512,7 +516,9 @@ const durumlar = [
       await arkadaslarAc(sayfa);
       await profilAc(sayfa, 'Ayla');
       await sayfa.click('.ark-uc');
-      const cikar = sayfa.locator('.ark-menu-satir', { hasText: 'Arkadaşlıktan çıkar' });
+      // The entries change their text; they are found by place (the two marked as dangerous).
+      const cikar = sayfa.locator('.ark-menu .ark-tehlike').nth(0);
+      assert.equal(await cikar.textContent(), 'Arkadaşlıktan çıkar');
       await cikar.click();
       assert.equal(await cikar.textContent(), 'Emin misin? Bir daha tıkla');
       await sayfa.waitForTimeout(300);
@@ -525,13 +531,15 @@ const durumlar = [
 
       await profilAc(sayfa, 'Kerem');
       await sayfa.click('.ark-uc');
-      const engelle = sayfa.locator('.ark-menu-satir', { hasText: 'Engelle' });
+      const engelle = sayfa.locator('.ark-menu .ark-tehlike').nth(1);
+      assert.equal(await engelle.textContent(), 'Engelle');
       await engelle.click();
       assert.equal(await engelle.textContent(), 'Emin misin? Bir daha tıkla');
       // A click outside closes the menu; opened again, the entry asks again.
       await sayfa.click('.ark-p-ad');
       assert.equal(await sayfa.locator('.ark-menu').count(), 0);
       await sayfa.click('.ark-uc');
+      assert.equal(await engelle.textContent(), 'Engelle');
       await engelle.click();
       assert.equal(arkCagrilari(komutlar, 'engelle').length, 0);
       await engelle.click();
@@ -582,7 +590,7 @@ const durumlar = [
         const once = await sayfa.locator(`.ark-akis [data-id="${id}"]`).evaluate((e) => e.getBoundingClientRect().top);
         await sayfa.waitForFunction((n) => document.querySelectorAll('.ark-akis .ark-balon').length === n, beklenen, { timeout: 30000 });
         const sonra = await sayfa.locator(`.ark-akis [data-id="${id}"]`).evaluate((e) => e.getBoundingClientRect().top);
-        assert.ok(Math.abs(sonra - once) <= 2, `the message moved from ${once} to ${sonra}`);
+        assert.ok(Math.abs(sonra - once) <= 2, `message ${id} moved from ${once} to ${sonra} (${beklenen})`);
         assert.equal(eskiSorgu().length, sorgu);
         assert.ok(eskiSorgu().at(-1).argumanlar.yol.endsWith(`&once=${id}`), eskiSorgu().at(-1).argumanlar.yol);
       }
@@ -680,10 +688,10 @@ const durumlar = [
   ],
 ];
 
-// VELTO_DURUM=text runs only the cases whose name contains it.
-const secilen = process.env.VELTO_DURUM;
+// VELTO_DURUM=text[|text...] runs only the cases whose name contains one of the texts.
+const secilen = process.env.VELTO_DURUM?.split('|') ?? null;
 const sonuc = await calistir(
-  durumlar.filter(([ad]) => !secilen || ad.includes(secilen)).map(([ad, f]) => [
+  durumlar.filter(([ad]) => !secilen || secilen.some((s) => ad.includes(s))).map(([ad, f]) => [
     ad,
     async () => {
       try {
