@@ -586,10 +586,16 @@ const durumlar = [
       for (const [beklenen, sorgu] of [[40, 1], [45, 2]]) {
         const ilk = await sayfa.locator('.ark-akis .ark-balon').first();
         const id = await ilk.getAttribute('data-id');
-        await sayfa.locator('.ark-akis').evaluate((a) => (a.scrollTop = 0));
-        const once = await sayfa.locator(`.ark-akis [data-id="${id}"]`).evaluate((e) => e.getBoundingClientRect().top);
+        // The message's place in the visible part of the stream.
+        const yer = () =>
+          sayfa.locator(`.ark-akis [data-id="${id}"]`).evaluate((e) => e.getBoundingClientRect().top - e.closest('.ark-akis').getBoundingClientRect().top);
+        const once = await sayfa.locator('.ark-akis').evaluate((a, i) => {
+          a.scrollTop = 0;
+          const e = a.querySelector(`[data-id="${i}"]`);
+          return e.getBoundingClientRect().top - a.getBoundingClientRect().top;
+        }, id);
         await sayfa.waitForFunction((n) => document.querySelectorAll('.ark-akis .ark-balon').length === n, beklenen, { timeout: 30000 });
-        const sonra = await sayfa.locator(`.ark-akis [data-id="${id}"]`).evaluate((e) => e.getBoundingClientRect().top);
+        const sonra = await yer();
         assert.ok(Math.abs(sonra - once) <= 2, `message ${id} moved from ${once} to ${sonra} (${beklenen})`);
         assert.equal(eskiSorgu().length, sorgu);
         assert.ok(eskiSorgu().at(-1).argumanlar.yol.endsWith(`&once=${id}`), eskiSorgu().at(-1).argumanlar.yol);
