@@ -119,6 +119,7 @@ const karart = ([r, g, b], k) => [r, g, b].map((c) => Math.max(0, Math.min(255, 
 
 // The base colour of a block by the words of its name.
 const RENK = [
+  ['cherry_leaves', 0xf4a9cb], ['grass_block_side', 0x8a5f3f], ['flowering_azalea', 0x6f8f35], ['azalea', 0x66882f], ['bamboo_large', 0x5e8f2a],
   ['snow', 0xf4f8ff], ['ice', 0x9ec4f5], ['sand', 0xdccf9c], ['gravel', 0x8a8583], ['deepslate', 0x4d4d52],
   ['andesite', 0x8c8c8e], ['calcite', 0xe0e0dc], ['smooth_stone', 0x9f9f9f], ['cobblestone', 0x7b7b7b],
   ['stone', 0x7e7e7e], ['dirt', 0x8a5f3f], ['farmland', 0x4f3220], ['moss', 0x5d7a2e], ['bricks', 0x975a48],

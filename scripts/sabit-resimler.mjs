@@ -27,7 +27,7 @@ const RESIMLER = [
   ['yilbasi-sabit.jpg', 'yilbasi', 4.4],
   ['sakura-sabit.jpg', 'sakura', 4.4],
   ['vadi-sabit.jpg', 'vadi', 4.4],
-  ['arkadas-sahne.jpg', 'vadi', 31],
+  ['arkadas-sahne.jpg', 'sakura', 40],
 ];
 const KOKEN = 'http://sahne.velto';
 const TURLER = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };

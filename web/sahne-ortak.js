@@ -163,24 +163,33 @@ export class Dunya {
   }
 }
 
-// Two crossed quads: how flowers, grass, coral and kelp stand in the world.
+// Two crossed quads: how flowers, grass, coral and kelp stand in the world. Each quad has a back
+// copy, so both sides are lit the same from above (a double-sided material would darken the
+// back as if it faced the ground).
 const carpi = (() => {
-  const a = new THREE.PlaneGeometry(1, 1);
-  a.rotateY(Math.PI / 4);
-  const b = a.clone();
-  b.rotateY(Math.PI / 2);
+  const parcalar = [0, 1, 2, 3].map((i) => {
+    const p = new THREE.PlaneGeometry(1, 1);
+    p.rotateY(Math.PI / 4 + (i * Math.PI) / 2);
+    return p;
+  });
   const g = new THREE.BufferGeometry();
-  const birles = (ad) => {
-    const x = a.getAttribute(ad).array;
-    const y = b.getAttribute(ad).array;
-    const z = new Float32Array(x.length + y.length);
-    z.set(x);
-    z.set(y, x.length);
-    return new THREE.BufferAttribute(z, a.getAttribute(ad).itemSize);
-  };
-  for (const ad of ['position', 'normal', 'uv']) g.setAttribute(ad, birles(ad));
-  const ia = a.index.array;
-  g.setIndex([...ia, ...Array.from(ia, (i) => i + a.getAttribute('position').count)]);
+  for (const ad of ['position', 'normal', 'uv']) {
+    const boyut = parcalar[0].getAttribute(ad).itemSize;
+    const dizi = new Float32Array(parcalar.reduce((t, p) => t + p.getAttribute(ad).array.length, 0));
+    let o2 = 0;
+    for (const p of parcalar) {
+      dizi.set(p.getAttribute(ad).array, o2);
+      o2 += p.getAttribute(ad).array.length;
+    }
+    g.setAttribute(ad, new THREE.BufferAttribute(dizi, boyut));
+  }
+  const sira = [];
+  let taban = 0;
+  for (const p of parcalar) {
+    for (const i of p.index.array) sira.push(i + taban);
+    taban += p.getAttribute('position').count;
+  }
+  g.setIndex(sira);
   // Plants take their light from above rather than from the quad's own facing.
   const n = g.getAttribute('normal');
   for (let i = 0; i < n.count; i++) n.setXYZ(i, 0, 1, 0);
@@ -213,7 +222,6 @@ export function bitkiler(dokular, yerler, { duzgun = false } = {}) {
       map: dokular.al(ad),
       color: dokular.renk(ad),
       alphaTest: 0.5,
-      side: THREE.DoubleSide,
     });
     const orgu = new THREE.InstancedMesh(duzgun ? duz : carpi, malzeme, liste.length);
     liste.forEach((y, i) => orgu.setMatrixAt(i, bitkiMatrisi(m, y, 0)));
