@@ -297,9 +297,11 @@ export function parcaciklar(sayi, { doku, boyut, renk = 0xffffff, opaklik = 1, k
   return nokta;
 }
 
-// A renderer on the page's canvas `tuval`, at 1600 by 940 whatever the frame's scale.
+// A renderer on the page's canvas `tuval`, at 1600 by 940 whatever the frame's scale. Without
+// multisampling: block edges stay as sharp as the game draws them, and weak graphics chips are
+// spared four times the pixel work.
 export function cizici() {
-  const r = new THREE.WebGLRenderer({ canvas: document.getElementById('tuval'), antialias: true });
+  const r = new THREE.WebGLRenderer({ canvas: document.getElementById('tuval'), antialias: false });
   r.setPixelRatio(1);
   r.setSize(1600, 940, false);
   return r;

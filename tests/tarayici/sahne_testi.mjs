@@ -1,0 +1,340 @@
+// The theme scenes in Chromium: each scene in its still-frame mode, the scene loop's pause and
+// frame cap, and the main page's live layers against the real commands (textures from a client
+// jar of stand-in pictures): rotation, a theme whose script fails, and every reason to stop
+// drawing (still background, hidden window, another page, a running game). Screenshots of every
+// scene and of the live home page go to the given folder.
+//
+//   node sahne_testi.mjs VELTO_KOMUT SAHTE_ISTEMCI EKRAN_KLASORU
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import { atla, bekle, calistir, chromiumAc, geciciKlasor, komutSunucusu } from './ortak.mjs';
+
+const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const [komut, sahteIstemci, ekranKlasoru] = process.argv.slice(2);
+const chromium = process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium';
+for (const [ad, yol] of [['velto-komut', komut], ['VeltoMC.exe', sahteIstemci]]) {
+  if (!yol || !fs.existsSync(yol)) atla(`${ad} yok: ${yol}`);
+}
+if (!fs.existsSync(chromium)) atla(`Chromium yok (${chromium}); scripts/kur.sh kurar`);
+let playwright;
+try {
+  playwright = createRequire(path.join(kok, 'package.json'))('playwright-core');
+} catch {
+  atla('playwright-core yok; scripts/kur.sh kurar (npm ci)');
+}
+const { dokuJari, dokuListesi } = await import(path.join(kok, 'scripts', 'doku-uret.mjs'));
+fs.mkdirSync(ekranKlasoru, { recursive: true });
+
+const gecici = geciciKlasor('sahne');
+const tarayici = await chromiumAc(playwright, null, { chromium });
+const kapanacaklar = [];
+const TEMALAR = ['deniz', 'yilbasi', 'sakura', 'vadi'];
+
+// The player's Minecraft: a 26.3 client jar holding stand-in pictures under every listed name.
+const appdata = path.join(gecici, 'appdata');
+const jar = path.join(appdata, '.minecraft', 'versions', '26.3', '26.3.jar');
+fs.mkdirSync(path.dirname(jar), { recursive: true });
+fs.writeFileSync(jar, dokuJari(dokuListesi()));
+
+function ortam(ad, ek = {}) {
+  const o = { ...process.env };
+  for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete o[d];
+  return {
+    ...o,
+    VELTO_DENEME: '1',
+    VELTO_VERI: path.join(gecici, ad, 'veri'),
+    APPDATA: appdata,
+    VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
+    VELTO_MOJANG: 'https://127.0.0.1:9',
+    VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
+    VELTO_SITE: 'https://127.0.0.1:9',
+    ...ek,
+  };
+}
+
+async function sunucuAc(ad, ek = {}) {
+  const s = await komutSunucusu(komut, ortam(ad, ek));
+  kapanacaklar.push(s.bitir);
+  return s;
+}
+
+const s = await sunucuAc('ortak');
+const dokular = await fetch(`${s.koken}/komut`, {
+  method: 'POST',
+  headers: { 'Content-Type': 'application/json', 'X-Velto-Anahtar': new URL(s.adres).searchParams.get('anahtar') },
+  body: JSON.stringify({ ad: 'dokular', argumanlar: { liste: dokuListesi() } }),
+})
+  .then((y) => y.json())
+  .then((c) => c.sonuc);
+
+// Every frame of every document counts the pictures it draws: three.js clears the canvas once
+// per frame. With `sahteSaat`, frames are asked for every `adim` ms of a made-up clock instead
+// of the display's, so the cap is measured independently of how fast this machine draws.
+function sayac({ adim = 0 } = {}) {
+  window.__kareler = 0;
+  window.__kareZamanlari = [];
+  let saat = 0;
+  if (adim) {
+    window.requestAnimationFrame = (f) =>
+      setTimeout(() => {
+        saat += adim;
+        f(saat);
+      }, 0);
+  }
+  const asil = WebGL2RenderingContext.prototype.clear;
+  WebGL2RenderingContext.prototype.clear = function (...a) {
+    window.__kareler++;
+    if (adim) window.__kareZamanlari.push(saat);
+    return asil.apply(this, a);
+  };
+}
+
+async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = false, engelle = null, koken = s.koken } = {}) {
+  const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
+  kapanacaklar.push(() => baglam.close().catch(() => {}));
+  await baglam.route('**/*', (r) => {
+    const u = new URL(r.request().url());
+    if (u.origin !== koken) return r.abort();
+    if (engelle && u.pathname === `/${engelle}`) return r.abort();
+    return r.continue();
+  });
+  await baglam.addInitScript(sayac, { adim });
+  // A scene page opened on its own has no holding page to copy textures from.
+  if (dokuVer) await baglam.addInitScript((d) => (window.veltoDokular = d), dokular);
+  const sayfa = await baglam.newPage();
+  const hatalar = [];
+  sayfa.on('pageerror', (h) => hatalar.push(String(h)));
+  return { baglam, sayfa, hatalar };
+}
+
+const kareler = (cerceve) => cerceve.evaluate(() => window.__kareler);
+const bekleMs = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Whether the frame draws: frames counted over `sure` ms.
+async function ciziyorMu(cerceve, sure = 1200) {
+  const a = await kareler(cerceve);
+  await bekleMs(sure);
+  return (await kareler(cerceve)) > a;
+}
+
+async function anaSayfa(s2, secenek = {}) {
+  const b = await baglamAc({ ...secenek, koken: s2.koken });
+  await b.sayfa.goto(s2.sayfa('index.html'));
+  await b.sayfa.bringToFront();
+  await b.sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+  return b;
+}
+const sahneCercevesi = (sayfa, tema) => sayfa.frames().find((f) => f.url().includes(`sahne.html?ad=${tema}`));
+const hazirMi = async (sayfa, tema) => (await sahneCercevesi(sayfa, tema)?.evaluate(() => window.veltoHazir === true)) ?? false;
+
+assert.ok(dokular && typeof dokular === 'object', 'dokular answers the stand-in textures');
+
+const durumlar = [
+  ...TEMALAR.map((tema) => [
+    `still-frame mode of ${tema}: one frame, veltoHazir, title "hazir"; screenshot`,
+    async () => {
+      const { sayfa, hatalar } = await baglamAc({ dokuVer: true });
+      await sayfa.goto(`${s.koken}/sahne.html?ad=${tema}&kare=1`);
+      await sayfa.waitForFunction(() => document.title === 'hazir', null, { timeout: 60000 });
+      assert.equal(await sayfa.evaluate(() => window.veltoHazir), true);
+      assert.equal(await sayfa.evaluate(() => window.veltoKaraktersiz), true);
+      await bekleMs(600);
+      assert.equal(await kareler(sayfa), 1);
+      const resim = await sayfa.screenshot({ path: path.join(ekranKlasoru, `sahne-${tema}.png`) });
+      // A drawn scene, not an empty canvas: a single colour compresses to a few kilobytes.
+      assert.ok(resim.length > 200000, `${tema}: ${resim.length} bytes`);
+      assert.deepEqual(hatalar, []);
+    },
+  ]),
+  [
+    'still-frame mode draws the time given by t: another t gives another picture',
+    async () => {
+      const { sayfa } = await baglamAc({ dokuVer: true });
+      const resimler = [];
+      for (const t of ['4.4', '30']) {
+        await sayfa.goto(`${s.koken}/sahne.html?ad=yilbasi&kare=1&t=${t}`);
+        await sayfa.waitForFunction(() => document.title === 'hazir', null, { timeout: 60000 });
+        resimler.push(await sayfa.screenshot());
+      }
+      assert.notDeepEqual(resimler[0], resimler[1]);
+    },
+  ],
+  [
+    'a scene draws nothing while veltoDur is set, and carries on when it is cleared',
+    async () => {
+      const { sayfa, hatalar } = await baglamAc({ dokuVer: true });
+      await sayfa.goto(`${s.koken}/sahne.html?ad=sakura`);
+      await sayfa.waitForFunction(() => window.veltoHazir === true, null, { timeout: 60000 });
+      assert.ok(await ciziyorMu(sayfa), 'draws while not paused');
+      await sayfa.evaluate(() => (window.veltoDur = true));
+      await bekleMs(200);
+      assert.equal(await ciziyorMu(sayfa, 1500), false, 'paused');
+      await sayfa.evaluate(() => (window.veltoDur = false));
+      assert.ok(await ciziyorMu(sayfa), 'woken');
+      assert.deepEqual(hatalar, []);
+    },
+  ],
+  [
+    'a scene paused before its first frame still draws that one frame and becomes ready',
+    async () => {
+      const { sayfa } = await baglamAc({ dokuVer: false });
+      await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`);
+      // No textures yet: the scene waits. The pause comes first, the textures after it.
+      await sayfa.evaluate(() => (window.veltoDur = true));
+      await bekleMs(500);
+      assert.equal(await kareler(sayfa), 0);
+      await sayfa.evaluate((d) => (window.veltoDokular = d), dokular);
+      await sayfa.waitForFunction(() => window.veltoHazir === true, null, { timeout: 60000 });
+      await bekleMs(800);
+      assert.equal(await kareler(sayfa), 1);
+    },
+  ],
+  // Display refresh intervals: the loop keeps to one frame per 15.5 ms of the clock it is given.
+  ...[
+    ['240 Hz', 4.1667, 31, 33],
+    ['120 Hz', 8.3333, 29, 31],
+    ['60 Hz', 16.6667, 29, 31],
+  ].map(([ad, adim, enAz, enCok]) => [
+    `frame cap at ${ad}: between ${enAz} and ${enCok} frames in half a second of the clock (about 64 a second at most)`,
+    async () => {
+      const { sayfa } = await baglamAc({ dokuVer: true, adim });
+      await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`);
+      await sayfa.waitForFunction(() => window.__kareZamanlari.at(-1) - window.__kareZamanlari[0] >= 900, null, { timeout: 180000 });
+      const zamanlar = await sayfa.evaluate(() => window.__kareZamanlari);
+      const bas = zamanlar[0];
+      const sayi = zamanlar.filter((z) => z >= bas + 300 && z < bas + 800).length;
+      assert.ok(sayi >= enAz && sayi <= enCok, `${sayi} frames`);
+    },
+  ]),
+  [
+    'home page with textures: live layers in turn, rotation to the next ready theme, only the shown one draws; screenshots',
+    async () => {
+      for (const [g, y] of [[1280, 720], [1600, 940]]) {
+        const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: g, yukseklik: y });
+        await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+        assert.equal(await sayfa.locator('#tost.acik').count(), 0, 'no toast about a missing Minecraft');
+        await bekleMs(1500);
+        await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-canli-${g}x${y}.png`) });
+        if (g !== 1600) {
+          await baglam.close();
+          continue;
+        }
+        await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
+        assert.deepEqual(
+          await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
+          ['sahne.html?ad=deniz', 'sahne.html?ad=yilbasi', 'sahne.html?ad=sakura'],
+        );
+        const gosterilen = await sayfa.evaluate(() => document.body.dataset.tema);
+        await bekle('the rotation moves on', async () => (await sayfa.evaluate(() => document.body.dataset.tema)) !== gosterilen, { sure: 12000 });
+        const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
+        await bekleMs(1600);
+        for (const tema of ['deniz', 'yilbasi', 'sakura']) {
+          assert.equal(await ciziyorMu(sahneCercevesi(sayfa, tema), 900), tema === simdiki, `${tema} draws only when shown (${simdiki})`);
+        }
+        assert.deepEqual(hatalar, []);
+        await baglam.close();
+      }
+    },
+  ],
+  [
+    'a later theme whose script fails never becomes ready; the rotation stays on the current one',
+    async () => {
+      const { sayfa, baglam } = await anaSayfa(s, { engelle: 'yilbasi.js' });
+      await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+      await bekle('the second layer exists', () => sahneCercevesi(sayfa, 'yilbasi'), { sure: 10000 });
+      await bekleMs(7500);
+      assert.equal(await hazirMi(sayfa, 'yilbasi'), false);
+      assert.equal(await sayfa.evaluate(() => document.body.dataset.tema), 'deniz');
+      assert.equal(await sayfa.evaluate(() => getComputedStyle(document.querySelector('#katmanlar iframe')).opacity), '1');
+      assert.ok(await ciziyorMu(sahneCercevesi(sayfa, 'deniz')), 'the current theme keeps drawing');
+      await baglam.close();
+    },
+  ],
+  [
+    'still background, hidden window, another page and a running game each stop the drawing',
+    async () => {
+      const istemci = gelistiriciIstemcisi('oyun');
+      const s2 = await sunucuAc('oyun', { VELTOMC_CLIENT: istemci.klasor });
+      const { sayfa, hatalar, baglam } = await anaSayfa(s2);
+      // One theme: the rotation does not move the drawing frame meanwhile.
+      await sayfa.evaluate(() => {
+        localStorage.setItem('velto', JSON.stringify({ tema: 'vadi' }));
+        location.reload();
+      });
+      await sayfa.waitForLoadState();
+      await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+      await bekle('the layer ready', () => hazirMi(sayfa, 'vadi'), { sure: 60000 });
+      const cerceve = () => sahneCercevesi(sayfa, 'vadi');
+      assert.ok(await ciziyorMu(cerceve()), 'draws on the home page');
+
+      const nedenler = [
+        [
+          'still background',
+          () => sayfa.evaluate(() => document.querySelector('#hareketsiz').click()),
+          () => sayfa.evaluate(() => document.querySelector('#hareketsiz').click()),
+        ],
+        [
+          'hidden window',
+          () =>
+            sayfa.evaluate(() => {
+              Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+              document.dispatchEvent(new Event('visibilitychange'));
+            }),
+          () =>
+            sayfa.evaluate(() => {
+              delete document.hidden;
+              document.dispatchEvent(new Event('visibilitychange'));
+            }),
+        ],
+        [
+          'another page',
+          () => sayfa.click('#yan .yan-dugme[data-no="1"]'),
+          () => sayfa.click('#yan .yan-dugme[data-no="0"]'),
+        ],
+        [
+          'running game',
+          async () => {
+            await sayfa.click('#oyna');
+            await sayfa.locator('#durum', { hasText: 'Oyun çalışıyor' }).waitFor({ timeout: 30000 });
+          },
+          async () => {
+            istemci.birak();
+            await sayfa.locator('#durum', { hasText: '✔ Oyun güncel' }).waitFor({ timeout: 30000 });
+          },
+        ],
+      ];
+      for (const [ad, baslat, bitir] of nedenler) {
+        await baslat();
+        await bekleMs(300);
+        assert.equal(await ciziyorMu(cerceve(), 1500), false, `${ad}: stopped`);
+        await bitir();
+        assert.ok(await ciziyorMu(cerceve()), `${ad}: drawing again`);
+      }
+      assert.deepEqual(hatalar, []);
+      await baglam.close();
+    },
+  ],
+];
+
+// A developer build of the client for VELTOMC_CLIENT: the stand-in client, held running until
+// the file `birak` exists.
+function gelistiriciIstemcisi(ad) {
+  const klasor = path.join(gecici, ad, 'derleme');
+  const program = path.join(klasor, 'target', 'fast');
+  fs.mkdirSync(program, { recursive: true });
+  fs.mkdirSync(path.join(klasor, '.local', 'kestrel-client', '26.3'), { recursive: true });
+  fs.copyFileSync(sahteIstemci, path.join(program, 'kestrel-client.exe'));
+  fs.chmodSync(path.join(program, 'kestrel-client.exe'), 0o755);
+  const birak = path.join(klasor, 'birak');
+  fs.writeFileSync(path.join(program, 'sahte-istemci.json'), JSON.stringify({ bekle_dosya: birak, en_uzun_ms: 60000, cikis: 0 }));
+  return { klasor, birak: () => fs.writeFileSync(birak, '') };
+}
+
+const kod = await calistir(durumlar);
+for (const k of kapanacaklar.reverse()) await k();
+await tarayici.close();
+fs.rmSync(gecici, { recursive: true, force: true });
+process.exit(kod);
