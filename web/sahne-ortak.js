@@ -323,22 +323,20 @@ export function calistir({ cizici: r, sahne, kamera, guncelle }) {
   }
   let saat = BASLANGIC;
   let sonCizim = null;
-  let sinir = null;
   let bekleyen = 0;
   let cizildi = false;
   const kare = (simdi) => {
     bekleyen = 0;
     if (cizildi && window.veltoDur) {
       sonCizim = null;
-      sinir = null;
       return;
     }
-    if (sinir !== null && simdi - sinir < ARALIK) {
+    // Two frames are never closer than 15.5 ms: on a display refreshing faster, frames are
+    // skipped; at 60 Hz every one is drawn.
+    if (sonCizim !== null && simdi - sonCizim < ARALIK) {
       bekleyen = requestAnimationFrame(kare);
       return;
     }
-    // Frames keep to the 15.5 ms grid even when the display refreshes faster.
-    sinir = sinir === null ? simdi : simdi - ((simdi - sinir) % ARALIK);
     if (sonCizim !== null) saat += Math.min(0.1, (simdi - sonCizim) / 1000);
     sonCizim = simdi;
     ciz(saat);

@@ -31,6 +31,9 @@ fs.mkdirSync(ekranKlasoru, { recursive: true });
 const gecici = geciciKlasor('sahne');
 const tarayici = await chromiumAc(playwright, null, { chromium });
 const kapanacaklar = [];
+// The browser contexts of the running case: closed when it ends, so that no scene of an earlier
+// case keeps drawing (and taking the processor) behind the next one.
+const acikBaglamlar = [];
 const TEMALAR = ['deniz', 'yilbasi', 'sakura', 'vadi'];
 
 // The player's Minecraft: a 26.3 client jar holding stand-in pictures under every listed name.
@@ -94,17 +97,25 @@ function sayac({ adim = 0 } = {}) {
 
 async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = false, engelle = null, koken = s.koken } = {}) {
   const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
-  kapanacaklar.push(() => baglam.close().catch(() => {}));
+  acikBaglamlar.push(baglam);
   await baglam.route('**/*', (r) => {
     const u = new URL(r.request().url());
     if (u.origin !== koken) return r.abort();
     if (engelle && u.pathname === `/${engelle}`) return r.abort();
+    // three.js is the npm package's file byte for byte (the build embeds it unchanged); taken
+    // from there, every fresh context is spared fetching 2.4 MB from the test build's server.
+    if (u.pathname.startsWith('/three/')) {
+      const dosya = path.join(kok, 'node_modules', 'three', 'build', path.basename(u.pathname));
+      return r.fulfill({ body: fs.readFileSync(dosya), contentType: 'text/javascript; charset=utf-8' });
+    }
     return r.continue();
   });
   await baglam.addInitScript(sayac, { adim });
   // A scene page opened on its own has no holding page to copy textures from.
   if (dokuVer) await baglam.addInitScript((d) => (window.veltoDokular = d), dokular);
   const sayfa = await baglam.newPage();
+  // Headless Chromium gives animation frames only to the page in front.
+  await sayfa.bringToFront();
   const hatalar = [];
   sayfa.on('pageerror', (h) => hatalar.push(String(h)));
   return { baglam, sayfa, hatalar };
@@ -181,7 +192,7 @@ const durumlar = [
     'a scene paused before its first frame still draws that one frame and becomes ready',
     async () => {
       const { sayfa } = await baglamAc({ dokuVer: false });
-      await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`);
+      await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`, { waitUntil: 'domcontentloaded' });
       // No textures yet: the scene waits. The pause comes first, the textures after it.
       await sayfa.evaluate(() => (window.veltoDur = true));
       await bekleMs(500);
@@ -192,21 +203,35 @@ const durumlar = [
       assert.equal(await kareler(sayfa), 1);
     },
   ],
-  // Display refresh intervals: the loop keeps to one frame per 15.5 ms of the clock it is given.
+  // Display refresh intervals: the loop all scenes share never draws two frames closer than
+  // 15.5 ms of the clock it is given, and draws every frame a 60 Hz display offers. It runs an empty scene here, so the count depends on the loop alone and
+  // not on how fast this machine draws.
   ...[
-    ['240 Hz', 4.1667, 31, 33],
+    ['240 Hz', 4.1667, 29, 31],
+    ['144 Hz', 6.9444, 23, 25],
     ['120 Hz', 8.3333, 29, 31],
     ['60 Hz', 16.6667, 29, 31],
   ].map(([ad, adim, enAz, enCok]) => [
     `frame cap at ${ad}: between ${enAz} and ${enCok} frames in half a second of the clock (about 64 a second at most)`,
     async () => {
-      const { sayfa } = await baglamAc({ dokuVer: true, adim });
-      await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`);
-      await sayfa.waitForFunction(() => window.__kareZamanlari.at(-1) - window.__kareZamanlari[0] >= 900, null, { timeout: 180000 });
+      const { sayfa } = await baglamAc({ adim });
+      await sayfa.goto(`${s.koken}/sahne.html`);
+      await sayfa.evaluate(async () => {
+        const { THREE, calistir, cizici } = await import('./sahne-ortak.js');
+        calistir({ cizici: cizici(), sahne: new THREE.Scene(), kamera: new THREE.PerspectiveCamera(), guncelle: () => {} });
+      });
+      // Polled by a timer: Playwright's default polling asks for animation frames itself, which
+      // would move the made-up clock.
+      await sayfa.waitForFunction(() => window.__kareZamanlari.at(-1) - window.__kareZamanlari[0] >= 900, null, {
+        timeout: 60000,
+        polling: 100,
+      });
       const zamanlar = await sayfa.evaluate(() => window.__kareZamanlari);
       const bas = zamanlar[0];
       const sayi = zamanlar.filter((z) => z >= bas + 300 && z < bas + 800).length;
-      assert.ok(sayi >= enAz && sayi <= enCok, `${sayi} frames`);
+      assert.ok(sayi >= enAz && sayi <= enCok, `${sayi} frames: ${zamanlar.slice(0, 20).map(Math.round)}`);
+      const enKisa = Math.min(...zamanlar.slice(1).map((z, i) => z - zamanlar[i]));
+      assert.ok(enKisa >= 15.5, `two frames ${enKisa} ms apart`);
     },
   ]),
   [
@@ -333,7 +358,20 @@ function gelistiriciIstemcisi(ad) {
   return { klasor, birak: () => fs.writeFileSync(birak, '') };
 }
 
-const kod = await calistir(durumlar);
+// VELTO_DURUM=TEXT runs only the cases whose name contains TEXT.
+const secilen = durumlar.filter(([ad]) => ad.includes(process.env.VELTO_DURUM ?? ''));
+const kod = await calistir(
+  secilen.map(([ad, f]) => [
+    ad,
+    async () => {
+      try {
+        await f();
+      } finally {
+        for (const b of acikBaglamlar.splice(0)) await b.close().catch(() => {});
+      }
+    },
+  ]),
+);
 for (const k of kapanacaklar.reverse()) await k();
 await tarayici.close();
 fs.rmSync(gecici, { recursive: true, force: true });
