@@ -136,7 +136,13 @@ Object.assign(ortam, {
   VELTO_PENCERE_IZI: iz,
   VELTOMC_CLIENT: derleme,
 });
-const p = spawn(launcher, [], { cwd: ev, env: ortam, stdio: 'ignore' });
+// A copy in a build-output folder (a path component named "target") opens the launcher page
+// rather than the installer.
+const kopya = path.join(gecici, 'target', path.basename(launcher));
+fs.mkdirSync(path.dirname(kopya), { recursive: true });
+fs.copyFileSync(launcher, kopya);
+fs.chmodSync(kopya, 0o755);
+const p = spawn(kopya, [], { cwd: ev, env: ortam, stdio: 'ignore' });
 const izOku = () =>
   fs.existsSync(iz) ? fs.readFileSync(iz, 'utf8').split('\n').filter(Boolean).map((s) => JSON.parse(s)) : [];
 try {
@@ -149,7 +155,7 @@ try {
   yaz('ana sayfa, canlı sahne', await olc(p.pid, []));
 
   // OYNA: the button's place in the window, from the window's size and the stage's scale.
-  const kimlik = xdotool('search', '--onlyvisible', '--name', '^VeltoMC Launcher$').split('\n')[0];
+  const kimlik = xdotool('search', '--name', '^VeltoMC Launcher$').split('\n')[0];
   const g = Object.fromEntries(
     xdotool('getwindowgeometry', '--shell', kimlik)
       .split('\n')
@@ -172,5 +178,6 @@ try {
   p.kill('SIGTERM');
   await new Promise((r) => (p.exitCode !== null ? r() : p.on('exit', r)));
   xvfb.kill('SIGTERM');
-  fs.rmSync(gecici, { recursive: true, force: true });
+  // The web process may still be writing its shader cache for a moment.
+  fs.rmSync(gecici, { recursive: true, force: true, maxRetries: 5, retryDelay: 500 });
 }

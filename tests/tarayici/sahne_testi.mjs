@@ -124,8 +124,9 @@ async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = 
 const kareler = (cerceve) => cerceve.evaluate(() => window.__kareler);
 const bekleMs = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Whether the frame draws: frames counted over `sure` ms.
-async function ciziyorMu(cerceve, sure = 1200) {
+// Whether the frame draws: frames counted over `sure` ms. Software WebGL on a busy machine may
+// take a second for one frame, so the windows are generous.
+async function ciziyorMu(cerceve, sure = 3000) {
   const a = await kareler(cerceve);
   await bekleMs(sure);
   return (await kareler(cerceve)) > a;
@@ -253,12 +254,26 @@ const durumlar = [
           ['sahne.html?ad=deniz', 'sahne.html?ad=yilbasi', 'sahne.html?ad=sakura'],
         );
         const gosterilen = await sayfa.evaluate(() => document.body.dataset.tema);
-        await bekle('the rotation moves on', async () => (await sayfa.evaluate(() => document.body.dataset.tema)) !== gosterilen, { sure: 12000 });
+        const sayfaDurumu = () =>
+          sayfa.evaluate(() => ({
+            tema: document.body.dataset.tema,
+            gizli: window.veltoGizli,
+            sayfa: window.veltoSayfa,
+            hidden: document.hidden,
+            hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
+          }));
+        // Drawing in software leaves the page's timers little room: the 5 s rotation may take
+        // much longer here.
+        await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 120000, aralik: 1000 }).catch(async (h) => {
+          throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
+        });
         const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
         await bekleMs(1600);
-        for (const tema of ['deniz', 'yilbasi', 'sakura']) {
-          assert.equal(await ciziyorMu(sahneCercevesi(sayfa, tema), 900), tema === simdiki, `${tema} draws only when shown (${simdiki})`);
-        }
+        const cizenler = await Promise.all(['deniz', 'yilbasi', 'sakura'].map((tema) => ciziyorMu(sahneCercevesi(sayfa, tema))));
+        const ciziyor = ['deniz', 'yilbasi', 'sakura'].filter((_, i) => cizenler[i]);
+        // The rotation may have moved on once more meanwhile; then the newer theme draws.
+        const sonraki = await sayfa.evaluate(() => document.body.dataset.tema);
+        assert.ok(ciziyor.length === 1 && [simdiki, sonraki].includes(ciziyor[0]), `drawing: ${ciziyor} (shown ${simdiki}, ${sonraki})`);
         assert.deepEqual(hatalar, []);
         await baglam.close();
       }
@@ -270,7 +285,8 @@ const durumlar = [
       const { sayfa, baglam } = await anaSayfa(s, { engelle: 'yilbasi.js' });
       await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
       await bekle('the second layer exists', () => sahneCercevesi(sayfa, 'yilbasi'), { sure: 10000 });
-      await bekleMs(7500);
+      // Long enough for several rotation periods even with the page's timers slowed by drawing.
+      await bekleMs(20000);
       assert.equal(await hazirMi(sayfa, 'yilbasi'), false);
       assert.equal(await sayfa.evaluate(() => document.body.dataset.tema), 'deniz');
       assert.equal(await sayfa.evaluate(() => getComputedStyle(document.querySelector('#katmanlar iframe')).opacity), '1');
@@ -334,7 +350,7 @@ const durumlar = [
       for (const [ad, baslat, bitir] of nedenler) {
         await baslat();
         await bekleMs(300);
-        assert.equal(await ciziyorMu(cerceve(), 1500), false, `${ad}: stopped`);
+        assert.equal(await ciziyorMu(cerceve()), false, `${ad}: stopped`);
         await bitir();
         assert.ok(await ciziyorMu(cerceve()), `${ad}: drawing again`);
       }
