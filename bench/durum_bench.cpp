@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   }
   SessizUygulama uygulama;
   velto::IsciHavuzu havuz;
-  velto::KomutYuzeyi yuzey(uygulama, havuz);
+  velto::Baglam baglam = velto::surecin_baglami();
+  velto::KomutYuzeyi yuzey(baglam, uygulama, havuz);
 
   std::printf("%d concurrent pings through the command surface, %d rounds\n", sunucu_sayisi, tur);
   double en_buyuk_fazla = 0;

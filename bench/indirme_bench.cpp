@@ -34,7 +34,7 @@
 
 #include "base/http.hpp"
 #include "base/ozet.hpp"
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 
 extern char** environ;
 
@@ -320,7 +320,7 @@ Olcum velto_calistir(const Ayarlar& a, const std::vector<velto::IndirmeOgesi>& o
   o.sunucu_islemci = surec_islemci_suresi(sunucu) - sunucu_once;
   o.tepe = tepe_bellek();
   o.basarili = sonuc.has_value();
-  if (!sonuc) o.hata = sonuc.error();
+  if (!sonuc) o.hata = sonuc.error().metin;
   return o;
 }
 

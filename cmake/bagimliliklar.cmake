@@ -9,11 +9,6 @@ find_package(libzip REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(SIMDJSON REQUIRED IMPORTED_TARGET simdjson)
 
-find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
-add_library(velto_asio INTERFACE)
-target_include_directories(velto_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
-target_link_libraries(velto_asio INTERFACE Threads::Threads)
-
 # The command runner's browser mode serves the pages with it; tests start local servers with it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(VELTO_TESTS OR VELTO_BENCH)

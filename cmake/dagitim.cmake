@@ -33,3 +33,5 @@ endforeach()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/dagitim.hpp.in
                ${CMAKE_BINARY_DIR}/generated/velto/dagitim.hpp @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/surum.hpp.in
+               ${CMAKE_BINARY_DIR}/generated/velto/surum.hpp @ONLY)

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
+bash scripts/katmanlar.sh
 bash scripts/npm-kur.sh
 cmake --preset test >/dev/null
 cmake --build --preset test

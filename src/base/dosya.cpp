@@ -5,93 +5,24 @@
 
 #include "platform/hata.hpp"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace velto {
 
 namespace {
 
 constexpr std::size_t parca_boyu = 64 * 1024;
 
-// The read side only: the platform layer has no read-only open and no read, so these few calls
-// stay here, one branch per system. Writing, renaming and error classes go through the platform
-// layer.
-#ifdef _WIN32
-
-HANDLE tutamac(std::intptr_t t) {
-  return reinterpret_cast<HANDLE>(t);
-}
-
-std::expected<std::intptr_t, std::error_code> okumak_icin_ac(const std::filesystem::path& yol) {
-  HANDLE h =
-      CreateFileW(yol.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::unexpected(platform::son_hata());
-  return reinterpret_cast<std::intptr_t>(h);
-}
-
-std::expected<std::size_t, std::error_code> oku(std::intptr_t t, char* tampon, std::size_t boy) {
-  DWORD okunan = 0;
-  if (!ReadFile(tutamac(t), tampon, static_cast<DWORD>(boy), &okunan, nullptr)) {
-    return std::unexpected(platform::son_hata());
-  }
-  return okunan;
-}
-
-void okumayi_kapat(std::intptr_t t) {
-  CloseHandle(tutamac(t));
-}
-
-#else
-
-std::expected<std::intptr_t, std::error_code> okumak_icin_ac(const std::filesystem::path& yol) {
-  int fd;
-  do {
-    fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::unexpected(platform::son_hata());
-  return fd;
-}
-
-std::expected<std::size_t, std::error_code> oku(std::intptr_t t, char* tampon, std::size_t boy) {
-  ssize_t okunan;
-  do {
-    okunan = ::read(static_cast<int>(t), tampon, boy);
-  } while (okunan < 0 && errno == EINTR);
-  if (okunan < 0) return std::unexpected(platform::son_hata());
-  return static_cast<std::size_t>(okunan);
-}
-
-void okumayi_kapat(std::intptr_t t) {
-  ::close(static_cast<int>(t));
-}
-
-#endif
-
-// Closes a descriptor opened for reading when the reader leaves.
-struct OkumaKapatici {
-  std::intptr_t t;
-  ~OkumaKapatici() { okumayi_kapat(t); }
-};
-
-std::expected<std::string, std::error_code> sinirli_oku(const std::filesystem::path& yol,
-                                                        std::uint64_t sinir) {
-  auto acildi = okumak_icin_ac(yol);
-  if (!acildi) return std::unexpected(acildi.error());
-  OkumaKapatici kapatici{*acildi};
+Sonuc<std::string, std::error_code> sinirli_oku(const std::filesystem::path& yol,
+                                                std::uint64_t sinir) {
+  auto acildi = platform::DosyaTutamaci::okumak_icin_ac(yol);
+  if (!acildi) return Beklenmeyen(acildi.error());
   std::string icerik;
   while (icerik.size() < sinir) {
     std::size_t eski = icerik.size();
     std::size_t istenen =
         static_cast<std::size_t>(std::min<std::uint64_t>(parca_boyu, sinir - eski));
     icerik.resize(eski + istenen);
-    auto okunan = oku(*acildi, icerik.data() + eski, istenen);
-    if (!okunan) return std::unexpected(okunan.error());
+    auto okunan = acildi->oku(icerik.data() + eski, istenen);
+    if (!okunan) return Beklenmeyen(okunan.error());
     icerik.resize(eski + *okunan);
     if (*okunan == 0) break;
   }
@@ -133,22 +64,21 @@ Sonuc<std::optional<std::string>> dosya_oku_varsa(const std::filesystem::path& y
 
 Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
                           const std::function<void(std::string_view)>& parca) {
-  auto acildi = okumak_icin_ac(yol);
+  auto acildi = platform::DosyaTutamaci::okumak_icin_ac(yol);
   if (!acildi) return hata(dosya_hatasi(yol, acildi.error()));
-  OkumaKapatici kapatici{*acildi};
   std::string tampon(parca_boyu, '\0');
   for (;;) {
-    auto okunan = oku(*acildi, tampon.data(), tampon.size());
+    auto okunan = acildi->oku(tampon.data(), tampon.size());
     if (!okunan) return hata(dosya_hatasi(yol, okunan.error()));
     if (*okunan == 0) return {};
     parca(std::string_view(tampon.data(), *okunan));
   }
 }
 
-std::expected<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(const std::filesystem::path& yol,
-                                                                   platform::Erisim erisim) {
-  auto acildi = platform::Dosya::ac(yol, platform::Acilis::bosalt, erisim);
-  if (!acildi) return std::unexpected(acildi.error());
+Sonuc<YazmaDosyasi, std::error_code> YazmaDosyasi::olustur(const std::filesystem::path& yol,
+                                                          platform::Erisim erisim) {
+  auto acildi = platform::DosyaTutamaci::ac(yol, platform::Acilis::bosalt, erisim);
+  if (!acildi) return Beklenmeyen(acildi.error());
   return YazmaDosyasi(std::move(*acildi));
 }
 
@@ -195,17 +125,23 @@ std::filesystem::path json_new_yolu(const std::filesystem::path& hedef) {
   return gecici;
 }
 
-std::error_code atomik_yaz_yeni_kodlu(const std::filesystem::path& hedef, std::string_view baytlar,
-                                      platform::Erisim erisim) {
-  const std::filesystem::path gecici = yeni_yolu(hedef);
+std::error_code yerine_yaz(const std::filesystem::path& gecici, const std::filesystem::path& hedef,
+                           std::string_view baytlar, Isleme isleme, platform::Erisim erisim) {
   auto dosya = YazmaDosyasi::olustur(gecici, erisim);
   if (!dosya) return dosya.error();
   if (auto kod = dosya->yaz(baytlar)) return kod;
-  // On the disk before the name: after a power cut the target is the old file or the whole new
-  // one, never a renamed empty one.
-  if (auto kod = dosya->diske_isle()) return kod;
+  if (isleme == Isleme::diske) {
+    if (auto kod = dosya->diske_isle()) return kod;
+  }
   if (auto kod = dosya->kapat()) return kod;
   return yeniden_adlandir(gecici, hedef);
+}
+
+std::error_code atomik_yaz_yeni_kodlu(const std::filesystem::path& hedef, std::string_view baytlar,
+                                      platform::Erisim erisim) {
+  // On the disk before the name: after a power cut the target is the old file or the whole new
+  // one, never a renamed empty one.
+  return yerine_yaz(yeni_yolu(hedef), hedef, baytlar, Isleme::diske, erisim);
 }
 
 Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar) {
@@ -213,27 +149,20 @@ Bos atomik_yaz_yeni(const std::filesystem::path& hedef, std::string_view baytlar
   return {};
 }
 
-namespace {
-
-std::error_code isleyerek_yaz(const std::filesystem::path& gecici,
-                              const std::filesystem::path& hedef, std::string_view baytlar) {
-  auto dosya = YazmaDosyasi::olustur(gecici);
-  if (!dosya) return dosya.error();
-  if (auto kod = dosya->yaz(baytlar)) return kod;
-  if (auto kod = dosya->diske_isle()) return kod;
-  if (auto kod = dosya->kapat()) return kod;
-  return yeniden_adlandir(gecici, hedef);
-}
-
-}  // namespace
-
 Bos atomik_yaz_json_new(const std::filesystem::path& hedef, std::string_view baytlar) {
   const std::filesystem::path gecici = json_new_yolu(hedef);
-  std::error_code kod = isleyerek_yaz(gecici, hedef, baytlar);
+  std::error_code kod = yerine_yaz(gecici, hedef, baytlar, Isleme::diske);
   if (!kod) return {};
   std::error_code yoksay;
   std::filesystem::remove(gecici, yoksay);
   return hata(dosya_hatasi(hedef, kod));
+}
+
+bool kurulu_kopya_mi(const std::filesystem::path& calisan, const std::filesystem::path& kurulu) {
+  std::error_code h1, h2;
+  auto a = std::filesystem::canonical(calisan, h1);
+  auto b = std::filesystem::canonical(kurulu, h2);
+  return !h1 && !h2 && a == b;
 }
 
 }  // namespace velto

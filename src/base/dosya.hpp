@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/dosya.hpp"
 
 namespace velto {
@@ -45,7 +45,8 @@ Bos dosya_parca_parca_oku(const std::filesystem::path& yol,
 class YazmaDosyasi {
  public:
   // Creates the file or truncates an existing one.
-  static std::expected<YazmaDosyasi, std::error_code> olustur(
+  // Creates the file or truncates an existing one.
+  static Sonuc<YazmaDosyasi, std::error_code> olustur(
       const std::filesystem::path& yol, platform::Erisim erisim = platform::Erisim::varsayilan);
 
   YazmaDosyasi(YazmaDosyasi&& diger) noexcept;
@@ -59,13 +60,29 @@ class YazmaDosyasi {
   std::error_code kapat();
 
  private:
-  explicit YazmaDosyasi(platform::Dosya dosya) : dosya_(std::move(dosya)) {}
-  platform::Dosya dosya_;
+  explicit YazmaDosyasi(platform::DosyaTutamaci dosya) : dosya_(std::move(dosya)) {}
+  platform::DosyaTutamaci dosya_;
 };
+
+// The running file is the installed copy: both paths made canonical and equal. False when either
+// cannot be made canonical (for example the installed file does not exist).
+bool kurulu_kopya_mi(const std::filesystem::path& calisan, const std::filesystem::path& kurulu);
 
 // Renames `eski` to `yeni`, replacing a file already there.
 std::error_code yeniden_adlandir(const std::filesystem::path& eski,
                                  const std::filesystem::path& yeni);
+
+// Whether a whole-file write flushes the bytes to the disk before the rename. A file that a later
+// run trusts (state, records) is flushed, so a power cut never leaves it renamed but empty.
+enum class Isleme { yok, diske };
+
+// The one whole-file writer: creates or empties `gecici`, writes all bytes, flushes them to the
+// disk when asked, closes it and renames it over `hedef`. Gives the first system error and
+// cleans nothing up: each caller decides what happens to `gecici` after a failure. `erisim` says
+// who may read the new file.
+std::error_code yerine_yaz(const std::filesystem::path& gecici, const std::filesystem::path& hedef,
+                           std::string_view baytlar, Isleme isleme,
+                           platform::Erisim erisim = platform::Erisim::varsayilan);
 
 // The sibling that a file is written through: its extension replaced by "yeni"
 // (velto-modlar.json -> velto-modlar.yeni); a name without extension gets ".yeni" appended.

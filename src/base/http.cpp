@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "base/dosya.hpp"
+#include "platform/sistem.hpp"
 
 namespace velto::http {
 
@@ -99,35 +100,35 @@ CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void* kullanici) {
   return CURLE_OK;
 }
 
-[[maybe_unused]] std::string ortam_metni(const char* ad) {
+std::string ortam_metni(const char* ad) {
   const char* deger = std::getenv(ad);
   return deger != nullptr ? deger : "";
 }
 
 // Called right after curl_easy_reset, while the handle still shows libcurl's built-in defaults.
 void guveni_ayarla(CURL* h, GuvenKaynagi& kaynak) {
-#ifdef _WIN32
-  // The system's own store; libcurl imports it.
-  curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
-#else
-  // SSL_CERT_FILE and SSL_CERT_DIR are the variables OpenSSL itself honours: a deployment or a
-  // test can bring its own authority.
-  kaynak.paket = ortam_metni("SSL_CERT_FILE");
-  kaynak.klasor = ortam_metni("SSL_CERT_DIR");
-  char* varsayilan = nullptr;
-  if (kaynak.paket.empty() && curl_easy_getinfo(h, CURLINFO_CAINFO, &varsayilan) == CURLE_OK &&
-      varsayilan != nullptr) {
-    kaynak.paket = varsayilan;
+  if constexpr (platform::sistem_sertifika_deposu) {
+    // The system's own store; libcurl imports it.
+    curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  } else {
+    // SSL_CERT_FILE and SSL_CERT_DIR are the variables OpenSSL itself honours: a deployment or a
+    // test can bring its own authority.
+    kaynak.paket = ortam_metni("SSL_CERT_FILE");
+    kaynak.klasor = ortam_metni("SSL_CERT_DIR");
+    char* varsayilan = nullptr;
+    if (kaynak.paket.empty() && curl_easy_getinfo(h, CURLINFO_CAINFO, &varsayilan) == CURLE_OK &&
+        varsayilan != nullptr) {
+      kaynak.paket = varsayilan;
+    }
+    varsayilan = nullptr;
+    if (kaynak.klasor.empty() && curl_easy_getinfo(h, CURLINFO_CAPATH, &varsayilan) == CURLE_OK &&
+        varsayilan != nullptr) {
+      kaynak.klasor = varsayilan;
+    }
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   }
-  varsayilan = nullptr;
-  if (kaynak.klasor.empty() && curl_easy_getinfo(h, CURLINFO_CAPATH, &varsayilan) == CURLE_OK &&
-      varsayilan != nullptr) {
-    kaynak.klasor = varsayilan;
-  }
-  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
-  curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-#endif
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, ssl_baglami_hazirla);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &kaynak);
 }
@@ -146,8 +147,6 @@ struct Ayar {
 constexpr Ayar indirme_ayari{10'000, 0, 5, true, true, false};
 constexpr Ayar sinirli_ayar{30'000, 90'000, 5, false, false, true};
 constexpr Ayar api_ayari{8'000, 40'000, 0, false, true, false};
-
-std::atomic<long long> okuma_suresi_ms{30'000};
 
 // Below this many bytes a second over a whole read time-out, a body counts as stalled: a server
 // that sends a byte now and then would otherwise reset the per-read limit forever.
@@ -327,29 +326,30 @@ struct Istek {
   const Basliklar& basliklar;
   const std::optional<std::string>* govde = nullptr;
   std::optional<std::chrono::milliseconds> toplam_sure;
+  std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi;
 };
 
 // Runs one request on a handle; everything a previous request set on it is forgotten first.
 HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Istek& istek,
                          const AkisDinleyici& dinleyici) {
-  if (h == nullptr) return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+  if (h == nullptr) return Beklenmeyen(Hata{HataTuru::cevap_yok, "out of memory"});
   if (!harfleri_esit_baslar(istek.adres, "https://")) {
-    return std::unexpected(Hata{HataTuru::cevap_yok, "only https addresses are fetched"});
+    return Beklenmeyen(Hata{HataTuru::cevap_yok, "only https addresses are fetched"});
   }
   Aktarim a;
   a.tutamac = h;
   a.ayar = &ayar;
   a.dinleyici = &dinleyici;
-  a.okuma_suresi = std::chrono::milliseconds(okuma_suresi_ms.load());
+  a.okuma_suresi = istek.okuma_suresi;
 
   BaslikListesi basliklar;
   for (const std::string& satir : istek.basliklar) {
-    if (!basliklar.ekle(satir)) return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+    if (!basliklar.ekle(satir)) return Beklenmeyen(Hata{HataTuru::cevap_yok, "out of memory"});
   }
   const bool govdeli = istek.govde != nullptr && istek.govde->has_value();
   // libcurl would otherwise wait for "100 Continue" before sending a larger body.
   if (govdeli && !basliklar.ekle("Expect:")) {
-    return std::unexpected(Hata{HataTuru::cevap_yok, "out of memory"});
+    return Beklenmeyen(Hata{HataTuru::cevap_yok, "out of memory"});
   }
 
   curl_easy_reset(h);
@@ -406,9 +406,9 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &durum);
     return durum;
   }
-  if (a.iptal) return std::unexpected(Hata{HataTuru::iptal, std::move(*a.iptal), a.durum});
-  if (!a.son_yanit) return std::unexpected(Hata{HataTuru::cevap_yok, cevap_yok_metni(a, kod), 0});
-  return std::unexpected(Hata{HataTuru::okuma, okuma_hatasi_turu(a, kod), a.durum});
+  if (a.iptal) return Beklenmeyen(Hata{HataTuru::iptal, std::move(*a.iptal), a.durum});
+  if (!a.son_yanit) return Beklenmeyen(Hata{HataTuru::cevap_yok, cevap_yok_metni(a, kod), 0});
+  return Beklenmeyen(Hata{HataTuru::okuma, okuma_hatasi_turu(a, kod), a.durum});
 }
 
 // ---- Handles ---------------------------------------------------------------------------------
@@ -519,7 +519,7 @@ struct Toplayici {
     if (durum.error().tur == HataTuru::iptal && kesildi) {
       return Yanit{durum.error().durum, std::move(govde), true};
     }
-    return std::unexpected(std::move(durum.error()));
+    return Beklenmeyen(std::move(durum.error()));
   }
 
   std::uint64_t sinir;
@@ -531,21 +531,17 @@ struct Toplayici {
 }  // namespace
 
 HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
-                           const Basliklar& basliklar) {
+                           const Basliklar& basliklar, std::chrono::milliseconds okuma_suresi) {
   PaylasilanIstemci& istemci = indirme_istemcisi();
   Kira kira(indirme_tutamaci);
   return calistir(kira.tutamac(), istemci.paylasim(), indirme_ayari,
-                  Istek{adres, basliklar, nullptr, std::nullopt}, dinleyici);
+                  Istek{adres, basliklar, nullptr, std::nullopt, okuma_suresi}, dinleyici);
 }
 
 HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar,
-                               std::uint64_t sinir) {
+                               std::uint64_t sinir, std::chrono::milliseconds okuma_suresi) {
   Toplayici toplayici(sinir);
-  return toplayici.sonuc(indir_akis(adres, toplayici.dinleyici, basliklar));
-}
-
-void indirme_okuma_suresi_ayarla(std::chrono::milliseconds sure) {
-  okuma_suresi_ms.store(sure.count());
+  return toplayici.sonuc(indir_akis(adres, toplayici.dinleyici, basliklar, okuma_suresi));
 }
 
 Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // One wrapper over libcurl with the three client configurations of the launcher. Every client
 // speaks HTTPS only, for the request and for every redirect; an http address fails as "no answer"
@@ -43,7 +43,7 @@ struct Hata {
 };
 
 template <class T>
-using HttpSonuc = std::expected<T, Hata>;
+using HttpSonuc = Sonuc<T, Hata>;
 
 // Extra request headers, each a whole line "Name: value".
 using Basliklar = std::vector<std::string>;
@@ -64,20 +64,21 @@ struct AkisDinleyici {
   std::function<Bos(std::string_view parca)> parca;
 };
 
+// The download client's read time-out: the longest wait for the next byte. Tests pass a shorter
+// one to the calls below.
+inline constexpr std::chrono::milliseconds indirme_okuma_suresi{30'000};
+
 // GET through the download client, handing the body to `dinleyici` as it arrives. Gives the
 // status code of the final answer.
 HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
-                           const Basliklar& basliklar = {});
+                           const Basliklar& basliklar = {},
+                           std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi);
 
 // GET through the download client into memory; keeps at most `sinir` bytes of the body and stops
 // reading after that (the answer is then marked `kesildi`). Any status is an answer.
 HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar = {},
-                               std::uint64_t sinir = std::numeric_limits<std::uint64_t>::max());
-
-// The download client's read time-out: the longest wait for the next byte (30 s), and the window
-// over which a body must bring at least 1 KiB a second. Tests shorten it; it applies to transfers
-// started afterwards.
-void indirme_okuma_suresi_ayarla(std::chrono::milliseconds sure);
+                               std::uint64_t sinir = std::numeric_limits<std::uint64_t>::max(),
+                               std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi);
 
 // ---- Bounded fetch ------------------------------------------------------------------------
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 namespace velto {
 
@@ -30,6 +30,16 @@ Sonuc<nlohmann::json> json_oku(std::string_view metin, CiftUye cift = CiftUye::s
 // The same, keeping the members of objects in the order of the text.
 Sonuc<nlohmann::ordered_json> sirali_json_oku(std::string_view metin,
                                               CiftUye cift = CiftUye::son_kalir);
+
+// The string member `ad` of an object; null when `nesne` is no object or the member is missing
+// or not a string. J is nlohmann::json or nlohmann::ordered_json (its full header included).
+template <class J>
+const std::string* metin_uyesi(const J& nesne, std::string_view ad) {
+  if (!nesne.is_object()) return nullptr;
+  auto bulunan = nesne.find(ad);
+  if (bulunan == nesne.end() || !bulunan->is_string()) return nullptr;
+  return bulunan->template get_ptr<const std::string*>();
+}
 
 // Typed members of an object, without exceptions; J is nlohmann::json or nlohmann::ordered_json.
 // Errors are short English texts: "not an object", "missing member \"x\"",

@@ -29,7 +29,7 @@ std::string yanit_metni(const Cevap& cevap) {
 }
 
 std::string hata_metni(std::string metin) {
-  return yanit_metni(std::unexpected(Json(std::move(metin))));
+  return yanit_metni(Beklenmeyen(Json(std::move(metin))));
 }
 
 }  // namespace

@@ -5,18 +5,17 @@
 #include <vector>
 
 #include "host/pencereyi_ac.hpp"
+#include "shell/baglam.hpp"
 #include "shell/baslangic_kancalari.hpp"
-#include "shell/ortam.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> argumanlar(argv, argv + argc);
-  return velto::launcher_baslat(std::move(argumanlar), [](bool kurulum_sayfasi) -> velto::Sonuc<int> {
-    velto::PencereSecenekleri s;
-    s.kurulum_sayfasi = kurulum_sayfasi;
-    s.deneme = velto::deneme_mi();
-    s.veri_dizini = velto::veri_dizini();
-    s.yerel_dizin = velto::yerel_dizin();
-    if (auto iz = velto::ortam_degiskeni("VELTO_PENCERE_IZI"); iz && !iz->empty()) s.iz_dosyasi = *iz;
-    return velto::pencereyi_ac(s);
-  });
+  velto::Baglam baglam = velto::surecin_baglami();
+  return velto::launcher_baslat(
+      baglam, std::move(argumanlar), [&baglam](bool kurulum_sayfasi) -> velto::Sonuc<int> {
+        velto::PencereSecenekleri s;
+        s.kurulum_sayfasi = kurulum_sayfasi;
+        if (auto iz = baglam.ortam.yol("VELTO_PENCERE_IZI"); iz && !iz->empty()) s.iz_dosyasi = *iz;
+        return velto::pencereyi_ac(s, baglam);
+      });
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 namespace velto {
 

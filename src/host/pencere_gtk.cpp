@@ -404,7 +404,7 @@ void GtkPencere::yok_edildi(GtkWidget*, gpointer veri) {
 Sonuc<std::unique_ptr<Pencere>> pencere_olustur(const PencereAyarlari& ayarlar,
                                                 const PencereOrtami& ortam) {
   auto pencere = std::make_unique<GtkPencere>(ayarlar, ortam);
-  if (Bos olustu = pencere->olustur(); !olustu) return std::unexpected(olustu.error());
+  if (Bos olustu = pencere->olustur(); !olustu) return Beklenmeyen(olustu.error());
   return pencere;
 }
 

@@ -15,15 +15,15 @@
 
 namespace velto {
 
-int pencereyi_ac(const PencereSecenekleri& s) {
+int pencereyi_ac(const PencereSecenekleri& s, Baglam& baglam) {
   std::unique_ptr<Iz> iz;
   if (s.iz_dosyasi) iz = std::make_unique<Iz>(*s.iz_dosyasi);
 
   PencereOrtami ortam;
-  ortam.veri_klasoru = s.veri_dizini / "webview";
-  ortam.onbellek_klasoru = s.yerel_dizin / "webview-onbellek";
+  ortam.veri_klasoru = baglam.veri / "webview";
+  ortam.onbellek_klasoru = baglam.yerel_dizin() / "webview-onbellek";
   ortam.iz = iz.get();
-  auto pencere = pencere_olustur(pencere_ayarlari(s.kurulum_sayfasi, s.deneme), ortam);
+  auto pencere = pencere_olustur(pencere_ayarlari(s.kurulum_sayfasi, baglam.deneme), ortam);
   if (!pencere) {
     std::cerr << "VeltoMC Launcher açılamadı: " << pencere.error() << '\n';
     return 1;
@@ -34,7 +34,7 @@ int pencereyi_ac(const PencereSecenekleri& s) {
   std::optional<platform::PencereIlani> ilan;
   if (!s.kurulum_sayfasi) {
     Pencere& p = **pencere;
-    auto ilan_edildi = platform::PencereIlani::ilan_et(pencere_ayarlari(false, s.deneme).baslik, [&p] {
+    auto ilan_edildi = platform::PencereIlani::ilan_et(pencere_ayarlari(false, baglam.deneme).baslik, [&p] {
       p.ana_iplige_gonder([&p] {
         p.geri_getir();
         p.odakla();
@@ -43,11 +43,11 @@ int pencereyi_ac(const PencereSecenekleri& s) {
     if (ilan_edildi) ilan.emplace(std::move(*ilan_edildi));
   }
 
-  Kopru kopru(**pencere, s.deneme, iz.get());
+  Kopru kopru(**pencere, baglam.deneme, iz.get());
   // The pool is left behind on purpose when commands still run: joining it would keep a closed
   // launcher alive until a download or an installation ends.
   auto* havuz = new IsciHavuzu();
-  KomutYuzeyi komutlar(kopru, *havuz);
+  KomutYuzeyi komutlar(baglam, kopru, *havuz);
   kopru.komutlari_bagla(komutlar);
 
   const int kod = (*pencere)->calistir(kopru);

@@ -2,36 +2,19 @@
 
 #include <string>
 
-#include "dist/indir.hpp"
+#include "base/dosya.hpp"
+#include "base/surum.hpp"
+#include "core/surum.hpp"
+#include "indirme/indir.hpp"
 #include "platform/dosya.hpp"
-#include "platform/surec.hpp"
-#include "platform/yollar.hpp"
-#include "shell/baslangic.hpp"
-#include "shell/ortam.hpp"
-#include "shell/sabitler.hpp"
 
 namespace velto {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::error_code dosya_tasi(const fs::path& eski, const fs::path& yeni) {
+std::error_code GuncellemeOrtami::varsayilan_tasi(const fs::path& eski, const fs::path& yeni) {
   platform::SistemSonucu<void> tasindi = platform::yerine_tasi(eski, yeni);
   return tasindi ? std::error_code() : tasindi.error();
-}
-
-}  // namespace
-
-GuncellemeOrtami GuncellemeOrtami::varsayilan() {
-  Sonuc<fs::path> calisan = platform::calisan_program();
-  return GuncellemeOrtami{
-      .yerel = yerel_dizin(),
-      .kurulu = kurulu_exe(),
-      .calisan = calisan ? *calisan : fs::path(),
-      .surec_kimligi = platform::bu_surecin_kimligi(),
-      .tasi = dosya_tasi,
-  };
 }
 
 bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& o) {
@@ -41,7 +24,7 @@ bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& o) {
   const fs::path indirilen = o.yerel / "indirme" / "launcher.exe";
   IlerlemeSayaci okunmayan_sayac{0};
   if (!dosya_indir(m.launcher.adres, indirilen, m.launcher.sha256, OzetTuru::sha256,
-                   okunmayan_sayac, m.launcher.boyut)) {
+                   okunmayan_sayac, m.launcher.boyut, o.bekle)) {
     return false;
   }
   const fs::path yeni = o.yerel / "yeni.exe";

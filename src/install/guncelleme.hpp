@@ -5,7 +5,8 @@
 #include <functional>
 #include <system_error>
 
-#include "dist/yayin.hpp"
+#include "core/zaman.hpp"
+#include "indirme/yayin.hpp"
 #include "install/yayin_kaynagi.hpp"
 
 // The launcher's self-update: the release manifest's `launcher` file replaces the installed
@@ -19,18 +20,19 @@ struct GuncellemeOrtami {
   std::uint32_t surec_kimligi = 0;
   // Renames a file in one step, replacing one already at the target.
   std::function<std::error_code(const std::filesystem::path&, const std::filesystem::path&)> tasi;
+  Bekleme bekle;  // how pauses between download attempts are waited; empty: really sleep
 
-  // This process: yerel_dizin, kurulu_exe, the running file and its id.
-  static GuncellemeOrtami varsayilan();
+  // The rename of the file system (platform::yerine_tasi).
+  static std::error_code varsayilan_tasi(const std::filesystem::path& eski,
+                                         const std::filesystem::path& yeni);
 };
 
 // True when a newer launcher now is the installed program file. Never fails otherwise: every
 // problem answers false and leaves the installed file as it was.
-bool launcher_guncelle(const Yayin& m,
-                       const GuncellemeOrtami& ortam = GuncellemeOrtami::varsayilan());
+bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& ortam);
 
 // The command `guncelleme_bak`: the manifest for the data folder, then launcher_guncelle.
-bool guncelleme_bak(const std::filesystem::path& veri, const YayinKaynagi& yayin = guncel_yayin,
-                    const GuncellemeOrtami& ortam = GuncellemeOrtami::varsayilan());
+bool guncelleme_bak(const std::filesystem::path& veri, const YayinKaynagi& yayin,
+                    const GuncellemeOrtami& ortam);
 
 }  // namespace velto

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // Paths that come from outside (Mojang's documents, the entries of a downloaded zip) are joined to
 // our own folders only after these checks, so no document can make us write elsewhere.

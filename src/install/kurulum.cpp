@@ -9,7 +9,8 @@
 
 #include "base/dosya.hpp"
 #include "base/json.hpp"
-#include "dist/indir.hpp"
+#include "base/metin.hpp"
+#include "indirme/indir.hpp"
 #include "install/minecraft.hpp"
 #include "install/paket.hpp"
 #include "platform/disk.hpp"
@@ -33,13 +34,6 @@ std::string sistem(const std::error_code& kod) {
   return platform::sistem_metni(kod);
 }
 
-std::string_view kirp(std::string_view metin) {
-  constexpr std::string_view bosluk = " \t\r\n\f\v";
-  const std::size_t bas = metin.find_first_not_of(bosluk);
-  if (bas == std::string_view::npos) return {};
-  return metin.substr(bas, metin.find_last_not_of(bosluk) - bas + 1);
-}
-
 std::optional<std::string> kirpilmis_oku(const fs::path& yol) {
   Sonuc<std::optional<std::string>> okunan = dosya_oku_varsa(yol, surum_siniri);
   if (!okunan || !*okunan) return std::nullopt;
@@ -60,10 +54,6 @@ Bos surum_yaz(const fs::path& yol, std::string_view surum) {
 void sil(const fs::path& yol) {
   std::error_code yok_say;
   fs::remove_all(yol, yok_say);
-}
-
-std::string baglanti(const std::string& metin) {
-  return metin.starts_with("İndirilemedi") ? std::string(baglanti_mesaji) : metin;
 }
 
 // One run of the installation, stage by stage. `s_` is the manifest's package version.
@@ -117,7 +107,7 @@ Bos Kurulum::calistir() {
     if (Bos yerlesti = paketi_ac_ve_yerlestir(); !yerlesti) return yerlesti;
   }
   if (!kaynaklar_guncel_mi()) {
-    if (Bos indi = minecraft_indir(g_, alici_, ortam_.mojang); !indi) return indi;
+    if (Bos indi = minecraft_indir(g_, alici_, ortam_.mojang, ortam_.bekle); !indi) return indi;
     if (Bos hazir = hazirla(); !hazir) return hazir;
   }
   return hazir_yaz();
@@ -133,10 +123,11 @@ Bos Kurulum::disk_denetle() {
 
 Bos Kurulum::paketi_indir(const Dosya& paket, std::string_view yazi, double pay) {
   IlerlemeSayaci sayac{0};
-  Bos indi = dosya_indir_izle(paket, g_ / "indirme" / "oyun.zip", sayac, [&](double oran) {
-    bildir(alici_, std::string(yazi), pay * std::clamp(oran, 0.0, 1.0));
-  });
-  if (!indi) return hata(baglanti(indi.error()));
+  IndirmeSonucu indi = dosya_indir_izle(
+      paket, g_ / "indirme" / "oyun.zip", sayac,
+      [&](double oran) { bildir(alici_, std::string(yazi), pay * std::clamp(oran, 0.0, 1.0)); },
+      ortam_.bekle);
+  if (!indi) return hata(indirme_mesaji(indi.error()));
   return {};
 }
 
@@ -268,8 +259,8 @@ Bos hazirlik_calistir(const fs::path& yerel, const fs::path& veri, const Ilerlem
   std::error_code yok_say;
   fs::create_directories(veri, yok_say);
   const fs::path log_yolu = veri / "kurulum.log";
-  platform::SistemSonucu<platform::Dosya> log =
-      platform::Dosya::ac(log_yolu, platform::Acilis::bosalt);
+  platform::SistemSonucu<platform::DosyaTutamaci> log =
+      platform::DosyaTutamaci::ac(log_yolu, platform::Acilis::bosalt);
   if (!log) return hata("Günlük açılamadı: " + sistem(log.error()));
 
   const fs::path mc = mc_klasoru(yerel);

@@ -7,7 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
+#include "core/zaman.hpp"
 #include "install/ilerleme.hpp"
 #include "install/mojang.hpp"
 #include "install/yayin_kaynagi.hpp"
@@ -23,14 +24,15 @@ inline constexpr std::uint64_t en_az_bos_alan = 3'500'000'000;
 // What the installation needs from the world outside its folders. The defaults are the real
 // ones; tests replace single members.
 struct KurulumOrtami {
-  YayinKaynagi yayin = guncel_yayin;
+  YayinKaynagi yayin;
   // Bytes free for this user on the volume of the folder; none when the system cannot tell.
   std::function<std::optional<std::uint64_t>(const std::filesystem::path&)> bos_alan =
       varsayilan_bos_alan;
   // Renames a folder in one step (a running client holds its package folder on Windows).
   std::function<std::error_code(const std::filesystem::path&, const std::filesystem::path&)>
       klasor_tasi = varsayilan_klasor_tasi;
-  MojangKaynaklari mojang = mojang_kaynaklari();
+  MojangKaynaklari mojang;
+  Bekleme bekle;  // how pauses between download attempts are waited; empty: really sleep
 
   static std::optional<std::uint64_t> varsayilan_bos_alan(const std::filesystem::path& yol);
   static std::error_code varsayilan_klasor_tasi(const std::filesystem::path& eski,
@@ -53,7 +55,7 @@ bool oyun_hazir_mi(const std::filesystem::path& yerel);
 // Makes the local folder hold the manifest's current package, prepared. Reports progress to
 // `alici`; the error is a Turkish text for the player. Blocks its thread for minutes.
 Bos oyunu_kur(const std::filesystem::path& yerel, const std::filesystem::path& veri,
-              const IlerlemeAlici& alici, const KurulumOrtami& ortam = {});
+              const IlerlemeAlici& alici, const KurulumOrtami& ortam);
 
 // Runs the package's preparation program over the Minecraft files and the Java runtime, its
 // output going line by line into V/kurulum.log and its JSON "fraction" lines to `alici`.

@@ -11,8 +11,8 @@
 #include "base/dosya.hpp"
 #include "base/json.hpp"
 #include "base/ozet.hpp"
+#include "core/surum.hpp"
 #include "install/mojang_belgeleri.hpp"
-#include "shell/sabitler.hpp"
 
 namespace velto {
 
@@ -40,10 +40,7 @@ Bos belge_yaz(const fs::path& yol, std::string_view baytlar) {
   fs::path gecici = yol;
   gecici += ".yeni-" + std::to_string(sayac.fetch_add(1));
 
-  auto dosya = YazmaDosyasi::olustur(gecici);
-  std::error_code kod = dosya ? dosya->yaz(baytlar) : dosya.error();
-  if (!kod && dosya) kod = dosya->kapat();
-  if (!kod) kod = yeniden_adlandir(gecici, yol);
+  const std::error_code kod = yerine_yaz(gecici, yol, baytlar, Isleme::yok);
   if (!kod) return {};
   fs::remove(gecici, yok_say);
   return hata("Dosya yazılamadı: " + dosya_hatasi(yol, kod));
@@ -56,8 +53,8 @@ std::optional<std::string> saklanan_belge(const fs::path& yol, const std::string
   return std::move(**okunan);
 }
 
-Sonuc<json> oku_ve_coz(const std::string& adres, const std::string& sha1) {
-  Sonuc<std::string> govde = kucuk_indir(adres, sha1);
+Sonuc<json> oku_ve_coz(const std::string& adres, const std::string& sha1, const Bekleme& bekle) {
+  Sonuc<std::string> govde = kucuk_indir(adres, sha1, bekle);
   if (!govde) return hata(govde.error());
   return json_oku(*govde);
 }
@@ -92,19 +89,27 @@ fs::path oyun_jari(const fs::path& yerel) {
   return mc_klasoru(yerel) / "versions" / surum / (surum + ".jar");
 }
 
-Sonuc<json> surum_belgesi(const fs::path& yerel, const MojangKaynaklari& kaynaklar) {
+std::string indirme_mesaji(const IndirmeHatasi& h) {
+  if (h.tur == IndirmeHatasiTuru::baglanti) return std::string(baglanti_mesaji);
+  return h.metin;
+}
+
+Sonuc<json> surum_belgesi(const fs::path& yerel, const MojangKaynaklari& kaynaklar,
+                          const Bekleme& bekle) {
   const fs::path yol = surum_belgesi_yolu(yerel);
   if (std::optional<std::string> saklanan = saklanan_belge(yol, kaynaklar.surum_sha1)) {
     return json_oku(*saklanan);
   }
-  Sonuc<std::string> baytlar = kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1);
+  Sonuc<std::string> baytlar =
+      kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1, bekle);
   if (!baytlar) return hata(baytlar.error());
   if (Bos yazildi = belge_yaz(yol, *baytlar); !yazildi) return hata(yazildi.error());
   return json_oku(*baytlar);
 }
 
 Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const json& belge,
-                                                  const MojangKaynaklari& kaynaklar) {
+                                                  const MojangKaynaklari& kaynaklar,
+                                                  const Bekleme& bekle) {
   const fs::path mc = mc_klasoru(yerel);
   Sonuc<std::vector<IndirmeOgesi>> ogeler = surum_dosyalari(belge, mc, kaynaklar.minecraft);
   if (!ogeler) return hata(ogeler.error());
@@ -112,7 +117,7 @@ Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const j
   Sonuc<VarlikDizini> dizin = varlik_dizini(belge);
   if (!dizin) return hata(dizin.error());
   // Fetched every time: the index is small and the stored copy is not trusted.
-  Sonuc<std::string> baytlar = kucuk_indir(dizin->adres, dizin->sha1);
+  Sonuc<std::string> baytlar = kucuk_indir(dizin->adres, dizin->sha1, bekle);
   if (!baytlar) return hata(baytlar.error());
   Bos yazildi = belge_yaz(mc / "assets" / "indexes" / dizin->dosya, *baytlar);
   if (!yazildi) return hata(yazildi.error());
@@ -128,14 +133,15 @@ Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const j
 
 Sonuc<std::vector<IndirmeOgesi>> java_isleri(const fs::path& yerel, const json& belge,
                                              std::vector<IndirmeOgesi> ogeler,
-                                             const MojangKaynaklari& kaynaklar) {
+                                             const MojangKaynaklari& kaynaklar,
+                                             const Bekleme& bekle) {
   Sonuc<std::string> bilesen = java_bileseni(belge);
   if (!bilesen) return hata(bilesen.error());
-  Sonuc<json> liste = oku_ve_coz(java_listesi_adresi(kaynaklar), "");
+  Sonuc<json> liste = oku_ve_coz(java_listesi_adresi(kaynaklar), "", bekle);
   if (!liste) return hata(liste.error());
   Sonuc<JavaManifesti> adres = java_manifesti(*liste, *bilesen);
   if (!adres) return hata(adres.error());
-  Sonuc<json> manifest = oku_ve_coz(adres->adres, adres->sha1);
+  Sonuc<json> manifest = oku_ve_coz(adres->adres, adres->sha1, bekle);
   if (!manifest) return hata(manifest.error());
 
   Sonuc<std::vector<IndirmeOgesi>> java =
@@ -146,33 +152,33 @@ Sonuc<std::vector<IndirmeOgesi>> java_isleri(const fs::path& yerel, const json& 
 }
 
 Bos minecraft_indir(const fs::path& yerel, const IlerlemeAlici& alici,
-                    const MojangKaynaklari& kaynaklar) {
+                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle) {
   bildir(alici, std::string(indirme_yazisi), 0.1);
-  auto baglanti = [](const std::string& metin) {
-    return metin.starts_with("İndirilemedi") ? std::string(baglanti_mesaji) : metin;
-  };
 
-  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar);
-  if (!belge) return hata(baglanti(belge.error()));
-  Sonuc<std::vector<IndirmeOgesi>> ogeler = minecraft_isleri(yerel, *belge, kaynaklar);
-  if (!ogeler) return hata(baglanti(ogeler.error()));
-  ogeler = java_isleri(yerel, *belge, std::move(*ogeler), kaynaklar);
-  if (!ogeler) return hata(baglanti(ogeler.error()));
+  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar, bekle);
+  if (!belge) return hata(belge.error());
+  Sonuc<std::vector<IndirmeOgesi>> ogeler = minecraft_isleri(yerel, *belge, kaynaklar, bekle);
+  if (!ogeler) return hata(ogeler.error());
+  ogeler = java_isleri(yerel, *belge, std::move(*ogeler), kaynaklar, bekle);
+  if (!ogeler) return hata(ogeler.error());
 
-  Bos indi = toplu_indir(
+  IndirmeSonucu indi = toplu_indir(
       *ogeler, minecraft_isci_sayisi,
-      [&](std::uint64_t bitti, std::uint64_t toplam) { indirme_ilerlemesi(alici, bitti, toplam); });
-  if (!indi) return hata(baglanti(indi.error()));
+      [&](std::uint64_t bitti, std::uint64_t toplam) { indirme_ilerlemesi(alici, bitti, toplam); },
+      bekle);
+  if (!indi) return hata(indirme_mesaji(indi.error()));
   return {};
 }
 
-bool jar_hazirla(const fs::path& yerel, const MojangKaynaklari& kaynaklar) {
+bool jar_hazirla(const fs::path& yerel, const MojangKaynaklari& kaynaklar, const Bekleme& bekle) {
   if (dosya_mi(oyun_jari(yerel))) return false;
-  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar);
+  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar, bekle);
   if (!belge) return false;
   Sonuc<IndirmeOgesi> jar = oyun_jari_ogesi(*belge, mc_klasoru(yerel), kaynaklar.minecraft);
   if (!jar) return false;
-  return toplu_indir({std::move(*jar)}, 1, [](std::uint64_t, std::uint64_t) {}).has_value();
+  return toplu_indir(
+             {std::move(*jar)}, 1, [](std::uint64_t, std::uint64_t) {}, bekle)
+      .has_value();
 }
 
 }  // namespace velto

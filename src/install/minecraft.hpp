@@ -5,8 +5,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "base/sonuc.hpp"
-#include "dist/indir.hpp"
+#include "core/sonuc.hpp"
+#include "core/zaman.hpp"
+#include "indirme/indir.hpp"
 #include "install/ilerleme.hpp"
 #include "install/mojang.hpp"
 
@@ -24,29 +25,36 @@ std::filesystem::path oyun_jari(const std::filesystem::path& yerel);
 // The version document: the stored copy when its SHA-1 is the pinned one, otherwise fetched,
 // stored and parsed. Errors: the download's message, "Dosya yazılamadı: {}", the JSON reader's.
 Sonuc<nlohmann::json> surum_belgesi(const std::filesystem::path& yerel,
-                                    const MojangKaynaklari& kaynaklar = mojang_kaynaklari());
+                                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle = {});
 
 // The game jar, the server jar, the Windows libraries and the asset objects (the asset index is
 // fetched and stored on the way). Any error ends it before anything is downloaded.
-Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(
-    const std::filesystem::path& yerel, const nlohmann::json& belge,
-    const MojangKaynaklari& kaynaklar = mojang_kaynaklari());
+Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const std::filesystem::path& yerel,
+                                                  const nlohmann::json& belge,
+                                                  const MojangKaynaklari& kaynaklar,
+                                                  const Bekleme& bekle = {});
 
 // `ogeler` with the Java runtime files appended (runtime list and manifest fetched every time,
 // never stored).
-Sonuc<std::vector<IndirmeOgesi>> java_isleri(
-    const std::filesystem::path& yerel, const nlohmann::json& belge,
-    std::vector<IndirmeOgesi> ogeler, const MojangKaynaklari& kaynaklar = mojang_kaynaklari());
+Sonuc<std::vector<IndirmeOgesi>> java_isleri(const std::filesystem::path& yerel,
+                                             const nlohmann::json& belge,
+                                             std::vector<IndirmeOgesi> ogeler,
+                                             const MojangKaynaklari& kaynaklar,
+                                             const Bekleme& bekle = {});
 
 // The whole Minecraft and Java download job of an installation, reporting
 // "Minecraft dosyaları indiriliyor" from 0.1 to 0.7. A download error that begins with
 // "İndirilemedi" becomes the connection message.
 Bos minecraft_indir(const std::filesystem::path& yerel, const IlerlemeAlici& alici,
-                    const MojangKaynaklari& kaynaklar = mojang_kaynaklari());
+                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle = {});
 
 // The command `jar_hazirla`: false at once when the game jar is a file; otherwise fetches it
 // alone and answers whether that worked (the failure itself is not reported).
-bool jar_hazirla(const std::filesystem::path& yerel,
-                 const MojangKaynaklari& kaynaklar = mojang_kaynaklari());
+bool jar_hazirla(const std::filesystem::path& yerel, const MojangKaynaklari& kaynaklar,
+                 const Bekleme& bekle = {});
+
+// The player's message for a failed download: the connection message when the network let it
+// down, else the download's own text (full disk, corrupt file, write error).
+std::string indirme_mesaji(const IndirmeHatasi& h);
 
 }  // namespace velto

@@ -1,8 +1,6 @@
 #include "install/mojang.hpp"
 
-#include "platform/klasorler.hpp"
-#include "shell/ortam.hpp"
-#include "shell/sabitler.hpp"
+#include "core/surum.hpp"
 #include "velto/dagitim.hpp"
 
 namespace velto {
@@ -30,15 +28,6 @@ MojangKaynaklari mojang_kaynaklari_sec(const MojangGirdisi& girdi) {
   }
   if (girdi.velto_mojang_sha1) k.surum_sha1 = *girdi.velto_mojang_sha1;
   return k;
-}
-
-MojangKaynaklari mojang_kaynaklari() {
-  return mojang_kaynaklari_sec({
-      .deneme = deneme_mi(),
-      .velto_mojang = platform::ortam_degiskeni("VELTO_MOJANG"),
-      .velto_mojang_sha1 = platform::ortam_degiskeni("VELTO_MOJANG_SHA1"),
-      .appdata = platform::ortam_yolu("APPDATA"),
-  });
 }
 
 std::string varlik_adresi(std::string_view sunucu, std::string_view hash) {

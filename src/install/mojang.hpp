@@ -29,8 +29,7 @@ struct MojangGirdisi {
 // The built-in servers and pinned SHA-1 of this build. In test mode VELTO_MOJANG (a base address
 // such as "https://127.0.0.1:8443") stands for all three servers and VELTO_MOJANG_SHA1 for the
 // pinned SHA-1, so a developer run can use local stand-ins. ".minecraft" lies in APPDATA; without
-// APPDATA it is the relative path ".minecraft".
-MojangKaynaklari mojang_kaynaklari();
+// APPDATA it is the relative path ".minecraft". The application's context reads the inputs.
 MojangKaynaklari mojang_kaynaklari_sec(const MojangGirdisi& girdi);
 
 // The asset object address: server + "/" + first two characters of the hash + "/" + hash.

@@ -5,10 +5,10 @@
 #include <set>
 #include <utility>
 
+#include "core/surum.hpp"
 #include "install/guvenli_yol.hpp"
 #include "install/mojang.hpp"
 #include "platform/yollar.hpp"
-#include "shell/sabitler.hpp"
 
 namespace velto {
 

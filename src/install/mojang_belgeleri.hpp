@@ -7,8 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "base/sonuc.hpp"
-#include "dist/indir.hpp"
+#include "core/sonuc.hpp"
+#include "indirme/indir.hpp"
 
 // Mojang's version document, asset index and Java runtime documents turned into download items.
 // Nothing here touches the network or the disk. Members are looked up by name and a missing

@@ -1,20 +1,16 @@
 #include "install/paket.hpp"
 
-#include <zip.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "base/dosya.hpp"
+#include "base/zip.hpp"
 #include "install/guvenli_yol.hpp"
 #include "platform/hata.hpp"
+#include "platform/sistem.hpp"
 #include "platform/yollar.hpp"
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 namespace velto {
 
@@ -24,7 +20,7 @@ namespace {
 
 inline constexpr std::size_t parca_boyu = 64 * 1024;
 
-std::unexpected<std::string> acilamadi(const std::string& neden) {
+Beklenmeyen<std::string> acilamadi(const std::string& neden) {
   return hata("Oyun paketi açılamadı: " + neden);
 }
 
@@ -32,42 +28,30 @@ std::string sistem(const std::error_code& kod) {
   return platform::sistem_metni(kod);
 }
 
-struct ArsivKapat {
-  void operator()(zip_t* a) const { zip_discard(a); }
-};
-struct GirdiKapat {
-  void operator()(zip_file_t* g) const { zip_fclose(g); }
-};
-using Arsiv = std::unique_ptr<zip_t, ArsivKapat>;
-using Girdi = std::unique_ptr<zip_file_t, GirdiKapat>;
+using Arsiv = ZipArsivi;
+using Girdi = ZipGirdisi;
 
 Sonuc<Arsiv> arsiv_ac(const fs::path& zip) {
   int kod = 0;
   zip_t* a = zip_open(platform::utf8_metin(zip).c_str(), ZIP_RDONLY, &kod);
   if (a) return Arsiv(a);
-  zip_error_t hata_bilgisi;
-  zip_error_init_with_code(&hata_bilgisi, kod);
-  std::string metin = zip_error_strerror(&hata_bilgisi);
-  zip_error_fini(&hata_bilgisi);
-  return hata(std::move(metin));
+  return hata(zip_hata_metni(kod));
 }
 
 // The permission bits a Unix zip tool recorded for a regular file; none for other entries.
 std::optional<fs::perms> kayitli_izinler(zip_t* a, zip_uint64_t sira) {
-#ifdef _WIN32
-  (void)a;
-  (void)sira;
-  return std::nullopt;
-#else
+  if constexpr (!platform::unix_izinleri) return std::nullopt;
+  // The Unix file-type and permission bits of the mode stored in the upper half.
+  constexpr std::uint32_t tur_maskesi = 0170000;
+  constexpr std::uint32_t duz_dosya = 0100000;
   zip_uint8_t sistem_turu = 0;
   zip_uint32_t nitelik = 0;
   if (zip_file_get_external_attributes(a, sira, 0, &sistem_turu, &nitelik) != 0) return {};
   if (sistem_turu != ZIP_OPSYS_UNIX) return std::nullopt;
-  const mode_t kip = static_cast<mode_t>(nitelik >> 16);
-  if ((kip & S_IFMT) != S_IFREG && (kip & S_IFMT) != 0) return std::nullopt;
+  const std::uint32_t kip = nitelik >> 16;
+  if ((kip & tur_maskesi) != duz_dosya && (kip & tur_maskesi) != 0) return std::nullopt;
   // Owner read and write stay, so the launcher can always replace and delete what it unpacked.
   return static_cast<fs::perms>((kip & 0755) | 0600);
-#endif
 }
 
 // Bytes unpacked so far, against the cap of the whole archive.

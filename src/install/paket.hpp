@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 namespace velto {
 

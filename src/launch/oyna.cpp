@@ -54,7 +54,7 @@ Bos varsayilan_ayarlari_yaz(const fs::path& oyun) {
     return hata("Ayar yazılamadı: " + sistem_metni(kod));
   }
   if (var) return {};
-  auto dosya = platform::Dosya::ac(ayarlar, platform::Acilis::bosalt);
+  auto dosya = platform::DosyaTutamaci::ac(ayarlar, platform::Acilis::bosalt);
   if (!dosya) return hata("Ayar yazılamadı: " + sistem_metni(dosya.error()));
   if (auto yazildi = dosya->yaz(varsayilan_ayarlar); !yazildi) {
     return hata("Ayar yazılamadı: " + sistem_metni(yazildi.error()));
@@ -140,14 +140,14 @@ Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<s
   const fs::path oyun = oyun_dizini(ortam.veri);
   const fs::path ev = istemci_evi(ortam.veri);
   const fs::path gunluk = oyun_gunlugu(ortam.veri);
-  if (auto tamam = klasor_olustur(oyun); !tamam) return std::unexpected(tamam.error());
-  if (auto tamam = klasor_olustur(ev); !tamam) return std::unexpected(tamam.error());
-  if (auto tamam = varsayilan_ayarlari_yaz(oyun); !tamam) return std::unexpected(tamam.error());
+  if (auto tamam = klasor_olustur(oyun); !tamam) return Beklenmeyen(tamam.error());
+  if (auto tamam = klasor_olustur(ev); !tamam) return Beklenmeyen(tamam.error());
+  if (auto tamam = varsayilan_ayarlari_yaz(oyun); !tamam) return Beklenmeyen(tamam.error());
 
   // The mod pass reads the previous game's log, so it runs before the log is emptied.
   if (ortam.adimlar.bozuk_modlari_kapat) ortam.adimlar.bozuk_modlari_kapat(oyun, gunluk);
 
-  auto log = platform::Dosya::ac(gunluk, platform::Acilis::bosalt);
+  auto log = platform::DosyaTutamaci::ac(gunluk, platform::Acilis::bosalt);
   if (!log) return hata("Günlük açılamadı: " + sistem_metni(log.error()));
 
   platform::Komut komut;
@@ -167,7 +167,7 @@ Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<s
   }
 
   if (ortam.adimlar.kozmetik_kur) {
-    if (auto tamam = ortam.adimlar.kozmetik_kur(); !tamam) return std::unexpected(tamam.error());
+    if (auto tamam = ortam.adimlar.kozmetik_kur(); !tamam) return Beklenmeyen(tamam.error());
   }
   komut.ortam.push_back({"VELTO_HD", launcher_dosyalari(ortam.veri)});
   komut.ortam.push_back(
@@ -210,7 +210,7 @@ Bos oyna(const std::string& ad, const std::optional<std::string>& sunucu,
   auto baslat = [&]() -> Sonuc<platform::Surec> {
     if (!ortam.gelistirici_istemcisi && ortam.adimlar.oyunu_kur) {
       if (auto kuruldu = ortam.adimlar.oyunu_kur(); !kuruldu) {
-        return std::unexpected(kuruldu.error());
+        return Beklenmeyen(kuruldu.error());
       }
     }
     return oyunu_baslat(ad, sunucu, ortam);
@@ -218,7 +218,7 @@ Bos oyna(const std::string& ad, const std::optional<std::string>& sunucu,
   auto istemci = baslat();
   if (!istemci) {
     oyun_acik.exchange(false);
-    return std::unexpected(istemci.error());
+    return Beklenmeyen(istemci.error());
   }
   oyun_izle(std::move(*istemci), oyun_acik, ortam.deneme, pencere);
   return {};

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/surec.hpp"
 
 // Playing: the command `oyna` with its checks, the installation step, the launch of the game

@@ -9,11 +9,11 @@
 #include "base/dosya.hpp"
 #include "base/http.hpp"
 #include "base/ozet.hpp"
-#include "dist/dist.hpp"
-#include "dist/dist_store.hpp"
-#include "dist/roles.hpp"
 #include "mods/kayit.hpp"
 #include "mods/teshis.hpp"
+#include "signed_dist/dist.hpp"
+#include "signed_dist/dist_store.hpp"
+#include "signed_dist/roles.hpp"
 #include "velto/dagitim.hpp"
 
 namespace velto::mods {
@@ -47,16 +47,6 @@ struct Onbellek {
 Onbellek& onbellek() {
   static Onbellek o;
   return o;
-}
-
-struct VarsayilanKaynak {
-  std::mutex kilit;
-  std::optional<DizinKaynagi> kaynak;
-};
-
-VarsayilanKaynak& varsayilan() {
-  static VarsayilanKaynak v;
-  return v;
 }
 
 Zaman simdi(const DizinKaynagi& kaynak) {
@@ -200,17 +190,8 @@ Sonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak, 
 
 }  // namespace
 
-DizinKaynagi varsayilan_dizin_kaynagi() {
-  auto& v = varsayilan();
-  std::lock_guard kilit(v.kilit);
-  if (v.kaynak) return *v.kaynak;
+DizinKaynagi yerlesik_dizin_kaynagi() {
   return DizinKaynagi{dist::builtin_root_keys_text(), dist::builtin_base_templates(), {}};
-}
-
-void varsayilan_dizin_kaynagini_degistir(DizinKaynagi kaynak) {
-  auto& v = varsayilan();
-  std::lock_guard kilit(v.kilit);
-  v.kaynak = std::move(kaynak);
 }
 
 void mod_dizini_onbellegini_bosalt() {

@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
+#include "core/surum.hpp"
+#include "core/zaman.hpp"
 #include "mods/dizin_kaydi.hpp"
 #include "mods/paket.hpp"
 
@@ -23,13 +25,11 @@ namespace velto::mods {
 
 namespace fs = std::filesystem;
 
-inline constexpr std::string_view oyun_surumu = "26.3";
+inline constexpr std::string_view oyun_surumu = minecraft_surumu;
 inline constexpr std::chrono::seconds dizin_tekrar_suresi{600};
 inline constexpr std::uint64_t en_buyuk_dizin = 33'554'432;
 inline constexpr std::uint64_t en_buyuk_paket = 67'108'864;
 inline constexpr std::uint64_t en_buyuk_ikon = 524'288;
-
-using Saat = std::function<std::chrono::steady_clock::time_point()>;
 
 // Where the index is trusted from: the root-keys text, the base templates the distribution state
 // is refreshed from, and the clock the cache is aged by. Commands use the built-in values; tests
@@ -40,9 +40,8 @@ struct DizinKaynagi {
   Saat saat;  // empty: the steady clock
 };
 
-// The source the commands use: the built-in one unless a test program replaced it.
-DizinKaynagi varsayilan_dizin_kaynagi();
-void varsayilan_dizin_kaynagini_degistir(DizinKaynagi kaynak);
+// The built-in source: the root keys and base templates of this build, the steady clock.
+DizinKaynagi yerlesik_dizin_kaynagi();
 
 // Forgets the cached index, so each test starts without one.
 void mod_dizini_onbellegini_bosalt();
@@ -58,7 +57,7 @@ struct ModDizini {
 // The verified index. Loads never run side by side: one lock is held for the whole load. The last
 // online load is reused for 600 seconds unless `zorla` is set.
 Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla,
-                                  const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+                                  const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 // The address prefix a base template allows, if any.
 std::optional<std::string> taban_oneki(std::string_view sablon);
@@ -87,10 +86,10 @@ const Proje* proje_bul(const ModDizini& dizin, std::string_view id);
 
 // The cards of the mods page: {modlar, tarih, cevrimdisi, gosterilmeyen}.
 Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,
-                                          const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+                                          const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 // "data:image/png;base64,..." of the project's icon, or none for any problem.
 std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,
-                                    const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+                                    const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 }  // namespace velto::mods

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "mods/paket.hpp"
 
 // The mod index parsed once into compact typed records: only the members that listing, icons and

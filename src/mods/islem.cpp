@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/http.hpp"
-#include "base/oyun_acik.hpp"
+#include "base/json.hpp"
 #include "base/ozet.hpp"
 #include "mods/kayit.hpp"
 #include "mods/paket.hpp"
@@ -161,13 +161,14 @@ Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
   return {};
 }
 
-Bos mod_yukle(const fs::path& veri, std::string_view id, const DizinKaynagi& kaynak) {
+Bos mod_yukle(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
+              const DizinKaynagi& kaynak) {
   if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
   YuklemeKumesi ziyaret;
   return mod_kur(veri, id, ziyaret, kaynak);
 }
 
-Bos mod_kaldir(const fs::path& veri, std::string_view id) {
+Bos mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id) {
   if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
   const fs::path oyun = veri / "oyun";
   Kayitlar kayitlar = kayitlari_oku(oyun);
@@ -188,7 +189,8 @@ Bos mod_kaldir(const fs::path& veri, std::string_view id) {
   return {};
 }
 
-Bos mod_ac_kapat(const fs::path& veri, std::string_view id, bool acik, const DizinKaynagi& kaynak) {
+Bos mod_ac_kapat(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
+                 bool acik, const DizinKaynagi& kaynak) {
   if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
   const fs::path oyun = veri / "oyun";
   Kayitlar kayitlar = kayitlari_oku(oyun);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "mods/dizin.hpp"
 
 // Installing, removing and switching mods: the three actions of a card on the mods page.
@@ -22,14 +23,16 @@ using YuklemeKumesi = std::set<std::string>;
 
 // Installs mod `id` from the index, its required dependencies first.
 Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
-            const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+            const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 // The three commands. Each refuses with "Önce oyunu kapat" while the game runs, so the files the
 // client has open never change under it.
-Bos mod_yukle(const fs::path& veri, std::string_view id,
-              const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
-Bos mod_kaldir(const fs::path& veri, std::string_view id);
-Bos mod_ac_kapat(const fs::path& veri, std::string_view id, bool acik,
-                 const DizinKaynagi& kaynak = varsayilan_dizin_kaynagi());
+// `oyun_acik` is the game-open flag of the application (set by the launch, cleared when the
+// client ends).
+Bos mod_yukle(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
+              const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
+Bos mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id);
+Bos mod_ac_kapat(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
+                 bool acik, const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 }  // namespace velto::mods

@@ -4,18 +4,13 @@
 
 #include "base/dosya.hpp"
 #include "base/json.hpp"
+#include "base/metin.hpp"
 
 namespace velto::mods {
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::optional<std::string> metin_uyesi(const Json& nesne, const char* ad) {
-  auto bulunan = nesne.find(ad);
-  if (bulunan == nesne.end() || !bulunan->is_string()) return std::nullopt;
-  return bulunan->get<std::string>();
-}
 
 std::optional<Kayit> kaydi_oku(const Json& nesne) {
   if (!nesne.is_object()) return std::nullopt;
@@ -45,21 +40,6 @@ std::optional<Kayit> kaydi_oku(const Json& nesne) {
     kayit.neden = neden->get<std::string>();
   }
   return kayit;
-}
-
-// Lines split at line feeds with one carriage return before each removed; a final line feed
-// does not make an empty line.
-std::vector<std::string> satirlara_bol(std::string_view metin) {
-  std::vector<std::string> satirlar;
-  while (!metin.empty()) {
-    const auto son = metin.find('\n');
-    std::string_view satir = metin.substr(0, son);
-    if (satir.ends_with('\r')) satir.remove_suffix(1);
-    satirlar.emplace_back(satir);
-    if (son == std::string_view::npos) break;
-    metin.remove_prefix(son + 1);
-  }
-  return satirlar;
 }
 
 std::string anahtar_dosyasini_oku(const fs::path& oyun) {
@@ -105,9 +85,10 @@ Bos kayitlari_yaz(const fs::path& oyun, const Kayitlar& kayitlar) {
 
 std::set<std::string> acik_modlar(const fs::path& oyun) {
   std::set<std::string> acik;
-  for (const std::string& satir : satirlara_bol(anahtar_dosyasini_oku(oyun))) {
+  const std::string metin = anahtar_dosyasini_oku(oyun);
+  for (std::string_view satir : satirlar(metin)) {
     if (satir.size() >= 9 && satir.starts_with("mod.") && satir.ends_with(":true")) {
-      acik.insert(satir.substr(4, satir.size() - 9));
+      acik.emplace(satir.substr(4, satir.size() - 9));
     }
   }
   return acik;
@@ -115,15 +96,16 @@ std::set<std::string> acik_modlar(const fs::path& oyun) {
 
 Bos mod_satirini_yaz(const fs::path& oyun, std::string_view id, Satir durum) {
   const std::string onek = "mod." + std::string(id) + ":";
-  std::vector<std::string> satirlar;
-  for (std::string& satir : satirlara_bol(anahtar_dosyasini_oku(oyun))) {
-    if (!satir.starts_with(onek)) satirlar.push_back(std::move(satir));
+  const std::string eski = anahtar_dosyasini_oku(oyun);
+  std::vector<std::string> kalan;
+  for (std::string_view satir : satirlar(eski)) {
+    if (!satir.starts_with(onek)) kalan.emplace_back(satir);
   }
-  if (durum == Satir::acik) satirlar.push_back(onek + "true");
-  if (durum == Satir::kapali) satirlar.push_back(onek + "false");
+  if (durum == Satir::acik) kalan.push_back(onek + "true");
+  if (durum == Satir::kapali) kalan.push_back(onek + "false");
 
   std::string metin;
-  for (const std::string& satir : satirlar) metin += satir + "\n";
+  for (const std::string& satir : kalan) metin += satir + "\n";
   return atomik_yaz(oyun / anahtar_dosyasi_adi, metin);
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "mods/paket.hpp"
 
 // The launcher's records of installed packages ("velto-modlar.json") and the switch file that

@@ -1,13 +1,12 @@
 #include "mods/paket.hpp"
 
-#include <zip.h>
-
 #include <toml++/toml.h>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 
+#include "base/zip.hpp"
 #include "mods/utf8.hpp"
 
 namespace velto::mods {
@@ -31,23 +30,8 @@ bool ad_karakteri_mi(char c) {
   return std::string_view(" ._-+()[]'").find(c) != std::string_view::npos;
 }
 
-struct ArsivKapatici {
-  void operator()(zip_t* arsiv) const { zip_discard(arsiv); }
-};
-using Arsiv = std::unique_ptr<zip_t, ArsivKapatici>;
-
-struct UyeKapatici {
-  void operator()(zip_file_t* uye) const { zip_fclose(uye); }
-};
-using Uye = std::unique_ptr<zip_file_t, UyeKapatici>;
-
-std::string zip_hata_metni(int kod) {
-  zip_error_t hata_nesnesi;
-  zip_error_init_with_code(&hata_nesnesi, kod);
-  std::string metin = zip_error_strerror(&hata_nesnesi);
-  zip_error_fini(&hata_nesnesi);
-  return metin;
-}
+using Arsiv = ZipArsivi;
+using Uye = ZipGirdisi;
 
 Sonuc<Arsiv> arsivi_ac(std::string_view baytlar) {
   zip_error_t hata_nesnesi;

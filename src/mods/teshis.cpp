@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/metin.hpp"
 #include "mods/kayit.hpp"
 #include "mods/paket.hpp"
 #include "mods/utf8.hpp"
@@ -103,16 +104,10 @@ SorunHaritasi gunlugu_incele(const fs::path& gunluk) {
   const auto baytlar = bastan_oku(gunluk, en_fazla_gunluk);
   if (!baytlar) return sorunlar;
   const std::string metin = utf8_onararak(*baytlar);
-  std::string_view kalan = metin;
-  while (!kalan.empty()) {
-    const auto son = kalan.find('\n');
-    std::string_view satir = kalan.substr(0, son);
-    if (satir.ends_with('\r')) satir.remove_suffix(1);
+  for (std::string_view satir : satirlar(metin)) {
     if (auto suclama = satiri_incele(satir); suclama && gecerli_mod_id(suclama->first)) {
       sorunlar.insert_or_assign(std::move(suclama->first), std::move(suclama->second));
     }
-    if (son == std::string_view::npos) break;
-    kalan.remove_prefix(son + 1);
   }
   return sorunlar;
 }

@@ -9,6 +9,8 @@
 
 #include "base/base64.hpp"
 #include "base/imza.hpp"
+#include "base/json.hpp"
+#include "base/metin.hpp"
 
 namespace velto::mods {
 
@@ -17,30 +19,9 @@ namespace {
 constexpr std::string_view guvenilmez_onek = "untrusted comment: ";
 constexpr std::string_view guvenilir_onek = "trusted comment: ";
 
-std::string_view bosluklari_kirp(std::string_view s) {
-  constexpr std::string_view bosluk = " \t\r\n";
-  const auto bas = s.find_first_not_of(bosluk);
-  if (bas == std::string_view::npos) return {};
-  return s.substr(bas, s.find_last_not_of(bosluk) - bas + 1);
-}
-
-// Lines split at line feeds, one carriage return before each removed.
-std::vector<std::string_view> satirlar(std::string_view metin) {
-  std::vector<std::string_view> sonuc;
-  while (!metin.empty()) {
-    const auto son = metin.find('\n');
-    std::string_view satir = metin.substr(0, son);
-    if (satir.ends_with('\r')) satir.remove_suffix(1);
-    sonuc.push_back(satir);
-    if (son == std::string_view::npos) break;
-    metin.remove_prefix(son + 1);
-  }
-  return sonuc;
-}
-
 Sonuc<std::string> base64_uzunlukla(std::string_view metin, std::size_t uzunluk,
                                     std::string_view ne) {
-  auto baytlar = base64_coz(bosluklari_kirp(metin));
+  auto baytlar = base64_coz(kirp(metin, " \t\r\n"));
   if (!baytlar) return hata(std::string(ne) + " is not base64 (" + baytlar.error() + ")");
   if (baytlar->size() != uzunluk) {
     return hata(std::string(ne) + " is " + std::to_string(baytlar->size()) + " bytes, not " +
@@ -60,13 +41,6 @@ std::string blake2b_512(std::string_view veri) {
   crypto_generichash(reinterpret_cast<unsigned char*>(ozet.data()), ozet.size(),
                      reinterpret_cast<const unsigned char*>(veri.data()), veri.size(), nullptr, 0);
   return ozet;
-}
-
-const std::string* metin_uyesi(const nlohmann::json& nesne, const char* ad) {
-  if (!nesne.is_object()) return nullptr;
-  auto bulunan = nesne.find(ad);
-  if (bulunan == nesne.end() || !bulunan->is_string()) return nullptr;
-  return bulunan->get_ptr<const std::string*>();
 }
 
 }  // namespace

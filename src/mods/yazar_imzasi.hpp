@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/json.hpp"
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // Author signatures on packages, in the published minisign format.
 namespace velto::mods {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -24,7 +25,7 @@ enum class KilitTuru { paylasimli, ozel };
 // its folder, and the per-user folders the launcher writes to are the user's own already.
 enum class Erisim { varsayilan, yalniz_sahip };
 
-class Dosya {
+class DosyaTutamaci {
  public:
 #ifdef _WIN32
   using Tutamac = void*;  // HANDLE
@@ -34,18 +35,25 @@ class Dosya {
 
   // Opens the file for reading and writing. Other handles may read, write, rename and delete it
   // meanwhile (Windows share modes all on).
-  static SistemSonucu<Dosya> ac(const std::filesystem::path& yol, Acilis acilis,
-                                Erisim erisim = Erisim::varsayilan);
+  static SistemSonucu<DosyaTutamaci> ac(const std::filesystem::path& yol, Acilis acilis,
+                                        Erisim erisim = Erisim::varsayilan);
 
   // Opens an existing file for reading and writing without creating it; none when it does not
   // exist (any other failure is an error).
-  static SistemSonucu<std::optional<Dosya>> varsa_ac(const std::filesystem::path& yol);
+  static SistemSonucu<std::optional<DosyaTutamaci>> varsa_ac(const std::filesystem::path& yol);
 
-  Dosya(Dosya&& diger) noexcept;
-  Dosya& operator=(Dosya&& diger) noexcept;
-  Dosya(const Dosya&) = delete;
-  Dosya& operator=(const Dosya&) = delete;
-  ~Dosya();  // closes; closing releases the lock
+  // Opens an existing file for reading only (a missing file is an error; see yok_mu). Other
+  // handles may write, rename and delete it meanwhile.
+  static SistemSonucu<DosyaTutamaci> okumak_icin_ac(const std::filesystem::path& yol);
+
+  DosyaTutamaci(DosyaTutamaci&& diger) noexcept;
+  DosyaTutamaci& operator=(DosyaTutamaci&& diger) noexcept;
+  DosyaTutamaci(const DosyaTutamaci&) = delete;
+  DosyaTutamaci& operator=(const DosyaTutamaci&) = delete;
+  ~DosyaTutamaci();  // closes; closing releases the lock
+
+  // Reads at most `boy` bytes at the current position; 0 at the end of the file.
+  SistemSonucu<std::size_t> oku(char* tampon, std::size_t boy);
 
   // Writes all of the bytes at the current position.
   SistemSonucu<void> yaz(std::string_view baytlar);
@@ -75,7 +83,7 @@ class Dosya {
   }
 
  private:
-  explicit Dosya(Tutamac t) : tutamac_(t) {}
+  explicit DosyaTutamaci(Tutamac t) : tutamac_(t) {}
   Tutamac tutamac_;
 };
 

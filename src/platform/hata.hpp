@@ -1,14 +1,15 @@
 #pragma once
 
-#include <expected>
 #include <string>
 #include <system_error>
+
+#include "core/sonuc.hpp"
 
 namespace velto::platform {
 
 // A value, or the system error code that says why there is none.
 template <class T>
-using SistemSonucu = std::expected<T, std::error_code>;
+using SistemSonucu = Sonuc<T, std::error_code>;
 
 // The system's own error of the last failed call on this thread: errno on POSIX, GetLastError on
 // Windows (as std::system_category codes).

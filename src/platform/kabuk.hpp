@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/surec.hpp"
 
 // The desktop's own programs: opening an address or folder, and the command interpreter.

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // Shortcut files. Windows: a shell link (.lnk) written through IShellLinkW and IPersistFile.
 // Linux stand-in: a desktop entry (the "[Desktop Entry]" format) with Exec and Icon, written

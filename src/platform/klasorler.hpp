@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // Environment variables and the per-user folders the program starts from.
 //

@@ -3,11 +3,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/sonuc.hpp"
 
 // TCP connections with time limits, as the server list ping needs them: the system resolver
 // (no SRV lookup), a connect that gives up after a set time, one write of a whole request and
@@ -27,7 +28,7 @@ struct SoketHatasi {
 };
 
 template <class T>
-using SoketSonucu = std::expected<T, SoketHatasi>;
+using SoketSonucu = Sonuc<T, SoketHatasi>;
 
 // The system's time-out error (ETIMEDOUT; WSAETIMEDOUT) with its text.
 SoketHatasi zaman_asimi_hatasi();

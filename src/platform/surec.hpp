@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/dosya.hpp"
 #include "platform/yollar.hpp"
 
@@ -46,7 +46,7 @@ struct YeniDosya {    // this file, created or emptied
   std::filesystem::path yol;
 };
 struct AcikDosya {  // a second handle of a file the caller holds open; both share one position
-  const Dosya* dosya;
+  const DosyaTutamaci* dosya;
 };
 struct CiktiIle {};  // standard error only: the same place as standard output (a second handle
                      // of the same open file, or the same pipe), so both keep their order

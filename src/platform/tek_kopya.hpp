@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // One launcher at a time, and bringing the running one to the front.
 //

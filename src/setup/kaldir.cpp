@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/kabuk.hpp"
-#include "platform/kayit.hpp"
+#include "platform/kayit_defteri.hpp"
 
 namespace velto::setup {
 
@@ -12,7 +12,7 @@ void kaldir(const KurulumOrtami& o, const Yorumlayici& yorumlayici) {
   for (const auto& klasor : {o.masaustu, o.baslat_menusu}) {
     if (klasor) fs::remove(kisayol_yolu(*klasor), kod);
   }
-  (void)platform::kayit_agaci_sil(kaldirma_anahtari);
+  (void)platform::defter_agaci_sil(kaldirma_anahtari);
   // Only what can be downloaded again; anything else in the local folder stays.
   for (const char* ad : {"oyun", "kaynak", "java", "mc", "indirme"}) {
     fs::remove_all(o.yerel / ad, kod);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/kabuk.hpp"
 #include "platform/surec.hpp"
 #include "setup/yerlestir.hpp"

@@ -13,12 +13,12 @@ namespace {
 
 // The body of a successful answer, whole, in `dosya`.
 bool indir(const std::string& adres, const std::filesystem::path& dosya) {
-  std::optional<platform::Dosya> cikti;
+  std::optional<platform::DosyaTutamaci> cikti;
   http::AkisDinleyici dinleyici;
   dinleyici.durum = [&](long durum) -> Bos {
     // An error page is not the bootstrapper.
     if (durum < 200 || durum > 299) return hata("HTTP " + std::to_string(durum));
-    auto acilan = platform::Dosya::ac(dosya, platform::Acilis::bosalt);
+    auto acilan = platform::DosyaTutamaci::ac(dosya, platform::Acilis::bosalt);
     if (!acilan) return hata(platform::sistem_metni(acilan.error()));
     cikti.emplace(std::move(*acilan));
     return {};

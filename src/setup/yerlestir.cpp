@@ -13,7 +13,7 @@ namespace velto::setup {
 
 namespace {
 
-std::unexpected<std::string> yerlestirilemedi(const std::error_code& kod) {
+Beklenmeyen<std::string> yerlestirilemedi(const std::error_code& kod) {
   return hata("Launcher yerine konamadı: " + platform::sistem_metni(kod));
 }
 
@@ -47,7 +47,7 @@ fs::path kisayol_yolu(const fs::path& klasor) {
   return klasor / platform::kisayol_dosya_adi(urun_adi);
 }
 
-std::vector<platform::KayitDegeri> kaldirma_degerleri(const KurulumOrtami& o) {
+std::vector<platform::DefterDegeri> kaldirma_degerleri(const KurulumOrtami& o) {
   std::error_code kod;
   fs::path tam = fs::absolute(o.kurulu, kod);
   if (kod) tam = o.kurulu;
@@ -101,7 +101,7 @@ void launcher_kaydet(const KurulumOrtami& o, bool masaustu) {
     fs::create_directories(klasor, kod);
     (void)platform::kisayol_yaz(kisayol_yolu(klasor), kisayol);
   }
-  if (!o.deneme) (void)platform::kayit_yaz(kaldirma_anahtari, kaldirma_degerleri(o));
+  if (!o.deneme) (void)platform::defter_yaz(kaldirma_anahtari, kaldirma_degerleri(o));
 }
 
 }  // namespace velto::setup

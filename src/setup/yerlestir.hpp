@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "platform/dosya.hpp"
-#include "platform/kayit.hpp"
+#include "platform/kayit_defteri.hpp"
 
 // Installing the launcher for the current user without administrator rights: the running program
 // file is copied into the local folder, gets a Start-menu shortcut (and on request one on the
@@ -49,7 +49,7 @@ struct KurulumOrtami {
 fs::path kisayol_yolu(const fs::path& klasor);
 
 // The values of the uninstall entry, in the order they are written.
-std::vector<platform::KayitDegeri> kaldirma_degerleri(const KurulumOrtami& o);
+std::vector<platform::DefterDegeri> kaldirma_degerleri(const KurulumOrtami& o);
 
 // Puts a copy of the running file in place of the installed program file, then registers it
 // (launcher_kaydet). An identical installed file is not copied again. An installed file that is

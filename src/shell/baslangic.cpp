@@ -1,12 +1,13 @@
 #include "shell/baslangic.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <system_error>
 #include <utility>
 
+#include "base/dosya.hpp"
+#include "base/surum.hpp"
 #include "platform/klasorler.hpp"
 #include "shell/sabitler.hpp"
 
@@ -14,47 +15,15 @@ namespace velto {
 
 namespace {
 
-std::uint32_t surum_parcasi(std::string_view parca) {
-  if (!parca.empty() && parca.front() == '+') parca.remove_prefix(1);
-  if (parca.empty()) return 0;
-  std::uint32_t deger = 0;
-  auto [son, hata_kodu] = std::from_chars(parca.data(), parca.data() + parca.size(), deger);
-  if (hata_kodu != std::errc() || son != parca.data() + parca.size()) return 0;
-  return deger;
-}
-
-std::vector<std::uint32_t> surum_parcalari(std::string_view metin) {
-  std::vector<std::uint32_t> parcalar;
-  for (;;) {
-    auto nokta = metin.find('.');
-    parcalar.push_back(surum_parcasi(metin.substr(0, nokta)));
-    if (nokta == std::string_view::npos) return parcalar;
-    metin.remove_prefix(nokta + 1);
-  }
-}
-
 bool arguman_var(const std::vector<std::string>& argumanlar, std::string_view aranan) {
   return std::find(argumanlar.begin(), argumanlar.end(), aranan) != argumanlar.end();
 }
 
 }  // namespace
 
-bool surum_buyuk_mu(std::string_view a, std::string_view b) {
-  // Lexicographic order of the number lists is exactly the rule: first difference decides,
-  // a strict beginning is smaller.
-  return surum_parcalari(a) > surum_parcalari(b);
-}
-
 bool gelistirici_kopyasi_mi(const fs::path& calisan) {
   return std::any_of(calisan.begin(), calisan.end(),
                      [](const fs::path& parca) { return parca == "target"; });
-}
-
-bool kurulu_kopya_mi(const fs::path& calisan, const fs::path& kurulu) {
-  std::error_code h1, h2;
-  auto a = fs::canonical(calisan, h1);
-  auto b = fs::canonical(kurulu, h2);
-  return !h1 && !h2 && a == b;
 }
 
 Gecis kurulu_kopyaya_gec(BaslangicKancalari& k) {

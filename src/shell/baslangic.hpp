@@ -9,24 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "base/dosya.hpp"
+#include "base/surum.hpp"
+#include "core/sonuc.hpp"
 
 namespace velto {
 
 namespace fs = std::filesystem;
 
-// Dotted version comparison: true when `a` is greater than `b`. Each part is an unsigned 32-bit
-// decimal (optional leading "+"); an empty, non-numeric or too large part reads as 0. When one
-// list is a beginning of the other, the longer one is greater.
-bool surum_buyuk_mu(std::string_view a, std::string_view b);
-
 // A copy that runs from a build-output folder (a path component named exactly "target") never
 // installs itself and never takes the single-instance lock.
 bool gelistirici_kopyasi_mi(const fs::path& calisan);
-
-// The running file is the installed copy: both paths made canonical and equal. False when either
-// cannot be made canonical (for example the installed file does not exist).
-bool kurulu_kopya_mi(const fs::path& calisan, const fs::path& kurulu);
 
 enum class Gecis { burada_calis, kurulum_sayfasi, devret };
 

@@ -4,9 +4,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/kayit.hpp"
+#include "platform/kayit_defteri.hpp"
 #include "setup/kaldir.hpp"
-#include "shell/kurulum_ortami.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
 
@@ -25,7 +24,7 @@ fs::path SistemKancalari::kurulu_program() {
 }
 
 std::optional<std::string> SistemKancalari::kayitli_surum() {
-  return platform::kayit_metni_oku(setup::kaldirma_anahtari, "DisplayVersion");
+  return platform::defter_metni_oku(setup::kaldirma_anahtari, "DisplayVersion");
 }
 
 bool SistemKancalari::kaldirma_onayi() {
@@ -85,9 +84,10 @@ bool SistemKancalari::masaustu_kisayolu_var_mi() {
   return kurulum_.masaustu && fs::exists(setup::kisayol_yolu(*kurulum_.masaustu), kod);
 }
 
-int launcher_baslat(std::vector<std::string> argumanlar, const PencereAcici& pencereyi_ac) {
+int launcher_baslat(const Baglam& baglam, std::vector<std::string> argumanlar,
+                    const PencereAcici& pencereyi_ac) {
   auto kutu = platform::sistem_ileti_kutusu(std::string(urun_adi));
-  SistemKancalari kancalar(kurulum_ortami(), webview2_ortami(), *kutu);
+  SistemKancalari kancalar(baglam.yerlestirme_ortami(), baglam.webview2_ortami(), *kutu);
   return baslat(baslangic_girdisi(std::move(argumanlar)), kancalar, pencereyi_ac);
 }
 

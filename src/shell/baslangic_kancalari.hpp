@@ -6,6 +6,7 @@
 #include "platform/tek_kopya.hpp"
 #include "setup/webview2.hpp"
 #include "setup/yerlestir.hpp"
+#include "shell/baglam.hpp"
 #include "shell/baslangic.hpp"
 
 namespace velto {
@@ -41,9 +42,10 @@ class SistemKancalari : public BaslangicKancalari {
   std::optional<platform::TekKopyaKilidi> kilit_;
 };
 
-// The launcher's process entry: the start sequence over the real outside world with the system's
-// message boxes, ending in `pencereyi_ac`. `argumanlar` is the whole command line, program path
-// included. Gives the process's exit code.
-int launcher_baslat(std::vector<std::string> argumanlar, const PencereAcici& pencereyi_ac);
+// The launcher's process entry: the start sequence over the real outside world of `baglam` with
+// the system's message boxes, ending in `pencereyi_ac`. `argumanlar` is the whole command line,
+// program path included. Gives the process's exit code.
+int launcher_baslat(const Baglam& baglam, std::vector<std::string> argumanlar,
+                    const PencereAcici& pencereyi_ac);
 
 }  // namespace velto

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/sonuc.hpp"
+#include "shell/baglam.hpp"
 #include "shell/isci_havuzu.hpp"
 #include "shell/uygulama.hpp"
 
@@ -18,7 +19,7 @@ using Json = nlohmann::ordered_json;
 
 // The answer of a command: its result, or its error value. Errors are one Turkish text (a JSON
 // string) except for the two friends-API commands, which answer the API's error object.
-using Cevap = std::expected<Json, Json>;
+using Cevap = Sonuc<Json, Json>;
 
 enum class Calisma { satir_ici, arka_plan };
 
@@ -52,7 +53,9 @@ class Argumanlar {
   const Json* nesne_;
 };
 
-using Isleyici = std::function<Cevap(const Argumanlar&, Uygulama&)>;
+// A command handler: the checked arguments, the run's context and the application. Handlers live
+// in shell/komutlar/, one file per subsystem; the table is komut_tablosu.cpp.
+using Isleyici = std::function<Cevap(const Argumanlar&, Baglam&, Uygulama&)>;
 
 struct KomutTanimi {
   std::string_view ad;
@@ -72,8 +75,9 @@ std::optional<std::string> argumanlari_denetle(const KomutTanimi& tanim, const J
 // called exactly once per call.
 class KomutYuzeyi {
  public:
-  KomutYuzeyi(Uygulama& uygulama, IsciHavuzu& havuz);
-  KomutYuzeyi(std::vector<KomutTanimi> tablo, Uygulama& uygulama, IsciHavuzu& havuz);
+  KomutYuzeyi(Baglam& baglam, Uygulama& uygulama, IsciHavuzu& havuz);
+  KomutYuzeyi(std::vector<KomutTanimi> tablo, Baglam& baglam, Uygulama& uygulama,
+              IsciHavuzu& havuz);
 
   void cagir(std::string_view ad, const Json& argumanlar, std::function<void(Cevap)> bitti);
 
@@ -81,13 +85,20 @@ class KomutYuzeyi {
 
  private:
   std::vector<KomutTanimi> tablo_;
+  Baglam& baglam_;
   Uygulama& uygulama_;
   IsciHavuzu& havuz_;
 };
 
 // Turns an operation's text error into a command answer.
 inline Cevap metin_hatasi(std::string metin) {
-  return std::unexpected(Json(std::move(metin)));
+  return Beklenmeyen(Json(std::move(metin)));
+}
+
+// The answer of an operation without a value: null, or its text error.
+inline Cevap bos_ya_da_hata(const Bos& sonuc) {
+  if (!sonuc) return metin_hatasi(sonuc.error());
+  return Json(nullptr);
 }
 
 }  // namespace velto

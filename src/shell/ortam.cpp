@@ -7,10 +7,6 @@
 
 namespace velto {
 
-std::optional<std::string> ortam_degiskeni(const char* ad) {
-  return platform::ortam_degiskeni(ad);
-}
-
 bool deneme_mi() {
   return platform::ortam_var_mi("VELTO_DENEME");
 }
@@ -47,25 +43,6 @@ const fs::path& veri_dizini() {
 fs::path yerel_dizin_hesapla(bool deneme, const fs::path& veri, const fs::path& localappdata) {
   if (deneme) return veri / "yerel";
   return localappdata / "VeltoMC";
-}
-
-fs::path yerel_dizin() {
-  return yerel_dizin_hesapla(deneme_mi(), veri_dizini(),
-                             platform::localappdata_klasoru().value_or(fs::path()));
-}
-
-fs::path kurulu_exe() {
-  return yerel_dizin() / "VeltoMC Launcher.exe";
-}
-
-std::optional<fs::path> baslat_menusu_klasoru() {
-  if (deneme_mi()) return std::nullopt;
-  return platform::baslat_menusu_programlari();
-}
-
-std::optional<fs::path> masaustu_klasoru() {
-  if (deneme_mi()) return yerel_dizin();
-  return platform::masaustu_klasoru();
 }
 
 }  // namespace velto

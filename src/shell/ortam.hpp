@@ -26,19 +26,7 @@ fs::path veri_dizini_coz(const VeriDiziniGirdisi& girdi);
 // The data root: resolved on first use and then returned unchanged for the life of the process.
 const fs::path& veri_dizini();
 
-// The local folder: recomputed on every call.
-fs::path yerel_dizin();
+// The local folder: the data root's "yerel" in test mode, else LOCALAPPDATA's "VeltoMC".
 fs::path yerel_dizin_hesapla(bool deneme, const fs::path& veri, const fs::path& localappdata);
-
-// The installed program file, `yerel_dizin` / "VeltoMC Launcher.exe".
-fs::path kurulu_exe();
-
-// Shortcut folders. None for the Start menu in test mode; the desktop is `yerel_dizin` in test
-// mode. None when the shell cannot give the folder.
-std::optional<fs::path> baslat_menusu_klasoru();
-std::optional<fs::path> masaustu_klasoru();
-
-// Environment variable as UTF-8 text; unset (or not valid text) is none, empty stays empty.
-std::optional<std::string> ortam_degiskeni(const char* ad);
 
 }  // namespace velto

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/surum.hpp"
+
 namespace velto {
 
 inline constexpr std::string_view urun_adi = "VeltoMC Launcher";
 inline constexpr std::string_view kurulum_penceresi_basligi = "VeltoMC Kurulum";
-inline constexpr std::string_view program_surumu = "1.0.2";
-inline constexpr std::string_view minecraft_surumu = "26.3";
+inline constexpr std::uint16_t varsayilan_sunucu_portu = 25565;
 inline constexpr std::string_view uygulama_kimligi = "com.veltomc.launcher";
 
 inline constexpr std::string_view tek_kopya_adi = "VeltoMC-Launcher-acik";

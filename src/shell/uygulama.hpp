@@ -5,14 +5,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace velto {
+#include "core/ilerleme.hpp"
 
-// One progress step of an installation, sent to the pages as the event "kurulum". `yazi` may hold
-// a task and a detail separated by " · ", which the launcher page shows apart.
-struct Ilerleme {
-  std::string yazi;
-  double oran = 0;  // overall fraction done, 0 to 1
-};
+namespace velto {
 
 // What commands may do to the running application: send events to every page, act on the window
 // "main" and end the process. The window host implements it; the command runner prints events

@@ -25,7 +25,7 @@ ApiSonuc hatali_durum(const http::Yanit& yanit) {
   auto deger = govdeyi_coz(yanit.govde);
   if (deger && deger->is_object()) {
     auto uye = deger->find("hata");
-    if (uye != deger->end() && uye->is_string()) return std::unexpected(std::move(*deger));
+    if (uye != deger->end() && uye->is_string()) return Beklenmeyen(std::move(*deger));
   }
   return api_hata("ag", sunucu_kapali);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "core/sonuc.hpp"
 
 // The client of the launcher's own web API (friends and account service beside the game server)
 // and the addresses of the maker's web site. Every failure of an API call becomes one JSON object
@@ -17,12 +18,12 @@ using Json = nlohmann::ordered_json;
 
 // An API answer: the body's JSON value, or the error object. The error has the string members
 // `kod` and `hata` first; an error object that the server sent is kept whole, extra members too.
-using ApiSonuc = std::expected<Json, Json>;
+using ApiSonuc = Sonuc<Json, Json>;
 
 // {"kod": kod, "hata": hata}, in this order.
 Json api_hatasi(std::string_view kod, std::string_view hata);
-inline std::unexpected<Json> api_hata(std::string_view kod, std::string_view hata) {
-  return std::unexpected(api_hatasi(kod, hata));
+inline Beklenmeyen<Json> api_hata(std::string_view kod, std::string_view hata) {
+  return Beklenmeyen(api_hatasi(kod, hata));
 }
 
 // Texts of the launcher's own `ag` errors.

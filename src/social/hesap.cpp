@@ -13,7 +13,7 @@ namespace {
 // The account file is a few hundred bytes; anything much larger is not one.
 constexpr std::uint64_t hesap_siniri = 1'000'000;
 
-std::unexpected<Json> dosya_hatasi_nesnesi(std::string_view metin, const std::error_code& kod) {
+Beklenmeyen<Json> dosya_hatasi_nesnesi(std::string_view metin, const std::error_code& kod) {
   return api_hata("dosya", std::string(metin) + " " + platform::sistem_metni(kod));
 }
 
@@ -44,7 +44,7 @@ std::optional<std::string> ark_hesap(const fs::path& veri_dizini) {
   return std::move(hesap->ad);
 }
 
-std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini,
+Sonuc<std::string, Json> ark_giris(const fs::path& veri_dizini,
                                            const std::string& api_tabani, const std::string& ad,
                                            const std::string& sifre,
                                            const std::optional<std::string>& kod) {
@@ -53,7 +53,7 @@ std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini,
   govde["sifre"] = sifre;
   if (kod) govde["kod"] = *kod;
   ApiSonuc cevap = api_istegi(api_tabani, std::nullopt, "giris", govde);
-  if (!cevap) return std::unexpected(std::move(cevap.error()));
+  if (!cevap) return Beklenmeyen(std::move(cevap.error()));
 
   auto jeton = uye_metin(*cevap, "jeton");
   auto sunucudaki_ad = uye_metin(*cevap, "ad");

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "social/api.hpp"
 
 // The stored account and the account commands. The login token lives only in the account file
@@ -38,7 +37,7 @@ std::optional<std::string> ark_hesap(const fs::path& veri_dizini);
 // {dosya, "Klasör açılamadı: ..."} and {dosya, "Giriş kaydedilemedi: ..."} for local trouble. A
 // failed login leaves an earlier account file untouched. On Linux the file is readable by the
 // user only.
-std::expected<std::string, Json> ark_giris(const fs::path& veri_dizini,
+Sonuc<std::string, Json> ark_giris(const fs::path& veri_dizini,
                                            const std::string& api_tabani, const std::string& ad,
                                            const std::string& sifre,
                                            const std::optional<std::string>& kod);

@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint64_t secim_siniri = 1'000'000;
 constexpr std::size_t en_uzun_kimlik = 40;
 
-std::unexpected<std::string> sistem_hatasi(std::string_view metin, const std::error_code& kod) {
+Beklenmeyen<std::string> sistem_hatasi(std::string_view metin, const std::error_code& kod) {
   return hata(std::string(metin) + " " + platform::sistem_metni(kod));
 }
 

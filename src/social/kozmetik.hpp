@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 #include "social/api.hpp"
 
 // The cosmetics selection that the game client reads (and may change), and the two data files the

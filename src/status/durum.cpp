@@ -58,7 +58,7 @@ class Okuyucu {
     std::uint32_t deger = 0;
     for (int i = 0; i < 5; ++i) {
       auto bayt = bir_bayt();
-      if (!bayt) return std::unexpected(bayt.error());
+      if (!bayt) return Beklenmeyen(bayt.error());
       deger |= static_cast<std::uint32_t>(*bayt & 0x7F) << (7 * i);
       if ((*bayt & 0x80) == 0) return static_cast<std::int32_t>(deger);
     }
@@ -67,7 +67,7 @@ class Okuyucu {
 
   Sonuc<std::string> baytlar(std::size_t sayi) {
     while (tampon_.size() - konum_ < sayi) {
-      if (auto dolu = doldur(); !dolu) return std::unexpected(dolu.error());
+      if (auto dolu = doldur(); !dolu) return Beklenmeyen(dolu.error());
     }
     std::string sonuc = tampon_.substr(konum_, sayi);
     konum_ += sayi;
@@ -77,7 +77,7 @@ class Okuyucu {
  private:
   Sonuc<unsigned char> bir_bayt() {
     if (konum_ == tampon_.size()) {
-      if (auto dolu = doldur(); !dolu) return std::unexpected(dolu.error());
+      if (auto dolu = doldur(); !dolu) return Beklenmeyen(dolu.error());
     }
     return static_cast<unsigned char>(tampon_[konum_++]);
   }
@@ -111,16 +111,16 @@ Sonuc<SunucuDurumu> durum_al(platform::Baglanti& baglanti, const SunucuAdresi& a
   if (auto gitti = baglanti.gonder(istek(adres)); !gitti) return hata(gitti.error().metin);
 
   Okuyucu okuyucu(baglanti, alma, bitis);
-  if (auto paket_boyu = okuyucu.varint(); !paket_boyu) return std::unexpected(paket_boyu.error());
+  if (auto paket_boyu = okuyucu.varint(); !paket_boyu) return Beklenmeyen(paket_boyu.error());
   const auto ms = duration_cast<milliseconds>(steady_clock::now() - baslangic).count();
-  if (auto paket_no = okuyucu.varint(); !paket_no) return std::unexpected(paket_no.error());
+  if (auto paket_no = okuyucu.varint(); !paket_no) return Beklenmeyen(paket_no.error());
   auto metin_boyu = okuyucu.varint();
-  if (!metin_boyu) return std::unexpected(metin_boyu.error());
+  if (!metin_boyu) return Beklenmeyen(metin_boyu.error());
   // A negative length is no length at all.
   if (*metin_boyu < 0) return hata("bozuk sayı");
   if (static_cast<std::size_t>(*metin_boyu) > en_fazla_durum_metni) return hata("cevap çok büyük");
   auto metin = okuyucu.baytlar(static_cast<std::size_t>(*metin_boyu));
-  if (!metin) return std::unexpected(metin.error());
+  if (!metin) return Beklenmeyen(metin.error());
 
   auto durum = durum_metnini_coz(*metin);
   if (!durum) return durum;
@@ -182,7 +182,7 @@ std::string motd_metni(const json& aciklama) {
 
 Sonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin) {
   auto belge = json_oku(metin);
-  if (!belge) return std::unexpected(belge.error());
+  if (!belge) return Beklenmeyen(belge.error());
 
   std::optional<std::int64_t> cevrimici, en_fazla;
   if (belge->is_object()) {

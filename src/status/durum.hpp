@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // The server list ping: the status exchange of the Minecraft protocol (a handshake with the next
 // state "status", then the status request) and the status object the servers page shows.

@@ -23,8 +23,6 @@ using deneme::YerelSunucu;
 
 class HttpTest : public testing::Test {
  protected:
-  void TearDown() override { indirme_okuma_suresi_ayarla(30s); }
-
   // A chain /y0 -> /y1 -> ... -> /y{hops-1} -> /son, where /son answers 200 "son".
   std::string zincir(int hops) {
     sunucu_.yanit("/son", 200, "son");
@@ -324,19 +322,19 @@ TEST_F(HttpTest, ApiIsteginKendiSuresiGenelSureninYerineGecer) {
 }
 
 TEST_F(HttpTest, OkumaSuresiDolunca) {
-  indirme_okuma_suresi_ayarla(1s);
   sunucu_.yarim("/durgun", std::string(1000, 'd'), 100'000, Kesinti::durakla);
   sunucu_.cevapsiz("/sessiz");
 
   Kayit kayit;
-  auto govdede = indir_akis(sunucu_.adres("/durgun"), kayit.dinleyici());
+  auto govdede = indir_akis(sunucu_.adres("/durgun"), kayit.dinleyici(), {}, 1s);
   ASSERT_FALSE(govdede.has_value());
   EXPECT_EQ(govdede.error().tur, HataTuru::okuma);
   EXPECT_EQ(govdede.error().metin, "timed out");
   EXPECT_EQ(govdede.error().durum, 200);
   EXPECT_EQ(kayit.govde, std::string(1000, 'd'));
 
-  auto cevapsiz = indir_bellege(sunucu_.adres("/sessiz"));
+  auto cevapsiz =
+      indir_bellege(sunucu_.adres("/sessiz"), {}, std::numeric_limits<std::uint64_t>::max(), 1s);
   ASSERT_FALSE(cevapsiz.has_value());
   EXPECT_EQ(cevapsiz.error().tur, HataTuru::cevap_yok);
   EXPECT_EQ(cevapsiz.error().metin, "timed out");
@@ -345,11 +343,11 @@ TEST_F(HttpTest, OkumaSuresiDolunca) {
 // The limit is per read, not per download: a slow server that keeps sending more than 1 KiB a
 // second is not cut off.
 TEST_F(HttpTest, YavasAmaSurekliSunucuKesilmez) {
-  indirme_okuma_suresi_ayarla(1s);
   std::vector<std::string> parcalar;
   for (char c : std::string("abcde")) parcalar.push_back(std::string(2'000, c));
   sunucu_.damla("/damla", parcalar, 350ms);
-  auto sonuc = indir_bellege(sunucu_.adres("/damla"));
+  auto sonuc =
+      indir_bellege(sunucu_.adres("/damla"), {}, std::numeric_limits<std::uint64_t>::max(), 1s);
   ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
   EXPECT_EQ(sonuc->govde, parcalar[0] + parcalar[1] + parcalar[2] + parcalar[3] + parcalar[4]);
 }
@@ -357,12 +355,11 @@ TEST_F(HttpTest, YavasAmaSurekliSunucuKesilmez) {
 // A byte now and then used to restart the per-read limit forever. Below 1 KiB a second over a
 // whole read time-out the body counts as stalled.
 TEST_F(HttpTest, DamlayanGovdeZamanAsimidir) {
-  indirme_okuma_suresi_ayarla(1s);
   // Up to 8 seconds of single bytes, one every 100 ms.
   sunucu_.damla("/damla", std::vector<std::string>(80, "x"), 100ms);
   const auto bas = std::chrono::steady_clock::now();
   Kayit kayit;
-  auto sonuc = indir_akis(sunucu_.adres("/damla"), kayit.dinleyici());
+  auto sonuc = indir_akis(sunucu_.adres("/damla"), kayit.dinleyici(), {}, 1s);
   const auto gecen = std::chrono::steady_clock::now() - bas;
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error().tur, HataTuru::okuma);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/sonuc.hpp"
-#include "dist/yayin.hpp"
+#include "core/sonuc.hpp"
+#include "indirme/yayin.hpp"
 #include "install/yayin_kaynagi.hpp"
 #include "support/ed25519.hpp"
 #include "support/yerel_sunucu.hpp"

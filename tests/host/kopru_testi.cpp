@@ -66,15 +66,15 @@ class KopruTesti : public ::testing::Test {
         komutlar(
             {
                 {"surum", {}, Calisma::satir_ici,
-                 [](const Argumanlar&, Uygulama&) -> Cevap { return Json("1.0.2"); }},
+                 [](const Argumanlar&, Baglam&, Uygulama&) -> Cevap { return Json("1.0.2"); }},
                 {"yavas", {{"ad", ArgumanTuru::metin}}, Calisma::arka_plan,
-                 [this](const Argumanlar& a, Uygulama&) -> Cevap {
+                 [this](const Argumanlar& a, Baglam&, Uygulama&) -> Cevap {
                    std::unique_lock kilitli(kilit);
                    uyari.wait(kilitli, [this] { return birak; });
                    return Json("merhaba " + a.metin("ad"));
                  }},
             },
-            kopru, havuz) {
+            baglam, kopru, havuz) {
     kopru.komutlari_bagla(komutlar);
   }
 
@@ -99,6 +99,7 @@ class KopruTesti : public ::testing::Test {
   std::condition_variable uyari;
   bool birak = false;
   IsciHavuzu havuz;
+  Baglam baglam;
   KomutYuzeyi komutlar;
   std::shared_ptr<std::vector<std::string>> son_yanitlar;
 };
@@ -226,7 +227,8 @@ TEST(KopruGercekKomutlar, SurumHerKipteYanitlanir) {
   SahtePencere pencere;
   Kopru kopru(pencere, /*deneme=*/true);
   IsciHavuzu havuz;
-  KomutYuzeyi komutlar(kopru, havuz);
+  Baglam baglam;
+  KomutYuzeyi komutlar(baglam, kopru, havuz);
   kopru.komutlari_bagla(komutlar);
   std::vector<std::string> yanitlar;
   kopru.mesaj_al(R"({"tur":"komut","ad":"surum","argumanlar":{}})",

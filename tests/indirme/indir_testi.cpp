@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/ozet.hpp"
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
@@ -28,9 +28,9 @@ const std::vector<long long> dort_bekleme{0, 1'000, 3'000, 8'000};
 
 class DosyaIndirTesti : public ::testing::Test {
  protected:
-  Bos indir(const std::string& yol, const fs::path& hedef, const std::string& ozet,
-            OzetTuru tur = OzetTuru::sha1) {
-    return dosya_indir(sunucu_.adres(yol), hedef, ozet, tur, sayac_);
+  IndirmeSonucu indir(const std::string& yol, const fs::path& hedef, const std::string& ozet,
+                      OzetTuru tur = OzetTuru::sha1) {
+    return dosya_indir(sunucu_.adres(yol), hedef, ozet, tur, sayac_, 0, bekleme_.islev());
   }
 
   BeklemeKaydi bekleme_;
@@ -99,9 +99,9 @@ TEST_P(TekrarTesti, FiveAttemptsThenTheLastError) {
 
   ASSERT_FALSE(sonuc.has_value());
   if (d.tam) {
-    EXPECT_EQ(sonuc.error(), d.hata_basi);
+    EXPECT_EQ(sonuc.error().metin, d.hata_basi);
   } else {
-    EXPECT_TRUE(sonuc.error().starts_with(d.hata_basi)) << sonuc.error();
+    EXPECT_TRUE(sonuc.error().metin.starts_with(d.hata_basi)) << sonuc.error().metin;
   }
   EXPECT_EQ(bekleme_.sureler(), bes_bekleme);
   EXPECT_EQ(sunucu_.istek_sayisi("/a"), 5);
@@ -168,15 +168,16 @@ TEST_F(DosyaIndirTesti, KnownSizeBoundsTheBody) {
     GeciciKlasor klasor;
     sayac_ = 0;
     const std::size_t onceki_beklemeler = bekleme_.sureler().size();
-    const auto sonuc =
-        dosya_indir(sunucu.adres("/a"), klasor / "f.bin", d.ozet, OzetTuru::sha1, sayac_, d.boyut);
+    const auto sonuc = dosya_indir(sunucu.adres("/a"), klasor / "f.bin", d.ozet, OzetTuru::sha1,
+                                   sayac_, d.boyut, bekleme_.islev());
     if (!d.hata) {
-      ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+      ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
       EXPECT_EQ(deneme::dosya_icerigi(klasor / "f.bin"), tam);
       continue;
     }
     ASSERT_FALSE(sonuc.has_value());
-    EXPECT_EQ(sonuc.error(), *d.hata);
+    EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
+    EXPECT_EQ(sonuc.error().metin, *d.hata);
     const std::vector<long long> beklemeler = bekleme_.sureler();
     EXPECT_EQ(std::vector<long long>(beklemeler.begin() + onceki_beklemeler, beklemeler.end()),
               bes_bekleme);
@@ -202,10 +203,12 @@ TEST_F(DosyaIndirTesti, FailedAttemptGivesItsBytesBack) {
 TEST_F(DosyaIndirTesti, NoServerIsRetriedWithTheClientsDescription) {
   const std::string adres = sunucu_.adres("/a");
   sunucu_.durdur();
-  const auto sonuc = dosya_indir(adres, klasor_ / "f", sha1_hex(govde_), OzetTuru::sha1, sayac_);
+  const auto sonuc =
+      dosya_indir(adres, klasor_ / "f", sha1_hex(govde_), OzetTuru::sha1, sayac_, 0, bekleme_.islev());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_TRUE(sonuc.error().starts_with("İndirilemedi (")) << sonuc.error();
-  EXPECT_GT(sonuc.error().size(), std::string("İndirilemedi ()").size());
+  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
+  EXPECT_TRUE(sonuc.error().metin.starts_with("İndirilemedi (")) << sonuc.error().metin;
+  EXPECT_GT(sonuc.error().metin.size(), std::string("İndirilemedi ()").size());
   EXPECT_EQ(bekleme_.sureler(), bes_bekleme);
 }
 
@@ -214,16 +217,18 @@ TEST_F(DosyaIndirTesti, FolderThatCannotBeMade) {
   deneme::dosya_yaz(klasor_ / "dosya", "bir dosya, klasör değil");
   const auto sonuc = indir("/a", klasor_ / "dosya" / "alt" / "f", sha1_hex(govde_));
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_TRUE(sonuc.error().starts_with("Klasör açılamadı: ")) << sonuc.error();
-  EXPECT_GT(sonuc.error().size(), std::string("Klasör açılamadı: ").size());
+  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::yazma);
+  EXPECT_TRUE(sonuc.error().metin.starts_with("Klasör açılamadı: ")) << sonuc.error().metin;
+  EXPECT_GT(sonuc.error().metin.size(), std::string("Klasör açılamadı: ").size());
   EXPECT_EQ(sunucu_.istek_sayisi("/a"), 5);
 }
 
 // A full disk is not retried: one attempt, no pause after it, no partial file, counter restored.
-void disk_dolu_bekle(const Bos& sonuc, const BeklemeKaydi& bekleme, const YerelSunucu& sunucu,
-                     const IlerlemeSayaci& sayac, std::uint64_t onceki) {
+void disk_dolu_bekle(const IndirmeSonucu& sonuc, const BeklemeKaydi& bekleme,
+                     const YerelSunucu& sunucu, const IlerlemeSayaci& sayac, std::uint64_t onceki) {
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Diskte yer kalmadı");
+  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::disk_dolu);
+  EXPECT_EQ(sonuc.error().metin, "Diskte yer kalmadı");
   EXPECT_EQ(bekleme.sureler(), std::vector<long long>{0});
   EXPECT_EQ(sunucu.istek_sayisi("/a"), 1);
   EXPECT_EQ(sayac.load(), onceki);
@@ -321,7 +326,7 @@ TEST_F(DosyaIndirTesti, WatchedDownloadReportsFromAnotherThread) {
     cagrilar.push_back({oran, std::this_thread::get_id()});
   });
 
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
   EXPECT_EQ(deneme::dosya_icerigi(klasor_ / "oyun.zip"), govde_);
   std::lock_guard k(kilit);
   ASSERT_GE(cagrilar.size(), 3u);
@@ -351,7 +356,8 @@ TEST_F(DosyaIndirTesti, WatchedDownloadUsesSha256) {
   const Dosya dosya{"1.0.0", sunucu_.adres("/a"), sha1_hex(govde_), govde_.size()};
   const auto sonuc = dosya_indir_izle(dosya, klasor_ / "f", sayac_, [](double) {});
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "İnen dosya bozuk çıktı");
+  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::bozuk);
+  EXPECT_EQ(sonuc.error().metin, "İnen dosya bozuk çıktı");
 }
 
 // ---- kucuk_indir ----------------------------------------------------------------------------
@@ -385,7 +391,7 @@ TEST_P(KucukIndirTesti, Attempts) {
   const std::string adres = sunucu_.adres("/belge.json");
 
   ::testing::internal::CaptureStderr();
-  const auto sonuc = kucuk_indir(adres, d.sha1("{\"id\":1}"));
+  const auto sonuc = kucuk_indir(adres, d.sha1("{\"id\":1}"), bekleme_.islev());
   const std::string hata_akisi = ::testing::internal::GetCapturedStderr();
 
   if (d.sonuc) {
@@ -464,7 +470,7 @@ TEST(KucukIndir, EndlessDocumentStopsAtTheCap) {
                deneme::Kesinti::durakla);
   const std::string adres = sunucu.adres("/sonsuz.json");
   ::testing::internal::CaptureStderr();
-  const auto sonuc = kucuk_indir(adres, "", sinir);
+  const auto sonuc = kucuk_indir(adres, "", bekleme.islev(), sinir);
   const std::string hata_akisi = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error(), baglanti_mesaji);
@@ -472,7 +478,7 @@ TEST(KucukIndir, EndlessDocumentStopsAtTheCap) {
   EXPECT_EQ(bekleme.sureler(), dort_bekleme);
   // A body of exactly the cap is whole, at the first attempt.
   sunucu.yanit("/tam.json", 200, std::string(sinir, ' '));
-  EXPECT_EQ(kucuk_indir(sunucu.adres("/tam.json"), "", sinir), std::string(sinir, ' '));
+  EXPECT_EQ(kucuk_indir(sunucu.adres("/tam.json"), "", bekleme.islev(), sinir), std::string(sinir, ' '));
   EXPECT_EQ(bekleme.sureler().size(), dort_bekleme.size() + 1);
 }
 
@@ -484,7 +490,7 @@ TEST(KucukIndir, NoServerGivesTheConnectionMessage) {
     adres = sunucu.adres("/belge.json");
   }
   ::testing::internal::CaptureStderr();
-  const auto sonuc = kucuk_indir(adres, "");
+  const auto sonuc = kucuk_indir(adres, "", bekleme.islev());
   const std::string hata_akisi = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error(), baglanti_mesaji);

@@ -10,22 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 
 namespace velto::deneme {
 
 // Records the pauses between download attempts instead of sleeping through them.
 class BeklemeKaydi {
  public:
-  BeklemeKaydi() {
-    bekleme_ayarla([this](std::chrono::milliseconds sure) {
-      std::lock_guard kilit(kilit_);
-      sureler_.push_back(sure.count());
-    });
-  }
-  ~BeklemeKaydi() { bekleme_ayarla({}); }
+  BeklemeKaydi() = default;
   BeklemeKaydi(const BeklemeKaydi&) = delete;
   BeklemeKaydi& operator=(const BeklemeKaydi&) = delete;
+
+  // The wait function to pass to the downloads; it records into this object.
+  Bekleme islev() {
+    return [this](std::chrono::milliseconds sure) {
+      std::lock_guard kilit(kilit_);
+      sureler_.push_back(sure.count());
+    };
+  }
 
   std::vector<long long> sureler() const {
     std::lock_guard kilit(kilit_);

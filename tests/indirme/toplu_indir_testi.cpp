@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "base/ozet.hpp"
-#include "dist/indir.hpp"
+#include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
@@ -87,9 +87,9 @@ TEST_F(TopluIndirTesti, ReusesWhatIsPresentAndDownloadsTheRest) {
   deneme::dosya_yaz(ogeler[0].hedef, a_bozuk);
   const std::uint64_t toplam = a.size() + b.size() + c.size() + d.size() + e.size();
 
-  const auto sonuc = toplu_indir(ogeler, 3, ilerleme_.islev());
+  const auto sonuc = toplu_indir(ogeler, 3, ilerleme_.islev(), bekleme_.islev());
 
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[0].hedef), a_bozuk);
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[1].hedef), b);
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[2].hedef), c);
@@ -120,7 +120,7 @@ TEST_F(TopluIndirTesti, ItemOfUnknownSizeIsDownloaded) {
   IndirmeOgesi o = oge("f", icerik);
   o.boyut = 0;
   deneme::dosya_yaz(o.hedef, "eski içerik");
-  ASSERT_TRUE(toplu_indir({o}, 24, ilerleme_.islev()).has_value());
+  ASSERT_TRUE(toplu_indir({o}, 24, ilerleme_.islev(), bekleme_.islev()).has_value());
   EXPECT_EQ(deneme::dosya_icerigi(o.hedef), icerik);
   std::lock_guard k(ilerleme_.kilit);
   ASSERT_FALSE(ilerleme_.cagrilar.empty());
@@ -134,9 +134,10 @@ TEST_F(TopluIndirTesti, BodyLongerThanTheItemsSizeFails) {
   IndirmeOgesi o = oge("uzun", icerik);
   o.boyut = 1'000;
   o.sha1 = sha1_hex(icerik.substr(0, 1'000));
-  const auto sonuc = toplu_indir({o}, 2, ilerleme_.islev());
+  const auto sonuc = toplu_indir({o}, 2, ilerleme_.islev(), bekleme_.islev());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "İndirilemedi (body longer than 1000 bytes)");
+  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
+  EXPECT_EQ(sonuc.error().metin, "İndirilemedi (body longer than 1000 bytes)");
   EXPECT_EQ(sunucu_.istek_sayisi("/uzun"), 5);
   EXPECT_EQ(deneme::klasor_icerigi(hedef_ / "objects"), std::vector<std::string>{});
 }
@@ -146,8 +147,8 @@ TEST_F(TopluIndirTesti, ManyItemsOnSeveralWorkers) {
   for (int i = 0; i < 40; ++i) {
     ogeler.push_back(oge("n" + std::to_string(i), rastgele_baytlar(1'000 + i * 97, i)));
   }
-  const auto sonuc = toplu_indir(ogeler, 4, ilerleme_.islev());
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  const auto sonuc = toplu_indir(ogeler, 4, ilerleme_.islev(), bekleme_.islev());
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
   for (const IndirmeOgesi& o : ogeler) {
     EXPECT_EQ(dosya_ozeti(OzetTuru::sha1, o.hedef), o.sha1) << o.hedef;
   }
@@ -156,7 +157,7 @@ TEST_F(TopluIndirTesti, ManyItemsOnSeveralWorkers) {
 
 TEST_F(TopluIndirTesti, NoWorkersStillDoesTheWork) {
   const IndirmeOgesi o = oge("tek", "bir");
-  ASSERT_TRUE(toplu_indir({o}, 0, {}).has_value());
+  ASSERT_TRUE(toplu_indir({o}, 0, {}, bekleme_.islev()).has_value());
   EXPECT_EQ(deneme::dosya_icerigi(o.hedef), "bir");
 }
 
@@ -193,10 +194,10 @@ TEST_P(IlkHataTesti, FirstErrorWins) {
       oge("sonraki", "sonraki"),
   };
 
-  const auto sonuc = toplu_indir(ogeler, 2, ilerleme_.islev());
+  const auto sonuc = toplu_indir(ogeler, 2, ilerleme_.islev(), bekleme_.islev());
 
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "İndirilemedi (sunucu 404 dedi)");
+  EXPECT_EQ(sonuc.error().metin, "İndirilemedi (sunucu 404 dedi)");
   EXPECT_EQ(sunucu_.istek_sayisi("/yavas"), ikinci_bozuk ? 5 : 1);
   EXPECT_EQ(fs::exists(hedef_ / "yavas"), !ikinci_bozuk);
   EXPECT_EQ(sunucu_.istek_sayisi("/sonraki"), 0);
@@ -223,10 +224,10 @@ TEST_F(TopluIndirTesti, FullDiskEndsTheBatch) {
   const auto n = std::stoull(simdiki.substr(std::string("dolu.yarim-").size()));
   fs::create_symlink("/dev/full", o.hedef.parent_path() / ("dolu.yarim-" + std::to_string(n + 1)));
 
-  const auto sonuc = toplu_indir({o}, 4, {});
+  const auto sonuc = toplu_indir({o}, 4, {}, bekleme_.islev());
 
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Diskte yer kalmadı");
+  EXPECT_EQ(sonuc.error().metin, "Diskte yer kalmadı");
   EXPECT_EQ(bekleme_.sureler(), std::vector<long long>{0});
   EXPECT_EQ(deneme::klasor_icerigi(o.hedef.parent_path()), std::vector<std::string>{});
 }

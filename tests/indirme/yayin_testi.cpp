@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/base64.hpp"
-#include "dist/yayin.hpp"
+#include "indirme/yayin.hpp"
 #include "support/ed25519.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
@@ -261,34 +261,6 @@ TEST(YayinAdresi, OverrideOnlyInTestMode) {
     EXPECT_EQ(yayin_adresi_sec(d.deneme, d.velto_dagitim),
               d.yerlesik ? yerlesik : *d.velto_dagitim);
   }
-}
-
-TEST(YayinAdresi, ReadsTheEnvironment) {
-  const std::string yerlesik =
-      "https://" + std::string(dagitim::indirme_sunucusu) + "/launcher/surum.json";
-  deneme::OrtamDegiskeni dagitim("VELTO_DAGITIM", "https://127.0.0.1:9/surum.json");
-  {
-    deneme::OrtamDegiskeni mod("VELTO_DENEME", "");  // present, even empty, is test mode
-    EXPECT_EQ(yayin_adresi(), "https://127.0.0.1:9/surum.json");
-  }
-  {
-    deneme::OrtamDegiskeni mod("VELTO_DENEME", std::nullopt);
-    EXPECT_EQ(yayin_adresi(), yerlesik);
-  }
-  {
-    deneme::OrtamDegiskeni mod("VELTO_DENEME", "1");
-    deneme::OrtamDegiskeni bozuk("VELTO_DAGITIM", "https://127.0.0.1:9/\xff.json");
-    EXPECT_EQ(yayin_adresi(), yerlesik);
-  }
-}
-
-TEST_F(YayinTesti, BuiltInFormUsesTheOverrideAddress) {
-  // The built-in key did not sign this manifest, so it is refused; what matters is where the
-  // request went.
-  yayinla(200, imzali_zarf(yayin_json(1)));
-  deneme::OrtamDegiskeni dagitim("VELTO_DAGITIM", sunucu_.adres("/launcher/surum.json"));
-  EXPECT_FALSE(yayin_al(veri_.yol()).has_value());
-  EXPECT_EQ(sunucu_.istek_sayisi("/launcher/surum.json"), 1);
 }
 
 }  // namespace

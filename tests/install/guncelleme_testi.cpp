@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dist/indir.hpp"
 #include "fakes/sahte_paket.hpp"
+#include "indirme/indir.hpp"
 #include "install/guncelleme.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
@@ -27,17 +27,16 @@ class Guncelleme : public ::testing::Test {
   GuncellemeOrtami ortam_;
 
   void SetUp() override {
-    bekleme_ayarla([](std::chrono::milliseconds) {});
     dosya_yaz(kurulu_, "çalışan launcher");
     ortam_ = GuncellemeOrtami{
         .yerel = yerel_.yol(),
         .kurulu = kurulu_,
         .calisan = kurulu_,
         .surec_kimligi = 4242,
-        .tasi = GuncellemeOrtami::varsayilan().tasi,
+        .tasi = GuncellemeOrtami::varsayilan_tasi,
+        .bekle = [](std::chrono::milliseconds) {},
     };
   }
-  void TearDown() override { bekleme_ayarla({}); }
 
   bool bak(const std::string& surum, std::optional<std::string> sha256 = std::nullopt) {
     yayin_.yayinla({.launcher_surumu = surum,

@@ -5,6 +5,7 @@
 set -u
 komut="$1"
 hizmetler="$2"
+yapi_anahtari="${3:-}"   # the release key this build trusts
 gecici=$(mktemp -d)
 hizmet_pid=""
 temizle() {
@@ -29,6 +30,12 @@ for _ in $(seq 1 300); do
 done
 if [[ ! -f "$gecici/ortam.sh" ]]; then
   echo "FAIL: the local services did not start"; cat "$gecici/hizmetler.log"; exit 1
+fi
+imza_anahtari=$(sed -n 's/^# yayin anahtari: //p' "$gecici/ortam.sh")
+if [[ -n "$yapi_anahtari" && "$yapi_anahtari" != "$imza_anahtari" ]]; then
+  echo "SKIP: this build trusts another release key (VELTO_RELEASE_KEY); the local services sign"
+  echo "      with the development key of the test preset"
+  exit 77
 fi
 # shellcheck disable=SC1091
 source "$gecici/ortam.sh"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/dosya.hpp"
-#include "dist/indir.hpp"
 #include "fakes/mojang_taklidi.hpp"
 #include "fakes/sahte_paket.hpp"
+#include "indirme/indir.hpp"
 #include "install/kurulum.hpp"
 #include "install/minecraft.hpp"
 #include "install/paket.hpp"
@@ -70,8 +70,8 @@ class Kurulum : public ::testing::Test {
   KurulumOrtami ortam_;
 
   void SetUp() override {
-    bekleme_ayarla([](std::chrono::milliseconds) {});
     mojang_.yayinla();
+    ortam_.bekle = [](std::chrono::milliseconds) {};
     ortam_.yayin = yayin_.kaynak();
     ortam_.bos_alan = [this](const fs::path&) {
       ++disk_sorgusu_;
@@ -79,7 +79,6 @@ class Kurulum : public ::testing::Test {
     };
     ortam_.mojang = mojang_.kaynaklar(kok_ / "appdata/.minecraft");
   }
-  void TearDown() override { bekleme_ayarla({}); }
 
   Bos kur(const fs::path& g) {
     return oyunu_kur(

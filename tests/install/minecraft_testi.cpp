@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dist/indir.hpp"
 #include "fakes/mojang_taklidi.hpp"
+#include "indirme/indir.hpp"
 #include "install/minecraft.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
@@ -20,13 +20,11 @@ using deneme::MojangTaklidi;
 
 constexpr std::string_view baslik = "Minecraft dosyaları indiriliyor";
 
+// Pauses between download attempts pass at once.
+const Bekleme beklemeden = [](std::chrono::milliseconds) {};
+
 class MinecraftIndirme : public ::testing::Test {
  protected:
-  void SetUp() override {
-    bekleme_ayarla([](std::chrono::milliseconds) {});
-  }
-  void TearDown() override { bekleme_ayarla({}); }
-
   Bos indir() {
     mojang_.yayinla();
     return minecraft_indir(
@@ -35,7 +33,7 @@ class MinecraftIndirme : public ::testing::Test {
           std::lock_guard kilit(kilit_);
           raporlar_.push_back(i);
         },
-        mojang_.kaynaklar(minecraft_));
+        mojang_.kaynaklar(minecraft_), beklemeden);
   }
 
   // Every request of the job except those of the four documents.
@@ -119,16 +117,16 @@ TEST_F(MinecraftIndirme, ElleDegisenSurumBelgesiYenilenir) {
   mojang_.yayinla();
   const MojangKaynaklari k = mojang_.kaynaklar(minecraft_);
   const std::string belge_yolu = "mc/versions/26.3/26.3.json";
-  ASSERT_TRUE(surum_belgesi(g_, k).has_value());
+  ASSERT_TRUE(surum_belgesi(g_, k, beklemeden).has_value());
   EXPECT_EQ(mojang_.istek_sayisi(belge_yolu), 1);
 
-  ASSERT_TRUE(surum_belgesi(g_, k).has_value());  // the stored copy is the pinned one
+  ASSERT_TRUE(surum_belgesi(g_, k, beklemeden).has_value());  // the stored copy is the pinned one
   EXPECT_EQ(mojang_.istek_sayisi(belge_yolu), 1);
 
   std::string elle = *deneme::dosya_icerigi(g_ / belge_yolu);
   elle.insert(elle.find("26.3"), "x");
   deneme::dosya_yaz(g_ / belge_yolu, elle);
-  Sonuc<nlohmann::json> belge = surum_belgesi(g_, k);
+  Sonuc<nlohmann::json> belge = surum_belgesi(g_, k, beklemeden);
   ASSERT_TRUE(belge.has_value()) << belge.error();
   EXPECT_EQ((*belge)["id"], "26.3");
   EXPECT_EQ(mojang_.istek_sayisi(belge_yolu), 2);
@@ -139,7 +137,7 @@ TEST_F(MinecraftIndirme, YanlisBelgeSha1BaglantiMesaji) {
   mojang_.yayinla();
   MojangKaynaklari k = mojang_.kaynaklar(minecraft_);
   k.surum_sha1 = std::string(40, '0');  // the server's document no longer matches
-  Sonuc<nlohmann::json> belge = surum_belgesi(g_, k);
+  Sonuc<nlohmann::json> belge = surum_belgesi(g_, k, beklemeden);
   ASSERT_FALSE(belge.has_value());
   EXPECT_EQ(belge.error(), baglanti_mesaji);
   EXPECT_FALSE(fs::exists(g_ / "mc/versions/26.3/26.3.json"));
@@ -148,7 +146,7 @@ TEST_F(MinecraftIndirme, YanlisBelgeSha1BaglantiMesaji) {
 TEST_F(MinecraftIndirme, BelgeYazilamazsa) {
   mojang_.yayinla();
   deneme::dosya_yaz(g_ / "mc/versions", "klasör olması gereken bir dosya");
-  Sonuc<nlohmann::json> belge = surum_belgesi(g_, mojang_.kaynaklar(minecraft_));
+  Sonuc<nlohmann::json> belge = surum_belgesi(g_, mojang_.kaynaklar(minecraft_), beklemeden);
   ASSERT_FALSE(belge.has_value());
   EXPECT_TRUE(belge.error().starts_with("Dosya yazılamadı: ")) << belge.error();
 }
@@ -192,7 +190,7 @@ TEST_F(MinecraftIndirme, BozukBelgedeHicbirSeyInmez) {
     MojangTaklidi mojang(sunucu);
     d.boz(mojang);
     mojang.yayinla();
-    Bos indi = minecraft_indir(g.yol(), {}, mojang.kaynaklar(minecraft_));
+    Bos indi = minecraft_indir(g.yol(), {}, mojang.kaynaklar(minecraft_), beklemeden);
     ASSERT_FALSE(indi.has_value());
     EXPECT_EQ(indi.error(), d.hata);
     for (const auto& [goreli, icerik] : mojang.dosyalar()) {
@@ -214,7 +212,7 @@ TEST_F(MinecraftIndirme, RuntimeDosyalariYoksaYalnizMinecraft) {
 TEST_F(MinecraftIndirme, IndirilemediBaglantiMesajinaDoner) {
   mojang_.yayinla();
   sunucu_.yanit(mojang_.istek_yolu("mc/server.jar"), 404, "yok");
-  Bos indi = minecraft_indir(g_, {}, mojang_.kaynaklar(minecraft_));
+  Bos indi = minecraft_indir(g_, {}, mojang_.kaynaklar(minecraft_), beklemeden);
   ASSERT_FALSE(indi.has_value());
   EXPECT_EQ(indi.error(), baglanti_mesaji);
 }
@@ -222,7 +220,7 @@ TEST_F(MinecraftIndirme, IndirilemediBaglantiMesajinaDoner) {
 TEST_F(MinecraftIndirme, BozukDosyaMetniAynenDoner) {
   mojang_.yayinla();
   sunucu_.yanit(mojang_.istek_yolu("mc/server.jar"), 200, "başka baytlar");
-  Bos indi = minecraft_indir(g_, {}, mojang_.kaynaklar(minecraft_));
+  Bos indi = minecraft_indir(g_, {}, mojang_.kaynaklar(minecraft_), beklemeden);
   ASSERT_FALSE(indi.has_value());
   EXPECT_EQ(indi.error(), "İnen dosya bozuk çıktı");
 }
@@ -230,20 +228,20 @@ TEST_F(MinecraftIndirme, BozukDosyaMetniAynenDoner) {
 TEST_F(MinecraftIndirme, JarHazirlaYalnizOyunJariniIndirir) {
   mojang_.yayinla();
   const MojangKaynaklari k = mojang_.kaynaklar(minecraft_);
-  EXPECT_TRUE(jar_hazirla(g_, k));
+  EXPECT_TRUE(jar_hazirla(g_, k, beklemeden));
   EXPECT_EQ(deneme::dosya_icerigi(oyun_jari(g_)),
             mojang_.dosyalar().at("mc/versions/26.3/26.3.jar"));
   EXPECT_EQ(dosya_istekleri(), 1);
   EXPECT_FALSE(fs::exists(g_ / "mc/server.jar"));
 
-  EXPECT_FALSE(jar_hazirla(g_, k));  // already a file: nothing asked
+  EXPECT_FALSE(jar_hazirla(g_, k, beklemeden));  // already a file: nothing asked
   EXPECT_EQ(dosya_istekleri(), 1);
 }
 
 TEST_F(MinecraftIndirme, JarHazirlaBasarisizlikFalse) {
   mojang_.yayinla();
   sunucu_.yanit(mojang_.istek_yolu("mc/versions/26.3/26.3.jar"), 404, "yok");
-  EXPECT_FALSE(jar_hazirla(g_, mojang_.kaynaklar(minecraft_)));
+  EXPECT_FALSE(jar_hazirla(g_, mojang_.kaynaklar(minecraft_), beklemeden));
   EXPECT_FALSE(fs::exists(oyun_jari(g_)));
 
   // A folder in the jar's place does not count as the jar: the download is tried and fails.
@@ -251,7 +249,7 @@ TEST_F(MinecraftIndirme, JarHazirlaBasarisizlikFalse) {
   sunucu_.yanit(mojang_.istek_yolu("mc/versions/26.3/26.3.jar"), 200,
                 mojang_.dosyalar().at("mc/versions/26.3/26.3.jar"));
   const int once = mojang_.istek_sayisi("mc/versions/26.3/26.3.jar");
-  EXPECT_FALSE(jar_hazirla(g_, mojang_.kaynaklar(minecraft_)));
+  EXPECT_FALSE(jar_hazirla(g_, mojang_.kaynaklar(minecraft_), beklemeden));
   EXPECT_GT(mojang_.istek_sayisi("mc/versions/26.3/26.3.jar"), once);
 }
 

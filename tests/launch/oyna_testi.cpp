@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/oyun_acik.hpp"
 #include "install/kurulum.hpp"
 #include "mods/islem.hpp"
 #include "mods/kayit.hpp"
@@ -443,10 +442,10 @@ TEST_F(Oyna, AyniAndaIkiOynadanBiriGecer) {
   EXPECT_TRUE(bayrak_.load());
 }
 
-// A mod command is refused while the game runs and works in reaction to "oyun-kapandi". The mod
-// commands read the process's game-open flag, so this launch uses it too.
+// A mod command is refused while the game runs and works in reaction to "oyun-kapandi": both
+// read the one game-open flag of the application.
 TEST_F(Oyna, ModKomutuOyunBitinceKabulEdilir) {
-  ASSERT_FALSE(oyun_acik.load());
+  ASSERT_FALSE(bayrak_.load());
   const fs::path oyun = veri_ / "oyun";
   fs::create_directories(oyun);
   ASSERT_TRUE(mods::kayitlari_yaz(
@@ -454,13 +453,15 @@ TEST_F(Oyna, ModKomutuOyunBitinceKabulEdilir) {
                   .has_value());
   ayar({{"bekle_dosya", (kok_ / "birak").string()}});
   std::optional<Bos> kapaninca;
-  gozlemci_->kapaninca = [&] { kapaninca = mods::mod_ac_kapat(veri_, "ornek-mod", false); };
+  gozlemci_->kapaninca = [&] {
+    kapaninca = mods::mod_ac_kapat(veri_, bayrak_, "ornek-mod", false);
+  };
 
-  ASSERT_TRUE(oyna(std::string("Oyuncu_1"), std::nullopt, oyun_acik, ortam_,
-                   pencere_yap(gozlemci_, oyun_acik))
+  ASSERT_TRUE(oyna(std::string("Oyuncu_1"), std::nullopt, bayrak_, ortam_,
+                   pencere_yap(gozlemci_, bayrak_))
                   .has_value());
   izleniyor_ = true;  // from here on the test ends only after the watch has
-  auto oyun_sirasinda = mods::mod_ac_kapat(veri_, "ornek-mod", false);
+  auto oyun_sirasinda = mods::mod_ac_kapat(veri_, bayrak_, "ornek-mod", false);
   deneme::dosya_yaz(kok_ / "birak", "");
   ASSERT_TRUE(gozlemci_->kapanisi_bekle());
 

@@ -5,11 +5,11 @@
 
 #include "base/base64.hpp"
 #include "base/ozet.hpp"
-#include "dist/dist.hpp"
-#include "dist/dist_store.hpp"
 #include "mods/dagitim_sahnesi.hpp"
 #include "mods/dizin.hpp"
 #include "mods/kayit.hpp"
+#include "signed_dist/dist.hpp"
+#include "signed_dist/dist_store.hpp"
 
 namespace velto::mods {
 namespace {

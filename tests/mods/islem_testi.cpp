@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "base/oyun_acik.hpp"
+#include <atomic>
+
 #include "base/ozet.hpp"
 #include "mods/dagitim_sahnesi.hpp"
 #include "mods/islem.hpp"
@@ -25,11 +26,10 @@ class Islem : public ::testing::Test {
   Json projeler_ = Json::array();
   Json iptaller_ = Json::array();
 
+  std::atomic<bool> oyun_acik_{false};
+
   void SetUp() override { mod_dizini_onbellegini_bosalt(); }
-  void TearDown() override {
-    mod_dizini_onbellegini_bosalt();
-    oyun_acik = false;
-  }
+  void TearDown() override { mod_dizini_onbellegini_bosalt(); }
 
   // Adds a mod whose package requires `gerekenler`; gives its project object for changes.
   Json& mod_ekle(const std::string& id, std::vector<std::string> gerekenler = {},
@@ -57,7 +57,7 @@ class Islem : public ::testing::Test {
   int indirme_sayisi(const std::string& id, const std::string& surum = "1.0") {
     return sahne_.sunucu().istek_sayisi("/files/" + id + "-" + surum);
   }
-  Bos yukle(const std::string& id) { return mod_yukle(veri_, id, kaynak_); }
+  Bos yukle(const std::string& id) { return mod_yukle(veri_, oyun_acik_, id, kaynak_); }
   std::string anahtar_dosyasi() const {
     return dosya_icerigi(oyun_ / anahtar_dosyasi_adi).value_or("<yok>");
   }
@@ -122,7 +122,7 @@ TEST_F(Islem, InstalledDependencyIsSwitchedOnNotDownloaded) {
   mod_ekle("lib");
   yayinla();
   ASSERT_TRUE(yukle("lib"));
-  ASSERT_TRUE(mod_ac_kapat(veri_, "lib", false, kaynak_));
+  ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "lib", false, kaynak_));
   ASSERT_TRUE(yukle("app"));
   EXPECT_EQ(indirme_sayisi("lib"), 1);
   EXPECT_EQ(acik_modlar(oyun_), (std::set<std::string>{"app", "lib"}));
@@ -185,11 +185,11 @@ TEST_F(Islem, PacksHaveNoLineAndNoDependencies) {
   EXPECT_TRUE(fs::exists(oyun_ / "resourcepacks" / "look.zip"));
   EXPECT_EQ(anahtar_dosyasi(), "<yok>");
 
-  auto gecis = mod_ac_kapat(veri_, "shiny", true, kaynak_);
+  auto gecis = mod_ac_kapat(veri_, oyun_acik_, "shiny", true, kaynak_);
   ASSERT_FALSE(gecis);
   EXPECT_EQ(gecis.error(), "Bu paket oyunun içinden seçilir");
 
-  ASSERT_TRUE(mod_kaldir(veri_, "shiny"));
+  ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "shiny"));
   EXPECT_FALSE(fs::exists(oyun_ / "shaderpacks" / "Shiny.kshader"));
   EXPECT_EQ(anahtar_dosyasi(), "<yok>");
 }
@@ -200,18 +200,18 @@ TEST_F(Islem, RemoveDeletesFileRecordAndLine) {
   yayinla();
   ASSERT_TRUE(yukle("keep"));
   ASSERT_TRUE(yukle("gone"));
-  ASSERT_TRUE(mod_kaldir(veri_, "gone"));
+  ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "gone"));
   EXPECT_FALSE(fs::exists(modlar_ / "gone.kmod"));
   EXPECT_EQ(kayitlari_oku(oyun_).size(), 1u);
   EXPECT_EQ(anahtar_dosyasi(), "mod.keep:true\n");
 
   // Its file already vanished: the removal still drops the record and the line.
   fs::remove(modlar_ / "keep.kmod");
-  ASSERT_TRUE(mod_kaldir(veri_, "keep"));
+  ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "keep"));
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
   EXPECT_EQ(anahtar_dosyasi(), "");
 
-  auto yok = mod_kaldir(veri_, "keep");
+  auto yok = mod_kaldir(veri_, oyun_acik_, "keep");
   ASSERT_FALSE(yok);
   EXPECT_EQ(yok.error(), "Bu paket yüklü değil");
 }
@@ -227,7 +227,7 @@ TEST_F(Islem, RemoveNeverFollowsAnUnsafeRecordedName) {
   k.sha256 = "x";
   k.ad = "X";
   ASSERT_TRUE(kayitlari_yaz(oyun_, {{"evil", k}}));
-  ASSERT_TRUE(mod_kaldir(veri_, "evil"));
+  ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "evil"));
   EXPECT_EQ(dosya_icerigi(veri_ / "victim.kmod"), "keep me");
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
 }
@@ -242,21 +242,21 @@ TEST_F(Islem, SwitchingOnClearsTheReasonAndRefusesRevokedFiles) {
   Kayitlar kayitlar = kayitlari_oku(oyun_);
   kayitlar.at("flip").neden = "gerektirdiği x modu açık değil";
   ASSERT_TRUE(kayitlari_yaz(oyun_, kayitlar));
-  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", false, kaynak_));
+  ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "flip", false, kaynak_));
   EXPECT_EQ(kayitlari_oku(oyun_).at("flip").neden, "gerektirdiği x modu açık değil")
       << "switching off keeps the reason";
-  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", true, kaynak_));
+  ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "flip", true, kaynak_));
   EXPECT_EQ(kayitlari_oku(oyun_).at("flip").neden, std::nullopt);
 
-  ASSERT_TRUE(mod_ac_kapat(veri_, "bad", false, kaynak_));
+  ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "bad", false, kaynak_));
   iptaller_.push_back({{"sha256", kayitlari_oku(oyun_).at("bad").sha256}, {"reason", "stole"}});
   yayinla();
-  auto sonuc = mod_ac_kapat(veri_, "bad", true, kaynak_);
+  auto sonuc = mod_ac_kapat(veri_, oyun_acik_, "bad", true, kaynak_);
   ASSERT_FALSE(sonuc);
   EXPECT_EQ(sonuc.error(), "Dizinden kaldırıldı: stole");
   EXPECT_EQ(acik_modlar(oyun_), std::set<std::string>{"flip"});
 
-  auto yok = mod_ac_kapat(veri_, "nothing", true, kaynak_);
+  auto yok = mod_ac_kapat(veri_, oyun_acik_, "nothing", true, kaynak_);
   ASSERT_FALSE(yok);
   EXPECT_EQ(yok.error(), "Bu mod yüklü değil");
 }
@@ -265,11 +265,11 @@ TEST_F(Islem, SwitchingOnWorksWithoutAnIndex) {
   mod_ekle("flip");
   yayinla();
   ASSERT_TRUE(yukle("flip"));
-  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", false, kaynak_));
+  ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "flip", false, kaynak_));
   mod_dizini_onbellegini_bosalt();
   fs::remove_all(veri_ / "mod-dizini");
   sahne_.cevrimdisi(true);
-  ASSERT_TRUE(mod_ac_kapat(veri_, "flip", true, kaynak_));
+  ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "flip", true, kaynak_));
   EXPECT_EQ(acik_modlar(oyun_), std::set<std::string>{"flip"});
 }
 
@@ -278,9 +278,9 @@ TEST_F(Islem, NothingMovesWhileTheGameRuns) {
   yayinla();
   ASSERT_TRUE(yukle("busy"));
   const auto kayit_once = dosya_icerigi(oyun_ / kayit_dosyasi_adi);
-  oyun_acik = true;
-  for (auto sonuc :
-       {yukle("busy"), mod_kaldir(veri_, "busy"), mod_ac_kapat(veri_, "busy", false, kaynak_)}) {
+  oyun_acik_ = true;
+  for (auto sonuc : {yukle("busy"), mod_kaldir(veri_, oyun_acik_, "busy"),
+                     mod_ac_kapat(veri_, oyun_acik_, "busy", false, kaynak_)}) {
     ASSERT_FALSE(sonuc);
     EXPECT_EQ(sonuc.error(), "Önce oyunu kapat");
   }

@@ -1,4 +1,4 @@
-// The mod commands end to end: the real command surface in its own process (velto-komut-yerel)
+// The mod commands end to end: the real command surface in its own process (velto-komut)
 // against a signed-distribution host started by this test.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -55,8 +55,8 @@ class ModKomutlari : public ::testing::Test {
   }
 
   Cikti calistir(std::string_view komut, std::string_view argumanlar = "{}") {
-    const std::string satir = "timeout 120 " + tirnakla(VELTO_KOMUT_YEREL) + " " + tirnakla(komut) +
-                              " " + tirnakla(argumanlar) + " 2>/dev/null";
+    const std::string satir = "timeout 120 " + tirnakla(VELTO_KOMUT) + " " + tirnakla(komut) + " " +
+                              tirnakla(argumanlar) + " 2>/dev/null";
     FILE* boru = popen(satir.c_str(), "r");
     if (boru == nullptr) return {};
     Cikti cikti;

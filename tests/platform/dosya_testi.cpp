@@ -24,12 +24,12 @@ using deneme::yardimci_komutu;
 
 class Kilit : public ::testing::Test {
  protected:
-  Dosya ac() {
-    auto dosya = Dosya::ac(yol_, Acilis::olustur);
+  DosyaTutamaci ac() {
+    auto dosya = DosyaTutamaci::ac(yol_, Acilis::olustur);
     EXPECT_TRUE(dosya.has_value()) << dosya.error().message();
     return std::move(*dosya);
   }
-  bool dene(Dosya& dosya, KilitTuru tur) {
+  bool dene(DosyaTutamaci& dosya, KilitTuru tur) {
     auto sonuc = dosya.kilitlemeyi_dene(tur);
     EXPECT_TRUE(sonuc.has_value()) << sonuc.error().message();
     return sonuc.value_or(false);
@@ -61,8 +61,8 @@ const KilitDurumu kilit_durumlari[] = {
 // run on threads of the same launcher.
 TEST_F(Kilit, AyniSurectekiIkiTutamacBirbiriniDislar) {
   for (const auto& d : kilit_durumlari) {
-    Dosya ilk = ac();
-    Dosya ikinci = ac();
+    DosyaTutamaci ilk = ac();
+    DosyaTutamaci ikinci = ac();
     ASSERT_TRUE(ilk.kilitle(d.once));
     EXPECT_EQ(dene(ikinci, d.sonra), d.sonra_alinir)
         << static_cast<int>(d.once) << " then " << static_cast<int>(d.sonra);
@@ -73,7 +73,7 @@ TEST_F(Kilit, AyniSurectekiIkiTutamacBirbiriniDislar) {
 
 TEST_F(Kilit, IkiSurecBirbiriniDislar) {
   for (const auto& d : kilit_durumlari) {
-    Dosya ilk = ac();
+    DosyaTutamaci ilk = ac();
     ASSERT_TRUE(ilk.kilitle(d.once));
     EXPECT_EQ(baska_surec_dener(d.sonra), d.sonra_alinir ? 0 : 1);
     ilk.kapat();
@@ -83,9 +83,9 @@ TEST_F(Kilit, IkiSurecBirbiriniDislar) {
 
 // A waiting lock is granted once the holder closes its handle.
 TEST_F(Kilit, BekleyenKilitSerbestKalincaAlinir) {
-  Dosya tutan = ac();
+  DosyaTutamaci tutan = ac();
   ASSERT_TRUE(tutan.kilitle(KilitTuru::ozel));
-  Dosya bekleyen = ac();
+  DosyaTutamaci bekleyen = ac();
   std::atomic<bool> alindi{false};
   std::thread is([&] {
     EXPECT_TRUE(bekleyen.kilitle(KilitTuru::paylasimli));
@@ -105,47 +105,47 @@ TEST_F(Kilit, BaskaSurecinOzelKilidiBeklenir) {
   auto surec = baslat(komut);
   ASSERT_TRUE(surec.has_value()) << surec.error();
   ASSERT_EQ(deneme::satir(*surec), "kilitli");
-  Dosya dosya = ac();
+  DosyaTutamaci dosya = ac();
   EXPECT_FALSE(dene(dosya, KilitTuru::paylasimli));
   deneme::yaz(isaret, "");
   EXPECT_TRUE(dosya.kilitle(KilitTuru::paylasimli));
   EXPECT_EQ(surec->bekle(), 0);
 }
 
-TEST(Dosya, VarsaAcEksikDosyayiOlusturmaz) {
+TEST(DosyaTutamaci, VarsaAcEksikDosyayiOlusturmaz) {
   velto::deneme::GeciciKlasor klasor("velto-dosya");
-  auto yok = Dosya::varsa_ac(klasor / ".lock");
+  auto yok = DosyaTutamaci::varsa_ac(klasor / ".lock");
   ASSERT_TRUE(yok.has_value()) << yok.error().message();
   EXPECT_FALSE(yok->has_value());
   EXPECT_FALSE(fs::exists(klasor / ".lock"));
 
-  auto klasorsuz = Dosya::varsa_ac(klasor / "yok" / ".lock");
+  auto klasorsuz = DosyaTutamaci::varsa_ac(klasor / "yok" / ".lock");
   ASSERT_TRUE(klasorsuz.has_value()) << "a missing folder on the way means a missing file";
   EXPECT_FALSE(klasorsuz->has_value());
 
   deneme::yaz(klasor / ".lock", "");
-  auto var = Dosya::varsa_ac(klasor / ".lock");
+  auto var = DosyaTutamaci::varsa_ac(klasor / ".lock");
   ASSERT_TRUE(var.has_value());
   EXPECT_TRUE(var->has_value());
 
-  auto klasor_acilmaz = Dosya::varsa_ac(klasor.yol());
+  auto klasor_acilmaz = DosyaTutamaci::varsa_ac(klasor.yol());
   EXPECT_FALSE(klasor_acilmaz.has_value()) << "a folder is another failure, not absence";
 }
 
-TEST(Dosya, AcilisKipiIcerigiKorurYaDaBosaltir) {
+TEST(DosyaTutamaci, AcilisKipiIcerigiKorurYaDaBosaltir) {
   velto::deneme::GeciciKlasor klasor("velto-dosya");
   const fs::path yol = klasor / "a.txt";
   deneme::yaz(yol, "eski icerik");
-  ASSERT_TRUE(Dosya::ac(yol, Acilis::olustur).has_value());
+  ASSERT_TRUE(DosyaTutamaci::ac(yol, Acilis::olustur).has_value());
   EXPECT_EQ(icerik(yol), "eski icerik");
-  ASSERT_TRUE(Dosya::ac(yol, Acilis::bosalt).has_value());
+  ASSERT_TRUE(DosyaTutamaci::ac(yol, Acilis::bosalt).has_value());
   EXPECT_EQ(icerik(yol), "");
 }
 
-TEST(Dosya, YazilanDiskeIslenirVeOkunur) {
+TEST(DosyaTutamaci, YazilanDiskeIslenirVeOkunur) {
   velto::deneme::GeciciKlasor klasor("velto-dosya");
   const fs::path yol = klasor / utf8_yol("roles.json.new çğ");
-  auto dosya = Dosya::ac(yol, Acilis::bosalt);
+  auto dosya = DosyaTutamaci::ac(yol, Acilis::bosalt);
   ASSERT_TRUE(dosya.has_value());
   const std::string veri(100000, 'v');
   ASSERT_TRUE(dosya->yaz(veri));
@@ -155,7 +155,7 @@ TEST(Dosya, YazilanDiskeIslenirVeOkunur) {
   EXPECT_EQ(icerik(yol), veri);
 }
 
-TEST(Dosya, YerineTasimaVarOlaniDegistirir) {
+TEST(DosyaTutamaci, YerineTasimaVarOlaniDegistirir) {
   velto::deneme::GeciciKlasor klasor("velto-dosya");
   deneme::yaz(klasor / "registry.json", "eski");
   deneme::yaz(klasor / "registry.json.new", "yeni");
@@ -170,7 +170,7 @@ TEST(Dosya, YerineTasimaVarOlaniDegistirir) {
 }
 
 // The self-update moves the running program file aside and puts the new one in its place.
-TEST(Dosya, CalisanProgramKenaraTasinir) {
+TEST(DosyaTutamaci, CalisanProgramKenaraTasinir) {
   velto::deneme::GeciciKlasor klasor("velto-dosya");
   const fs::path program = klasor / ("VeltoMC Launcher" + deneme::yardimci().extension().string());
   fs::copy_file(deneme::yardimci(), program);

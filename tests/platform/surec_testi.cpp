@@ -123,7 +123,7 @@ TEST(Surec, CiktiVeHataAyniDosyayaSirasiylaYazilir) {
 TEST(Surec, AcikDosyaninKonumuPaylasilir) {
   velto::deneme::GeciciKlasor gecici("velto-surec");
   const fs::path gunluk = gecici / "oyun-cikti.log";
-  auto dosya = Dosya::ac(gunluk, Acilis::bosalt);
+  auto dosya = DosyaTutamaci::ac(gunluk, Acilis::bosalt);
   ASSERT_TRUE(dosya.has_value());
   ASSERT_TRUE(dosya->yaz("once\n"));
   auto komut = yardimci_komutu({"karisik", "3"});
@@ -140,7 +140,7 @@ TEST(Surec, AcikDosyaninKonumuPaylasilir) {
 TEST(Surec, BoruCiktisiVeHataGunlugeBirlikteYazilir) {
   velto::deneme::GeciciKlasor gecici("velto-surec");
   const fs::path gunluk = gecici / "kurulum.log";
-  auto dosya = Dosya::ac(gunluk, Acilis::bosalt);
+  auto dosya = DosyaTutamaci::ac(gunluk, Acilis::bosalt);
   ASSERT_TRUE(dosya.has_value());
   auto komut = yardimci_komutu({"karisik", "20"});
   komut.cikti = Boru{};

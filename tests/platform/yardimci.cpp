@@ -161,14 +161,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (gorev == "dene") {  // try the lock without waiting: 0 got it, 1 held elsewhere
-    auto dosya = Dosya::ac(utf8_yol(a.at(2)), Acilis::olustur);
+    auto dosya = DosyaTutamaci::ac(utf8_yol(a.at(2)), Acilis::olustur);
     if (!dosya) return 102;
     auto oldu = dosya->kilitlemeyi_dene(kilit_turu(a.at(3)));
     if (!oldu) return 103;
     return *oldu ? 0 : 1;
   }
   if (gorev == "tut") {  // lock, say so, hold until the signal file appears
-    auto dosya = Dosya::ac(utf8_yol(a.at(2)), Acilis::olustur);
+    auto dosya = DosyaTutamaci::ac(utf8_yol(a.at(2)), Acilis::olustur);
     if (!dosya || !dosya->kilitle(kilit_turu(a.at(3)))) return 102;
     yaz("kilitli\n");
     return bekle(utf8_yol(a.at(4))) ? 0 : 104;

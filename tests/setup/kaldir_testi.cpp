@@ -10,7 +10,7 @@
 #include <map>
 
 #include "ortak.hpp"
-#include "platform/kayit.hpp"
+#include "platform/kayit_defteri.hpp"
 
 namespace velto::setup {
 namespace {
@@ -77,7 +77,7 @@ TEST_F(Kaldir, IndirilebilenleriSiler_OyuncununVerisiKalir) {
 
   EXPECT_FALSE(fs::exists(kisayol_yolu(*o.masaustu)));
   EXPECT_FALSE(fs::exists(kisayol_yolu(*o.baslat_menusu)));
-  EXPECT_FALSE(platform::kayit_degerleri(kaldirma_anahtari).has_value());
+  EXPECT_FALSE(platform::defter_degerleri(kaldirma_anahtari).has_value());
   EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
   for (const char* ad : {"oyun", "kaynak", "java", "mc", "indirme"}) {
     EXPECT_FALSE(fs::exists(o.yerel / ad)) << ad;

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "ortak.hpp"
-#include "platform/kayit.hpp"
+#include "platform/kayit_defteri.hpp"
 #include "platform/kisayol.hpp"
 #include "platform/surec.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 
 using deneme::icerik;
 using deneme::Kullanici;
-using platform::KayitDegeri;
+using platform::DefterDegeri;
 
 class Yerlestir : public ::testing::Test {
  protected:
@@ -40,10 +40,10 @@ TEST_F(Yerlestir, KopyalarKisayollariVeKaldirmaKaydiniYazar) {
   kisayol_gosterir(kisayol_yolu(*o.masaustu));
   kisayol_gosterir(kisayol_yolu(*o.baslat_menusu));
 
-  auto degerler = platform::kayit_degerleri(kaldirma_anahtari);
+  auto degerler = platform::defter_degerleri(kaldirma_anahtari);
   ASSERT_TRUE(degerler.has_value()) << degerler.error();
   const std::string program = o.kurulu.string();
-  const std::vector<KayitDegeri> beklenen = {
+  const std::vector<DefterDegeri> beklenen = {
       {"DisplayName", "VeltoMC Launcher"},
       {"DisplayVersion", "1.0.2"},
       {"DisplayIcon", program},
@@ -64,7 +64,7 @@ TEST_F(Yerlestir, IkinciKezKopyalamazAmaKisayolVeKaydiTazeler) {
   fs::last_write_time(o.kurulu, eski_zaman);
   fs::remove(kisayol_yolu(*o.masaustu));
   fs::remove(kisayol_yolu(*o.baslat_menusu));
-  ASSERT_TRUE(platform::kayit_agaci_sil(kaldirma_anahtari));
+  ASSERT_TRUE(platform::defter_agaci_sil(kaldirma_anahtari));
 
   int tasimalar = 0;
   o.tasi = [&](const fs::path& a, const fs::path& b) {
@@ -77,7 +77,7 @@ TEST_F(Yerlestir, IkinciKezKopyalamazAmaKisayolVeKaydiTazeler) {
   EXPECT_FALSE(fs::exists(o.yerel / "yeni.exe"));
   kisayol_gosterir(kisayol_yolu(*o.masaustu));
   kisayol_gosterir(kisayol_yolu(*o.baslat_menusu));
-  EXPECT_EQ(platform::kayit_metni_oku(kaldirma_anahtari, "DisplayVersion"), "1.0.2");
+  EXPECT_EQ(platform::defter_metni_oku(kaldirma_anahtari, "DisplayVersion"), "1.0.2");
 }
 
 TEST_F(Yerlestir, MasaustuKutusuIsaretsizseYalnizcaBaslatMenusu) {
@@ -122,7 +122,7 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
     int cagri = 0;
     o2.tasi = [&](const fs::path& a, const fs::path& b) -> platform::SistemSonucu<void> {
       if (++cagri == s.basarisiz_cagri) {
-        return std::unexpected(std::make_error_code(std::errc::permission_denied));
+        return Beklenmeyen(std::make_error_code(std::errc::permission_denied));
       }
       return platform::yerine_tasi(a, b);
     };

@@ -28,7 +28,6 @@
 #include "shell/baslangic_kancalari.hpp"
 #include "shell/isci_havuzu.hpp"
 #include "shell/komutlar.hpp"
-#include "shell/kurulum_ortami.hpp"
 #include "shell/sabitler.hpp"
 
 namespace {
@@ -66,7 +65,8 @@ class DeneyUygulamasi : public Uygulama {
 std::optional<int> komutlari_calistir(const Json& komutlar) {
   DeneyUygulamasi uygulama;
   IsciHavuzu havuz;
-  KomutYuzeyi yuzey(uygulama, havuz);
+  Baglam baglam = surecin_baglami();
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
   for (const Json& komut : komutlar) {
     std::promise<Cevap> bitti;
     const std::string ad = komut.at(0).get<std::string>();
@@ -114,7 +114,8 @@ Sonuc<int> pencere(bool kurulum_sayfasi) {
 
 int main(int argc, char** argv) {
   DeneyKutusu kutu;
-  setup::WebView2Ortami webview = webview2_ortami();
+  const Baglam baglam = surecin_baglami();
+  setup::WebView2Ortami webview = baglam.webview2_ortami();
   const auto calisma_zamani = platform::ortam_yolu("VELTO_DENEY_WEBVIEW");
   webview.yokla = [calisma_zamani]() -> std::optional<std::string> {
     if (!calisma_zamani) return "1.0";
@@ -124,6 +125,6 @@ int main(int argc, char** argv) {
   };
   if (auto adres = platform::ortam_degiskeni("VELTO_DENEY_WEBVIEW2_ADRESI")) webview.adres = *adres;
 
-  SistemKancalari kancalar(kurulum_ortami(), webview, kutu);
+  SistemKancalari kancalar(baglam.yerlestirme_ortami(), webview, kutu);
   return baslat(baslangic_girdisi(std::vector<std::string>(argv, argv + argc)), kancalar, pencere);
 }

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/kayit.hpp"
+#include "platform/kayit_defteri.hpp"
 #include "platform/kisayol.hpp"
 #include "platform/surec.hpp"
 #include "platform/yollar.hpp"
@@ -164,17 +164,17 @@ class Baslangic : public ::testing::Test {
   // uninstall entry names.
   void kurulu_koy(const std::optional<std::string>& surum, const std::string& ek = "#kurulu") {
     fs::remove_all(yerel);
-    ASSERT_TRUE(platform::kayit_agaci_sil(setup::kaldirma_anahtari));
+    ASSERT_TRUE(platform::defter_agaci_sil(setup::kaldirma_anahtari));
     fs::create_directories(yerel);
     fs::copy_file(indirilen, kurulu);
     std::ofstream(kurulu, std::ios::binary | std::ios::app) << ek;
     if (surum) {
-      ASSERT_TRUE(platform::kayit_yaz(setup::kaldirma_anahtari, {{"DisplayVersion", *surum}}));
+      ASSERT_TRUE(platform::defter_yaz(setup::kaldirma_anahtari, {{"DisplayVersion", *surum}}));
     }
   }
 
   std::optional<std::string> kayitli_surum() const {
-    return platform::kayit_metni_oku(setup::kaldirma_anahtari, "DisplayVersion");
+    return platform::defter_metni_oku(setup::kaldirma_anahtari, "DisplayVersion");
   }
 
   static std::string kanonik(const fs::path& yol) { return fs::canonical(yol).string(); }
@@ -208,7 +208,7 @@ TEST_F(Baslangic, KurulurMenudeGorunurKaldirilirVeriKalir) {
   kisayol_kurulu_gosterir(menu);
   kisayol_kurulu_gosterir(masaustu);
   EXPECT_EQ(kayitli_surum(), "1.0.2");
-  EXPECT_EQ(platform::kayit_metni_oku(setup::kaldirma_anahtari, "UninstallString"),
+  EXPECT_EQ(platform::defter_metni_oku(setup::kaldirma_anahtari, "UninstallString"),
             "\"" + kurulu.string() + "\" --kaldir");
 
   for (const char* ad : {"oyun/saves/Dünya/level.dat", "oyun/velto-modlar.json", "oyun/options.txt",

@@ -6,7 +6,6 @@
 #include <set>
 #include <thread>
 
-#include "base/oyun_acik.hpp"
 #include "shell/komutlar.hpp"
 
 namespace velto {
@@ -88,12 +87,13 @@ TEST(ArgumanDenetimi, TurlerVeEksikler) {
 
 class KomutYuzeyiTesti : public ::testing::Test {
  protected:
+  Baglam baglam;
   SessizUygulama uygulama;
   IsciHavuzu havuz;
 };
 
 TEST_F(KomutYuzeyiTesti, BilinmeyenAdYanKetkisizReddedilir) {
-  KomutYuzeyi yuzey(uygulama, havuz);
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
   for (const char* ad : {"yok_boyle", "SURUM", "surum ", ""}) {
     auto cevap = cagir_ve_bekle(yuzey, ad, Json::object());
     ASSERT_FALSE(cevap.has_value()) << ad;
@@ -104,20 +104,20 @@ TEST_F(KomutYuzeyiTesti, BilinmeyenAdYanKetkisizReddedilir) {
 }
 
 TEST_F(KomutYuzeyiTesti, SurumHerZamanAyni) {
-  KomutYuzeyi yuzey(uygulama, havuz);
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
   auto cevap = cagir_ve_bekle(yuzey, "surum", Json::object());
   ASSERT_TRUE(cevap.has_value());
   EXPECT_EQ(cevap->dump(), R"("1.0.2")");
 }
 
 TEST_F(KomutYuzeyiTesti, OyunAcikBayragi) {
-  KomutYuzeyi yuzey(uygulama, havuz);
-  oyun_acik = true;
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
+  baglam.oyun_acik = true;
   EXPECT_EQ(cagir_ve_bekle(yuzey, "oyun_acik_mi", Json::object()).value(), Json(true));
   // While the game runs, yeniden_ac answers null and the launcher stays open.
   EXPECT_EQ(cagir_ve_bekle(yuzey, "yeniden_ac", Json::object()).value(), Json(nullptr));
   EXPECT_FALSE(uygulama.cikis.has_value());
-  oyun_acik = false;
+  baglam.oyun_acik = false;
   EXPECT_EQ(cagir_ve_bekle(yuzey, "oyun_acik_mi", Json::object()).value(), Json(false));
 }
 
@@ -126,11 +126,11 @@ TEST_F(KomutYuzeyiTesti, SatirIciKomutCagiranIsparcagindaCalisir) {
   KomutYuzeyi yuzey({{"bir",
                       {},
                       Calisma::satir_ici,
-                      [&](const Argumanlar&, Uygulama&) -> Cevap {
+                      [&](const Argumanlar&, Baglam&, Uygulama&) -> Cevap {
                         calisan = std::this_thread::get_id();
                         return Json(1);
                       }}},
-                    uygulama, havuz);
+                    baglam, uygulama, havuz);
   bool cevaplandi = false;
   yuzey.cagir("bir", Json::object(), [&](Cevap) { cevaplandi = true; });
   EXPECT_TRUE(cevaplandi);  // answered before cagir returned
@@ -148,7 +148,7 @@ TEST_F(KomutYuzeyiTesti, ArkaPlanKomutlariAyniAndaCalisir) {
   KomutYuzeyi yuzey({{"uzun",
                       {{"n", ArgumanTuru::json}},
                       Calisma::arka_plan,
-                      [&](const Argumanlar& a, Uygulama&) -> Cevap {
+                      [&](const Argumanlar& a, Baglam&, Uygulama&) -> Cevap {
                         std::unique_lock kilit(m);
                         ++baslayan;
                         isparcaciklari.insert(std::this_thread::get_id());
@@ -157,7 +157,7 @@ TEST_F(KomutYuzeyiTesti, ArkaPlanKomutlariAyniAndaCalisir) {
                         if (!hepsi) return metin_hatasi("birlikte çalışmadı");
                         return a.json("n");
                       }}},
-                    uygulama, havuz);
+                    baglam, uygulama, havuz);
 
   std::vector<std::future<Cevap>> cevaplar;
   std::vector<std::promise<Cevap>> sozler(adet);
@@ -180,8 +180,8 @@ TEST_F(KomutYuzeyiTesti, FirlatanKomutCevapOlarakDoner) {
       {{"patla",
         {},
         Calisma::arka_plan,
-        [](const Argumanlar&, Uygulama&) -> Cevap { throw std::runtime_error("kötü"); }}},
-      uygulama, havuz);
+        [](const Argumanlar&, Baglam&, Uygulama&) -> Cevap { throw std::runtime_error("kötü"); }}},
+      baglam, uygulama, havuz);
   auto cevap = cagir_ve_bekle(yuzey, "patla", Json::object());
   ASSERT_FALSE(cevap.has_value());
   EXPECT_EQ(cevap.error(), Json("Beklenmeyen hata: kötü"));

@@ -118,13 +118,5 @@ TEST(YerelDizin, DenemeKipindeVeriDizinininIcinde) {
   EXPECT_EQ(yerel_dizin_hesapla(false, "/v", ""), fs::path("VeltoMC"));
 }
 
-TEST(YerelDizin, KisayolKlasorleriDenemeKipinde) {
-  // The test programs run in test mode (see the support library).
-  ASSERT_TRUE(deneme_mi());
-  EXPECT_EQ(baslat_menusu_klasoru(), std::nullopt);
-  EXPECT_EQ(masaustu_klasoru(), yerel_dizin());
-  EXPECT_EQ(kurulu_exe(), yerel_dizin() / "VeltoMC Launcher.exe");
-}
-
 }  // namespace
 }  // namespace velto

@@ -36,21 +36,21 @@ TEST_F(ApiIstegi, CevaplarSirasiylaEslenir) {
       {"200 JSON is the value", 200, R"({"a":[1,2],"b":null})",
        Json::parse(R"({"a":[1,2],"b":null})")},
       {"200 scalar is the value", 200, "false", Json(false)},
-      {"200 HTML", 200, html, std::unexpected(hata_nesnesi("ag", anlasilmadi))},
-      {"200 empty body", 200, "", std::unexpected(hata_nesnesi("ag", anlasilmadi))},
-      {"200 not UTF-8", 200, "\"\xff\xfe\"", std::unexpected(hata_nesnesi("ag", anlasilmadi))},
-      {"200 two values", 200, "{} {}", std::unexpected(hata_nesnesi("ag", anlasilmadi))},
-      {"204 no body", 204, "", std::unexpected(hata_nesnesi("ag", anlasilmadi))},
+      {"200 HTML", 200, html, Beklenmeyen(hata_nesnesi("ag", anlasilmadi))},
+      {"200 empty body", 200, "", Beklenmeyen(hata_nesnesi("ag", anlasilmadi))},
+      {"200 not UTF-8", 200, "\"\xff\xfe\"", Beklenmeyen(hata_nesnesi("ag", anlasilmadi))},
+      {"200 two values", 200, "{} {}", Beklenmeyen(hata_nesnesi("ag", anlasilmadi))},
+      {"204 no body", 204, "", Beklenmeyen(hata_nesnesi("ag", anlasilmadi))},
       {"401 object with extra member kept", 401, sunucu_hatasi,
-       std::unexpected(Json::parse(sunucu_hatasi))},
+       Beklenmeyen(Json::parse(sunucu_hatasi))},
       {"400 object without kod kept", 400, R"({"hata":"Olmaz"})",
-       std::unexpected(Json::parse(R"({"hata":"Olmaz"})"))},
+       Beklenmeyen(Json::parse(R"({"hata":"Olmaz"})"))},
       {"400 hata not a string", 400, R"({"kod":"x","hata":5})",
-       std::unexpected(hata_nesnesi("ag", sunucu_kapali))},
-      {"403 no hata", 403, R"({"kod":"x"})", std::unexpected(hata_nesnesi("ag", sunucu_kapali))},
-      {"404 array", 404, R"(["hata"])", std::unexpected(hata_nesnesi("ag", sunucu_kapali))},
-      {"500 empty", 500, "", std::unexpected(hata_nesnesi("ag", sunucu_kapali))},
-      {"502 HTML", 502, html, std::unexpected(hata_nesnesi("ag", sunucu_kapali))},
+       Beklenmeyen(hata_nesnesi("ag", sunucu_kapali))},
+      {"403 no hata", 403, R"({"kod":"x"})", Beklenmeyen(hata_nesnesi("ag", sunucu_kapali))},
+      {"404 array", 404, R"(["hata"])", Beklenmeyen(hata_nesnesi("ag", sunucu_kapali))},
+      {"500 empty", 500, "", Beklenmeyen(hata_nesnesi("ag", sunucu_kapali))},
+      {"502 HTML", 502, html, Beklenmeyen(hata_nesnesi("ag", sunucu_kapali))},
   };
   for (const EslemeDurumu& d : durumlar) {
     sunucu_.yanit("/istemci/v1/durum", d.durum, d.govde);
@@ -69,7 +69,7 @@ TEST_F(ApiIstegi, YonlendirmeIzlenmez) {
   sunucu_.yanit("/hedef", 200, "{}");
   sunucu_.yonlendir("/istemci/v1/durum", "/hedef", 302);
   EXPECT_EQ(api_istegi(taban(), std::nullopt, "durum", std::nullopt),
-            ApiSonuc(std::unexpected(hata_nesnesi("ag", anlasilmadi))));
+            ApiSonuc(Beklenmeyen(hata_nesnesi("ag", anlasilmadi))));
   EXPECT_EQ(sunucu_.istek_sayisi("/hedef"), 0);
 
   // A 3xx answer is below 400: a JSON body of it is the value.
@@ -91,18 +91,18 @@ TEST_F(ApiIstegi, GovdeSiniriIkiMilyonBayt) {
 
   sunucu_.yanit("/istemci/v1/durum", 200, "\"" + std::string(govde_siniri - 1, 'a') + "\"");
   EXPECT_EQ(api_istegi(taban(), std::nullopt, "durum", std::nullopt),
-            ApiSonuc(std::unexpected(hata_nesnesi("ag", anlasilmadi))));
+            ApiSonuc(Beklenmeyen(hata_nesnesi("ag", anlasilmadi))));
 
   const std::string buyuk_hata = R"({"kod":"k","hata":")" + std::string(govde_siniri, 'h') + "\"}";
   sunucu_.yanit("/istemci/v1/durum", 400, buyuk_hata);
   EXPECT_EQ(api_istegi(taban(), std::nullopt, "durum", std::nullopt),
-            ApiSonuc(std::unexpected(hata_nesnesi("ag", sunucu_kapali))));
+            ApiSonuc(Beklenmeyen(hata_nesnesi("ag", sunucu_kapali))));
 }
 
 TEST_F(ApiIstegi, OkumaYaridaKesilirse) {
   sunucu_.yarim("/istemci/v1/durum", "{\"a\":", 100, Kesinti::kopar);
   EXPECT_EQ(api_istegi(taban(), std::nullopt, "durum", std::nullopt),
-            ApiSonuc(std::unexpected(hata_nesnesi("ag", anlasilmadi))));
+            ApiSonuc(Beklenmeyen(hata_nesnesi("ag", anlasilmadi))));
 }
 
 TEST(ApiIstegiBaglanti, SunucuYoksaUlasilamadi) {
@@ -112,14 +112,14 @@ TEST(ApiIstegiBaglanti, SunucuYoksaUlasilamadi) {
     taban = kapanan.adres("/istemci");
   }
   EXPECT_EQ(api_istegi(taban, std::string("gizli-jeton"), "durum", std::nullopt),
-            ApiSonuc(std::unexpected(hata_nesnesi("ag", ulasilamadi))));
+            ApiSonuc(Beklenmeyen(hata_nesnesi("ag", ulasilamadi))));
 }
 
 TEST(ApiIstegiBaglanti, GuvenilmeyenSertifikaUlasilamadi) {
   YerelSunucu yabanci(YerelSunucu::Tur::https_yabanci);
   yabanci.yanit("/istemci/v1/durum", 200, "{}");
   EXPECT_EQ(api_istegi(yabanci.adres("/istemci"), std::nullopt, "durum", std::nullopt),
-            ApiSonuc(std::unexpected(hata_nesnesi("ag", ulasilamadi))));
+            ApiSonuc(Beklenmeyen(hata_nesnesi("ag", ulasilamadi))));
   EXPECT_EQ(yabanci.istek_sayisi("/istemci/v1/durum"), 0);
 }
 

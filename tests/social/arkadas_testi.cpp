@@ -81,13 +81,13 @@ TEST_F(Ark, ReddedilenYolAgaCikmaz) {
   giris("Ahmet", "s1");
   const auto sayi = sunucu_.istekler().size();
   for (const char* yol : {"giris", "ayril", "durum/x", ""}) {
-    EXPECT_EQ(istek(yol), ApiSonuc(std::unexpected(api_hatasi("istek", "Geçersiz istek")))) << yol;
+    EXPECT_EQ(istek(yol), ApiSonuc(Beklenmeyen(api_hatasi("istek", "Geçersiz istek")))) << yol;
   }
   EXPECT_EQ(sunucu_.istekler().size(), sayi);
 }
 
 TEST_F(Ark, HesapYoksaOnceGirisYap) {
-  EXPECT_EQ(istek("durum"), ApiSonuc(std::unexpected(api_hatasi("jeton", "Önce giriş yap"))));
+  EXPECT_EQ(istek("durum"), ApiSonuc(Beklenmeyen(api_hatasi("jeton", "Önce giriş yap"))));
   EXPECT_TRUE(sunucu_.istekler().empty());
 }
 
@@ -130,7 +130,7 @@ TEST_F(Ark, ArkadaslikVeMesajlar) {
 
   // A server error object comes back whole.
   EXPECT_EQ(istek("mesaj", {{"ad", "Can"}, {"metin", "x"}}),
-            ApiSonuc(std::unexpected(api_hatasi("arkadas-degil", "Önce arkadaş olun"))));
+            ApiSonuc(Beklenmeyen(api_hatasi("arkadas-degil", "Önce arkadaş olun"))));
 }
 
 TEST_F(Ark, DurumSurumDegisenceCevaplar) {

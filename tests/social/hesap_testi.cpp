@@ -19,7 +19,7 @@ class Giris : public testing::Test {
     api_.hesap_ekle("Zeynep", "gizli2", "123456");
   }
 
-  std::expected<std::string, Json> giris(const std::string& ad, const std::string& sifre,
+  Sonuc<std::string, Json> giris(const std::string& ad, const std::string& sifre,
                                          std::optional<std::string> kod = std::nullopt) {
     return ark_giris(veri_.yol(), api_.api_tabani(), ad, sifre, kod);
   }

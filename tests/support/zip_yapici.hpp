@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 namespace velto::deneme {
 

@@ -16,7 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "shell/baglam.hpp"
 #include "base/json.hpp"
+#include "base/metin.hpp"
 #include "shell/komutlar.hpp"
 #include "tarayici_kipi.hpp"
 
@@ -78,23 +80,19 @@ int kullanim(const char* neden) {
 
 // PORT of --serve: a decimal number from 0 to 65535.
 std::optional<std::uint16_t> port_oku(std::string_view metin) {
-  if (metin.empty() || metin.size() > 5) return std::nullopt;
-  unsigned deger = 0;
-  for (char c : metin) {
-    if (c < '0' || c > '9') return std::nullopt;
-    deger = deger * 10 + static_cast<unsigned>(c - '0');
-  }
-  if (deger > 65535) return std::nullopt;
-  return static_cast<std::uint16_t>(deger);
+  const auto deger = velto::isaretsiz_oku(metin);
+  if (!deger || *deger > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(*deger);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  velto::Baglam baglam = velto::surecin_baglami();
   if (argc >= 2 && std::string_view(argv[1]) == "--serve") {
     auto port = argc == 3 ? port_oku(argv[2]) : std::nullopt;
     if (!port) return kullanim("--serve bir port numarası ister (0: boş bir port)");
-    return velto::tarayici_kipi(*port);
+    return velto::tarayici_kipi(*port, baglam);
   }
   if (argc < 2 || argc > 3) return kullanim("bir komut adı ve en fazla bir JSON argümanı gerekir");
 
@@ -109,7 +107,7 @@ int main(int argc, char** argv) {
   int kod = 1;
   {
     velto::IsciHavuzu havuz;
-    velto::KomutYuzeyi yuzey(uygulama, havuz);
+    velto::KomutYuzeyi yuzey(baglam, uygulama, havuz);
     std::promise<velto::Cevap> cevap_sozu;
     auto cevap_gelecegi = cevap_sozu.get_future();
     yuzey.cagir(argv[1], argumanlar,

@@ -97,7 +97,7 @@ std::vector<KomutTanimi> tarayici_komutlari() {
   std::vector<KomutTanimi> tablo = komut_tablosu();
   for (KomutTanimi& t : tablo) {
     if (t.ad == "yeniden_ac" || t.ad == "kur_bitir" || t.ad == "kur_launcher") {
-      t.isleyici = [](const Argumanlar&, Uygulama&) -> Cevap { return Json(nullptr); };
+      t.isleyici = [](const Argumanlar&, Baglam&, Uygulama&) -> Cevap { return Json(nullptr); };
     }
   }
   return tablo;
@@ -122,7 +122,7 @@ void reddet(httplib::Response& yanit, int durum) {
 
 }  // namespace
 
-int tarayici_kipi(std::uint16_t istenen_port) {
+int tarayici_kipi(std::uint16_t istenen_port, Baglam& baglam) {
   const std::string anahtar = gizli_anahtar();
   if (anahtar.empty()) {
     std::cerr << "velto-komut: rastgele anahtar üretilemedi\n";
@@ -131,7 +131,7 @@ int tarayici_kipi(std::uint16_t istenen_port) {
 
   TarayiciUygulamasi uygulama;
   IsciHavuzu havuz;
-  KomutYuzeyi komutlar(tarayici_komutlari(), uygulama, havuz);
+  KomutYuzeyi komutlar(tarayici_komutlari(), baglam, uygulama, havuz);
   httplib::Server sunucu;
 
   int port = istenen_port;

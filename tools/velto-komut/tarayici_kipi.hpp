@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "shell/baglam.hpp"
+
 namespace velto {
 
 // `velto-komut --serve PORT`: serves the embedded pages on 127.0.0.1 so that any browser can drive
@@ -23,6 +25,6 @@ namespace velto {
 //   they would end or replace the running program.
 //
 // Runs until SIGINT or SIGTERM; answers the process exit code.
-int tarayici_kipi(std::uint16_t port);
+int tarayici_kipi(std::uint16_t port, Baglam& baglam);
 
 }  // namespace velto

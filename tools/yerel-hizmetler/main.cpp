@@ -64,7 +64,8 @@ std::string ortam_metni(const YerelSunucu& sunucu, const MojangTaklidi& mojang,
       {"VELTO_MOJANG", sunucu.taban()},
       {"VELTO_MOJANG_SHA1", mojang.surum_sha1()},
   };
-  std::string metin;
+  // The public key the manifest is signed with, for a check against the build's release key.
+  std::string metin = "# yayin anahtari: " + yayin.anahtar_base64() + "\n";
   for (const auto& [ad, deger] : degiskenler)
     metin += "export " + std::string(ad) + "=" + tirnakla(deger) + "\n";
   return metin;

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<std::error_code> son() {
-  return std::unexpected(son_hata());
+Beklenmeyen<std::error_code> son() {
+  return Beklenmeyen(son_hata());
 }
 
 SistemSonucu<int> ac_(const fs::path& yol, int bayraklar, mode_t kip = 0666) {
@@ -29,27 +29,37 @@ SistemSonucu<int> ac_(const fs::path& yol, int bayraklar, mode_t kip = 0666) {
 
 }  // namespace
 
-SistemSonucu<Dosya> Dosya::ac(const fs::path& yol, Acilis acilis, Erisim erisim) {
+SistemSonucu<DosyaTutamaci> DosyaTutamaci::ac(const fs::path& yol, Acilis acilis, Erisim erisim) {
   const int bayraklar = O_CREAT | (acilis == Acilis::bosalt ? O_TRUNC : 0);
   const bool ozel = erisim == Erisim::yalniz_sahip;
   auto fd = ac_(yol, bayraklar, ozel ? 0600 : 0666);
-  if (!fd) return std::unexpected(fd.error());
-  Dosya dosya(*fd);
+  if (!fd) return Beklenmeyen(fd.error());
+  DosyaTutamaci dosya(*fd);
   // The mode given to open() only applies to a file it creates.
   if (ozel && ::fchmod(*fd, 0600) != 0) return son();
   return dosya;
 }
 
-SistemSonucu<std::optional<Dosya>> Dosya::varsa_ac(const fs::path& yol) {
+SistemSonucu<std::optional<DosyaTutamaci>> DosyaTutamaci::varsa_ac(const fs::path& yol) {
   auto fd = ac_(yol, 0);
-  if (fd) return std::optional<Dosya>(Dosya(*fd));
-  if (yok_mu(fd.error())) return std::optional<Dosya>();
-  return std::unexpected(fd.error());
+  if (fd) return std::optional<DosyaTutamaci>(DosyaTutamaci(*fd));
+  if (yok_mu(fd.error())) return std::optional<DosyaTutamaci>();
+  return Beklenmeyen(fd.error());
 }
 
-Dosya::Dosya(Dosya&& diger) noexcept : tutamac_(std::exchange(diger.tutamac_, -1)) {}
+SistemSonucu<DosyaTutamaci> DosyaTutamaci::okumak_icin_ac(const fs::path& yol) {
+  int fd;
+  do {
+    fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return son();
+  return DosyaTutamaci(fd);
+}
 
-Dosya& Dosya::operator=(Dosya&& diger) noexcept {
+DosyaTutamaci::DosyaTutamaci(DosyaTutamaci&& diger) noexcept
+    : tutamac_(std::exchange(diger.tutamac_, -1)) {}
+
+DosyaTutamaci& DosyaTutamaci::operator=(DosyaTutamaci&& diger) noexcept {
   if (this != &diger) {
     kapat();
     tutamac_ = std::exchange(diger.tutamac_, -1);
@@ -57,11 +67,20 @@ Dosya& Dosya::operator=(Dosya&& diger) noexcept {
   return *this;
 }
 
-Dosya::~Dosya() {
+DosyaTutamaci::~DosyaTutamaci() {
   kapat();
 }
 
-SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
+SistemSonucu<std::size_t> DosyaTutamaci::oku(char* tampon, std::size_t boy) {
+  ssize_t okunan;
+  do {
+    okunan = ::read(tutamac_, tampon, boy);
+  } while (okunan < 0 && errno == EINTR);
+  if (okunan < 0) return son();
+  return static_cast<std::size_t>(okunan);
+}
+
+SistemSonucu<void> DosyaTutamaci::yaz(std::string_view baytlar) {
   while (!baytlar.empty()) {
     const ssize_t yazilan = ::write(tutamac_, baytlar.data(), baytlar.size());
     if (yazilan < 0) {
@@ -69,13 +88,13 @@ SistemSonucu<void> Dosya::yaz(std::string_view baytlar) {
       return son();
     }
     // A write that takes nothing would loop for ever: the disk gave no room.
-    if (yazilan == 0) return std::unexpected(std::make_error_code(std::errc::no_space_on_device));
+    if (yazilan == 0) return Beklenmeyen(std::make_error_code(std::errc::no_space_on_device));
     baytlar.remove_prefix(static_cast<std::size_t>(yazilan));
   }
   return {};
 }
 
-SistemSonucu<void> Dosya::diske_yaz() {
+SistemSonucu<void> DosyaTutamaci::diske_yaz() {
   if (::fsync(tutamac_) != 0) return son();
   return {};
 }
@@ -95,7 +114,7 @@ struct flock tum_dosya(KilitTuru tur) {
 
 }  // namespace
 
-SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
+SistemSonucu<void> DosyaTutamaci::kilitle(KilitTuru tur) {
   struct flock kilit = tum_dosya(tur);
   while (::fcntl(tutamac_, F_OFD_SETLKW, &kilit) != 0) {
     if (errno != EINTR) return son();
@@ -103,7 +122,7 @@ SistemSonucu<void> Dosya::kilitle(KilitTuru tur) {
   return {};
 }
 
-SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
+SistemSonucu<bool> DosyaTutamaci::kilitlemeyi_dene(KilitTuru tur) {
   struct flock kilit = tum_dosya(tur);
   while (::fcntl(tutamac_, F_OFD_SETLK, &kilit) != 0) {
     if (errno == EAGAIN || errno == EACCES) return false;
@@ -112,7 +131,7 @@ SistemSonucu<bool> Dosya::kilitlemeyi_dene(KilitTuru tur) {
   return true;
 }
 
-SistemSonucu<void> Dosya::kapat() {
+SistemSonucu<void> DosyaTutamaci::kapat() {
   if (tutamac_ < 0) return {};
   // After a failed close (EINTR included) the descriptor is gone all the same: never retry.
   const int fd = std::exchange(tutamac_, -1);
@@ -120,7 +139,7 @@ SistemSonucu<void> Dosya::kapat() {
   return {};
 }
 
-bool Dosya::acik() const {
+bool DosyaTutamaci::acik() const {
   return tutamac_ >= 0;
 }
 
@@ -135,11 +154,11 @@ namespace velto::platform {
 
 SistemSonucu<void> program_yap(const std::filesystem::path& yol) {
   struct stat bilgi {};
-  if (::stat(yol.c_str(), &bilgi) != 0) return std::unexpected(son_hata());
+  if (::stat(yol.c_str(), &bilgi) != 0) return Beklenmeyen(son_hata());
   const mode_t okuma = bilgi.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
   // Each read bit (0444) shifted onto its execute bit (0111).
   if (::chmod(yol.c_str(), (bilgi.st_mode & 07777) | (okuma >> 2)) != 0) {
-    return std::unexpected(son_hata());
+    return Beklenmeyen(son_hata());
   }
   return {};
 }

@@ -109,7 +109,7 @@ Bos kisayol_yaz(const fs::path& dosya, const Kisayol& kisayol) {
       "\nIcon=" + dize_kacisi(utf8_metin(kisayol.simge)) + "\n";
   fs::path yeni = dosya;
   yeni += ".yeni";
-  auto d = Dosya::ac(yeni, Acilis::bosalt);
+  auto d = DosyaTutamaci::ac(yeni, Acilis::bosalt);
   if (!d) return hata(sistem_metni(d.error()));
   auto yazildi = d->yaz(metin);
   d->kapat();

@@ -26,8 +26,8 @@ SoketHatasi hata_kodu(int kod) {
   return {tur, std::system_category().message(kod)};
 }
 
-std::unexpected<SoketHatasi> son_soket_hatasi() {
-  return std::unexpected(hata_kodu(errno));
+Beklenmeyen<SoketHatasi> son_soket_hatasi() {
+  return Beklenmeyen(hata_kodu(errno));
 }
 
 int milisaniye(milliseconds sure) {
@@ -42,7 +42,7 @@ SoketSonucu<void> bekle(int soket, short olay, steady_clock::time_point son) {
     const auto kalan = duration_cast<milliseconds>(son - steady_clock::now());
     const int sonuc = poll(&p, 1, milisaniye(kalan + milliseconds(1)));
     if (sonuc > 0) return {};
-    if (sonuc == 0) return std::unexpected(zaman_asimi_hatasi());
+    if (sonuc == 0) return Beklenmeyen(zaman_asimi_hatasi());
     if (errno != EINTR) return son_soket_hatasi();
   }
 }
@@ -72,7 +72,7 @@ SoketSonucu<std::vector<AgAdresi>> adresleri_coz(const std::string& ana_makine,
   const int kod = getaddrinfo(ana_makine.c_str(), servis.c_str(), &istek, &liste);
   if (kod != 0) {
     if (kod == EAI_SYSTEM) return son_soket_hatasi();
-    return std::unexpected(SoketHatasi{SoketHatasi::Tur::diger, gai_strerror(kod)});
+    return Beklenmeyen(SoketHatasi{SoketHatasi::Tur::diger, gai_strerror(kod)});
   }
   std::vector<AgAdresi> adresler;
   for (addrinfo* a = liste; a; a = a->ai_next) {
@@ -86,7 +86,7 @@ SoketSonucu<std::vector<AgAdresi>> adresleri_coz(const std::string& ana_makine,
 SoketSonucu<Baglanti> Baglanti::kur(const AgAdresi& adres, milliseconds sure) {
   const auto son = steady_clock::now() + sure;
   if (adres.baytlar.size() < sizeof(sa_family_t)) {
-    return std::unexpected(hata_kodu(EINVAL));
+    return Beklenmeyen(hata_kodu(EINVAL));
   }
   sockaddr_storage depo{};
   std::memcpy(&depo, adres.baytlar.data(), std::min(adres.baytlar.size(), sizeof(depo)));
@@ -98,11 +98,11 @@ SoketSonucu<Baglanti> Baglanti::kur(const AgAdresi& adres, milliseconds sure) {
   if (connect(soket, reinterpret_cast<const sockaddr*>(&depo),
               static_cast<socklen_t>(adres.baytlar.size())) != 0) {
     if (errno != EINPROGRESS && errno != EINTR) return son_soket_hatasi();
-    if (auto hazir = bekle(soket, POLLOUT, son); !hazir) return std::unexpected(hazir.error());
+    if (auto hazir = bekle(soket, POLLOUT, son); !hazir) return Beklenmeyen(hazir.error());
     int kod = 0;
     socklen_t boy = sizeof(kod);
     if (getsockopt(soket, SOL_SOCKET, SO_ERROR, &kod, &boy) != 0) return son_soket_hatasi();
-    if (kod != 0) return std::unexpected(hata_kodu(kod));
+    if (kod != 0) return Beklenmeyen(hata_kodu(kod));
   }
   // Receives wait with poll; blocking mode keeps a send simple and whole.
   if (!engelsiz_yap(soket, false)) return son_soket_hatasi();
@@ -145,7 +145,7 @@ SoketSonucu<std::size_t> Baglanti::al(std::span<char> tampon, milliseconds sure)
   const auto son = steady_clock::now() + sure;
   for (;;) {
     if (auto hazir = bekle(static_cast<int>(soket_), POLLIN, son); !hazir) {
-      return std::unexpected(hazir.error());
+      return Beklenmeyen(hazir.error());
     }
     const ssize_t gelen = ::recv(static_cast<int>(soket_), tampon.data(), tampon.size(), 0);
     if (gelen >= 0) return static_cast<std::size_t>(gelen);
@@ -192,7 +192,7 @@ Dinleyici::~Dinleyici() {
 SoketSonucu<Baglanti> Dinleyici::kabul(milliseconds sure) {
   const int soket = static_cast<int>(soket_);
   if (auto hazir = bekle(soket, POLLIN, steady_clock::now() + sure); !hazir) {
-    return std::unexpected(hazir.error());
+    return Beklenmeyen(hazir.error());
   }
   for (;;) {
     const int yeni = accept4(soket, nullptr, nullptr, SOCK_CLOEXEC);

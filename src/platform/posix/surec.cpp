@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t blok = 8192;
 
-std::unexpected<std::string> sistem_hatasi(int kod) {
+Beklenmeyen<std::string> sistem_hatasi(int kod) {
   return hata(sistem_metni(std::error_code(kod, std::system_category())));
 }
 
@@ -228,10 +228,6 @@ Sonuc<std::int32_t> Surec::bekle() {
   }
   return *cikis_;
 }
-
-}  // namespace velto::platform
-
-namespace velto::platform {
 
 std::uint32_t bu_surecin_kimligi() {
   return static_cast<std::uint32_t>(::getpid());

@@ -36,7 +36,7 @@ namespace {
 constexpr const char* istek = "goster\n";
 constexpr const char* cevap = "tamam\n";
 
-std::unexpected<std::string> son_hata_metni() {
+Beklenmeyen<std::string> son_hata_metni() {
   return hata(sistem_metni(son_hata()));
 }
 

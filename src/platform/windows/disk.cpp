@@ -7,7 +7,7 @@ namespace velto::platform {
 SistemSonucu<std::uint64_t> bos_alan(const std::filesystem::path& yol) {
   ULARGE_INTEGER kullaniciya{};  // what the calling user may still take, quotas counted
   if (!GetDiskFreeSpaceExW(yol.c_str(), &kullaniciya, nullptr, nullptr)) {
-    return std::unexpected(son_hata());
+    return Beklenmeyen(son_hata());
   }
   return kullaniciya.QuadPart;
 }

@@ -51,7 +51,7 @@ class Com {
   T* p_ = nullptr;
 };
 
-std::unexpected<std::string> com_hatasi(HRESULT sonuc) {
+Beklenmeyen<std::string> com_hatasi(HRESULT sonuc) {
   // Most shell failures are Win32 errors wrapped into an HRESULT; FormatMessageW knows both.
   if (HRESULT_FACILITY(sonuc) == FACILITY_WIN32) return kod_metni(HRESULT_CODE(sonuc));
   return kod_metni(static_cast<unsigned long>(sonuc));

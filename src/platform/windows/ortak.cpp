@@ -34,11 +34,11 @@ bool gecerli_utf16(std::wstring_view metin) {
   return true;
 }
 
-std::unexpected<std::string> son_hata_metni() {
+Beklenmeyen<std::string> son_hata_metni() {
   return hata(sistem_metni(son_hata()));
 }
 
-std::unexpected<std::string> kod_metni(unsigned long kod) {
+Beklenmeyen<std::string> kod_metni(unsigned long kod) {
   return hata(sistem_metni({static_cast<int>(kod), std::system_category()}));
 }
 

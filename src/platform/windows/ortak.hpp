@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "base/sonuc.hpp"
+#include "core/sonuc.hpp"
 
 // Small helpers shared by the Windows implementations.
 namespace velto::platform {
@@ -20,8 +20,8 @@ std::string utf8(std::wstring_view genis_metin);
 bool gecerli_utf16(std::wstring_view metin);
 
 // The system's text for GetLastError() (or for a given Win32 / LSTATUS / HRESULT code).
-std::unexpected<std::string> son_hata_metni();
-std::unexpected<std::string> kod_metni(unsigned long kod);
+Beklenmeyen<std::string> son_hata_metni();
+Beklenmeyen<std::string> kod_metni(unsigned long kod);
 
 // A handle closed with CloseHandle when the object goes.
 class Tutamac {

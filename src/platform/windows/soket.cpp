@@ -21,8 +21,8 @@ SoketHatasi hata_kodu(int kod) {
   return {SoketHatasi::Tur::diger, sistem_metni({kod, std::system_category()})};
 }
 
-std::unexpected<SoketHatasi> son_soket_hatasi() {
-  return std::unexpected(hata_kodu(WSAGetLastError()));
+Beklenmeyen<SoketHatasi> son_soket_hatasi() {
+  return Beklenmeyen(hata_kodu(WSAGetLastError()));
 }
 
 // Winsock is started once for the life of the process and never stopped: connections of any
@@ -34,7 +34,7 @@ SoketSonucu<void> winsock_baslat() {
     WSADATA bilgi;
     kod = WSAStartup(MAKEWORD(2, 2), &bilgi);
   });
-  if (kod != 0) return std::unexpected(hata_kodu(kod));
+  if (kod != 0) return Beklenmeyen(hata_kodu(kod));
   return {};
 }
 
@@ -59,7 +59,7 @@ SoketSonucu<void> bekle(SOCKET soket, bool yazma, steady_clock::time_point son) 
   const int sonuc =
       select(0, yazma ? nullptr : &hazir, yazma ? &hazir : nullptr, &hatali, &tv);
   if (sonuc == SOCKET_ERROR) return son_soket_hatasi();
-  if (sonuc == 0) return std::unexpected(zaman_asimi_hatasi());
+  if (sonuc == 0) return Beklenmeyen(zaman_asimi_hatasi());
   return {};
 }
 
@@ -77,7 +77,7 @@ SoketHatasi zaman_asimi_hatasi() {
 
 SoketSonucu<std::vector<AgAdresi>> adresleri_coz(const std::string& ana_makine,
                                                  std::uint16_t port) {
-  if (auto hazir = winsock_baslat(); !hazir) return std::unexpected(hazir.error());
+  if (auto hazir = winsock_baslat(); !hazir) return Beklenmeyen(hazir.error());
   addrinfo istek{};
   istek.ai_family = AF_UNSPEC;
   istek.ai_socktype = SOCK_STREAM;
@@ -86,7 +86,7 @@ SoketSonucu<std::vector<AgAdresi>> adresleri_coz(const std::string& ana_makine,
   addrinfo* liste = nullptr;
   const std::string servis = std::to_string(port);
   const int kod = getaddrinfo(ana_makine.c_str(), servis.c_str(), &istek, &liste);
-  if (kod != 0) return std::unexpected(hata_kodu(kod));
+  if (kod != 0) return Beklenmeyen(hata_kodu(kod));
   std::vector<AgAdresi> adresler;
   for (addrinfo* a = liste; a; a = a->ai_next) {
     const auto* bas = reinterpret_cast<const std::byte*>(a->ai_addr);
@@ -98,8 +98,8 @@ SoketSonucu<std::vector<AgAdresi>> adresleri_coz(const std::string& ana_makine,
 
 SoketSonucu<Baglanti> Baglanti::kur(const AgAdresi& adres, milliseconds sure) {
   const auto son = steady_clock::now() + sure;
-  if (auto hazir = winsock_baslat(); !hazir) return std::unexpected(hazir.error());
-  if (adres.baytlar.size() < sizeof(ADDRESS_FAMILY)) return std::unexpected(hata_kodu(WSAEINVAL));
+  if (auto hazir = winsock_baslat(); !hazir) return Beklenmeyen(hazir.error());
+  if (adres.baytlar.size() < sizeof(ADDRESS_FAMILY)) return Beklenmeyen(hata_kodu(WSAEINVAL));
   sockaddr_storage depo{};
   std::memcpy(&depo, adres.baytlar.data(), std::min(adres.baytlar.size(), sizeof(depo)));
   // Not inheritable: a game client started meanwhile must not keep the connection open.
@@ -112,13 +112,13 @@ SoketSonucu<Baglanti> Baglanti::kur(const AgAdresi& adres, milliseconds sure) {
   if (connect(soket, reinterpret_cast<const sockaddr*>(&depo),
               static_cast<int>(adres.baytlar.size())) == SOCKET_ERROR) {
     if (WSAGetLastError() != WSAEWOULDBLOCK) return son_soket_hatasi();
-    if (auto hazir = bekle(soket, true, son); !hazir) return std::unexpected(hazir.error());
+    if (auto hazir = bekle(soket, true, son); !hazir) return Beklenmeyen(hazir.error());
     int kod = 0;
     int boy = sizeof(kod);
     if (getsockopt(soket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&kod), &boy) != 0) {
       return son_soket_hatasi();
     }
-    if (kod != 0) return std::unexpected(hata_kodu(kod));
+    if (kod != 0) return Beklenmeyen(hata_kodu(kod));
   }
   if (!engelsiz_yap(soket, false)) return son_soket_hatasi();
   return baglanti;
@@ -156,7 +156,7 @@ SoketSonucu<void> Baglanti::gonder(std::string_view baytlar) {
 SoketSonucu<std::size_t> Baglanti::al(std::span<char> tampon, milliseconds sure) {
   const auto son = steady_clock::now() + sure;
   const SOCKET soket = static_cast<SOCKET>(soket_);
-  if (auto hazir = bekle(soket, false, son); !hazir) return std::unexpected(hazir.error());
+  if (auto hazir = bekle(soket, false, son); !hazir) return Beklenmeyen(hazir.error());
   const int parca = static_cast<int>(std::min<std::size_t>(tampon.size(), 1 << 30));
   const int gelen = ::recv(soket, tampon.data(), parca, 0);
   if (gelen == SOCKET_ERROR) return son_soket_hatasi();
@@ -164,7 +164,7 @@ SoketSonucu<std::size_t> Baglanti::al(std::span<char> tampon, milliseconds sure)
 }
 
 SoketSonucu<Dinleyici> Dinleyici::ac(int kuyruk) {
-  if (auto hazir = winsock_baslat(); !hazir) return std::unexpected(hazir.error());
+  if (auto hazir = winsock_baslat(); !hazir) return Beklenmeyen(hazir.error());
   const SOCKET soket =
       WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
   if (soket == INVALID_SOCKET) return son_soket_hatasi();
@@ -204,7 +204,7 @@ Dinleyici::~Dinleyici() {
 SoketSonucu<Baglanti> Dinleyici::kabul(milliseconds sure) {
   const SOCKET soket = static_cast<SOCKET>(soket_);
   if (auto hazir = bekle(soket, false, steady_clock::now() + sure); !hazir) {
-    return std::unexpected(hazir.error());
+    return Beklenmeyen(hazir.error());
   }
   const SOCKET yeni = accept(soket, nullptr, nullptr);
   if (yeni == INVALID_SOCKET) return son_soket_hatasi();

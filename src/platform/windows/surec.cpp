@@ -295,10 +295,6 @@ Sonuc<std::int32_t> Surec::bekle() {
   return *cikis_;
 }
 
-}  // namespace velto::platform
-
-namespace velto::platform {
-
 std::uint32_t bu_surecin_kimligi() {
   return static_cast<std::uint32_t>(GetCurrentProcessId());
 }

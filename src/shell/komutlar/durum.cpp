@@ -5,7 +5,7 @@
 #include "status/durum.hpp"
 #include "velto/dagitim.hpp"
 
-namespace velto {
+namespace velto::komutlar {
 
 namespace {
 
@@ -18,11 +18,11 @@ std::string oyun_sunucusu_adresi() {
 
 }  // namespace
 
-Cevap sunucu_durumu_komutu(const Argumanlar& argumanlar, Uygulama&) {
+Cevap sunucu_durumu(const Argumanlar& argumanlar, Baglam&, Uygulama&) {
   const std::string adres = argumanlar.secimli_metin("adres").value_or(oyun_sunucusu_adresi());
-  auto durum = sunucu_durumu(adres);
+  auto durum = velto::sunucu_durumu(adres);
   if (!durum) return metin_hatasi(durum.error());
   return durum_json(*durum);
 }
 
-}  // namespace velto
+}  // namespace velto::komutlar

@@ -2,10 +2,9 @@
 
 #include "shell/komutlar.hpp"
 
-namespace velto {
+// The command `sunucu_durumu`: the server list ping of a server card.
+namespace velto::komutlar {
 
-// `sunucu_durumu`: the server list ping of `adres`, or of the launcher's own game server when
-// the page gives null.
-Cevap sunucu_durumu_komutu(const Argumanlar& argumanlar, Uygulama& uygulama);
+Cevap sunucu_durumu(const Argumanlar&, Baglam&, Uygulama&);
 
-}  // namespace velto
+}  // namespace velto::komutlar

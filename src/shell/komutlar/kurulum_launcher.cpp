@@ -1,14 +1,11 @@
 #include "shell/komutlar/kurulum_launcher.hpp"
 
 #include "setup/yerlestir.hpp"
-#include "shell/kurulum_ortami.hpp"
 
-namespace velto {
+namespace velto::komutlar {
 
-Cevap kur_launcher_komutu(const Argumanlar& a, Uygulama&) {
-  Bos yerlesti = setup::launcher_yerlestir(kurulum_ortami(), a.mantik("kisayol"));
-  if (!yerlesti) return metin_hatasi(yerlesti.error());
-  return Json(nullptr);
+Cevap kur_launcher(const Argumanlar& a, Baglam& b, Uygulama&) {
+  return bos_ya_da_hata(setup::launcher_yerlestir(b.yerlestirme_ortami(), a.mantik("kisayol")));
 }
 
-}  // namespace velto
+}  // namespace velto::komutlar

@@ -2,10 +2,9 @@
 
 #include "shell/komutlar.hpp"
 
-namespace velto {
+// The command `kur_launcher`: the installer page's step that places the launcher for this user.
+namespace velto::komutlar {
 
-// `kur_launcher` {kisayol}: puts the running file in place as the installed launcher, with a
-// desktop shortcut when `kisayol` is true. Error: the installer's text.
-Cevap kur_launcher_komutu(const Argumanlar& a, Uygulama& uygulama);
+Cevap kur_launcher(const Argumanlar&, Baglam&, Uygulama&);
 
-}  // namespace velto
+}  // namespace velto::komutlar

@@ -1,15 +1,11 @@
 #include "shell/komutlar/oyun.hpp"
 
-#include "base/oyun_acik.hpp"
 #include "install/kurulum.hpp"
 #include "launch/oyna.hpp"
 #include "mods/teshis.hpp"
-#include "platform/klasorler.hpp"
-#include "shell/komutlar/sosyal.hpp"
-#include "shell/ortam.hpp"
 #include "social/kozmetik.hpp"
 
-namespace velto {
+namespace velto::komutlar {
 
 namespace {
 
@@ -25,32 +21,33 @@ OyunPenceresi pencere(Uygulama& uygulama) {
 
 }  // namespace
 
-Cevap oyna_komutu(const Argumanlar& argumanlar, Uygulama& uygulama) {
-  const fs::path veri = veri_dizini();
-  const fs::path yerel = yerel_dizin();
+Cevap oyna(const Argumanlar& argumanlar, Baglam& b, Uygulama& uygulama) {
+  const std::filesystem::path veri = b.veri;
+  const std::filesystem::path yerel = b.yerel_dizin();
   const OyunOrtami ortam{
       .veri = veri,
       .yerel = yerel,
-      .deneme = deneme_mi(),
-      .gelistirici_istemcisi = platform::ortam_yolu("VELTOMC_CLIENT"),
-      .oyun_ek = platform::ortam_degiskeni("VELTO_OYUN_EK"),
+      .deneme = b.deneme,
+      .gelistirici_istemcisi = b.ortam.yol("VELTOMC_CLIENT"),
+      .oyun_ek = b.ortam.metin("VELTO_OYUN_EK"),
       .adimlar =
           {
               .oyunu_kur =
                   [&] {
-                    return oyunu_kur(yerel, veri, [&uygulama](const Ilerleme& i) {
-                      ilerleme_gonder(uygulama, i);
-                    });
+                    return oyunu_kur(
+                        yerel, veri,
+                        [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); },
+                        b.kurulum_ortami());
                   },
               .bozuk_modlari_kapat = mods::bozuk_modlari_kapat,
               .kozmetik_kur = [&veri] { return sosyal::kozmetik_kur(veri); },
-              .api_adresi = komutlar::api_tabani,
+              .api_adresi = [&b] { return b.api_tabani(); },
           },
   };
-  auto oynandi = oyna(argumanlar.metin("ad"), argumanlar.secimli_metin("sunucu"), oyun_acik,
-                      ortam, pencere(uygulama));
+  auto oynandi = velto::oyna(argumanlar.metin("ad"), argumanlar.secimli_metin("sunucu"),
+                             b.oyun_acik, ortam, pencere(uygulama));
   if (!oynandi) return metin_hatasi(oynandi.error());
   return Json(nullptr);
 }
 
-}  // namespace velto
+}  // namespace velto::komutlar

@@ -2,10 +2,9 @@
 
 #include "shell/komutlar.hpp"
 
-namespace velto {
+// The command `oyna`: the game launch and its watch.
+namespace velto::komutlar {
 
-// `oyna`: installs when needed, starts the game client and hands it to the game watch, whose
-// events ("oyun-acildi", "oyun-kapandi") and window actions go to `uygulama`.
-Cevap oyna_komutu(const Argumanlar& argumanlar, Uygulama& uygulama);
+Cevap oyna(const Argumanlar&, Baglam&, Uygulama&);
 
-}  // namespace velto
+}  // namespace velto::komutlar

@@ -5,17 +5,14 @@
 // Handlers of the account, friends, skin and cosmetics commands.
 namespace velto::komutlar {
 
-// The client API base address as the social commands and the game launch use it.
-std::string api_tabani();
-
-Cevap ac(const Argumanlar& a, Uygulama& u);
-Cevap ark(const Argumanlar& a, Uygulama& u);
-Cevap ark_ayril(const Argumanlar& a, Uygulama& u);
-Cevap ark_giris(const Argumanlar& a, Uygulama& u);
-Cevap ark_hesap(const Argumanlar& a, Uygulama& u);
-Cevap deri(const Argumanlar& a, Uygulama& u);
-Cevap kozmetik_ek(const Argumanlar& a, Uygulama& u);
-Cevap kozmetik_oku(const Argumanlar& a, Uygulama& u);
-Cevap kozmetik_sec(const Argumanlar& a, Uygulama& u);
+Cevap ac(const Argumanlar&, Baglam&, Uygulama&);
+Cevap ark(const Argumanlar&, Baglam&, Uygulama&);
+Cevap ark_ayril(const Argumanlar&, Baglam&, Uygulama&);
+Cevap ark_giris(const Argumanlar&, Baglam&, Uygulama&);
+Cevap ark_hesap(const Argumanlar&, Baglam&, Uygulama&);
+Cevap deri(const Argumanlar&, Baglam&, Uygulama&);
+Cevap kozmetik_ek(const Argumanlar&, Baglam&, Uygulama&);
+Cevap kozmetik_oku(const Argumanlar&, Baglam&, Uygulama&);
+Cevap kozmetik_sec(const Argumanlar&, Baglam&, Uygulama&);
 
 }  // namespace velto::komutlar

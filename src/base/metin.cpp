@@ -1,0 +1,81 @@
+#include "base/metin.hpp"
+
+#include <charconv>
+#include <system_error>
+
+namespace velto {
+
+namespace {
+
+// Length of the UTF-8 sequence at `i` when it encodes a white-space character (the Unicode
+// White_Space set), else 0.
+std::size_t bosluk_uzunlugu(std::string_view metin, std::size_t i) {
+  const auto bayt = [&](std::size_t k) {
+    return k < metin.size() ? static_cast<unsigned char>(metin[k]) : 0u;
+  };
+  const unsigned c = bayt(i);
+  if ((c >= 0x09 && c <= 0x0d) || c == 0x20) return 1;
+  if (c == 0xc2 && (bayt(i + 1) == 0x85 || bayt(i + 1) == 0xa0)) return 2;
+  if (c == 0xe1 && bayt(i + 1) == 0x9a && bayt(i + 2) == 0x80) return 3;  // U+1680
+  if (c == 0xe3 && bayt(i + 1) == 0x80 && bayt(i + 2) == 0x80) return 3;  // U+3000
+  if (c != 0xe2) return 0;
+  const unsigned b1 = bayt(i + 1);
+  const unsigned b2 = bayt(i + 2);
+  if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8a) || b2 == 0xa8 || b2 == 0xa9 || b2 == 0xaf)) {
+    return 3;  // U+2000..U+200A, U+2028, U+2029, U+202F
+  }
+  if (b1 == 0x81 && b2 == 0x9f) return 3;  // U+205F
+  return 0;
+}
+
+}  // namespace
+
+std::vector<std::string_view> satirlar(std::string_view metin) {
+  std::vector<std::string_view> sonuc;
+  while (!metin.empty()) {
+    const auto son = metin.find('\n');
+    std::string_view satir = metin.substr(0, son);
+    if (satir.ends_with('\r')) satir.remove_suffix(1);
+    sonuc.push_back(satir);
+    if (son == std::string_view::npos) break;
+    metin.remove_prefix(son + 1);
+  }
+  return sonuc;
+}
+
+std::string_view kirp(std::string_view metin, std::string_view bosluklar) {
+  const std::size_t bas = metin.find_first_not_of(bosluklar);
+  if (bas == std::string_view::npos) return {};
+  return metin.substr(bas, metin.find_last_not_of(bosluklar) - bas + 1);
+}
+
+std::string_view unicode_kirp(std::string_view metin) {
+  while (!metin.empty()) {
+    const std::size_t n = bosluk_uzunlugu(metin, 0);
+    if (n == 0) break;
+    metin.remove_prefix(n);
+  }
+  // From the end: a white-space character is at most 3 bytes long.
+  for (bool kirpildi = true; kirpildi && !metin.empty();) {
+    kirpildi = false;
+    for (std::size_t n = 1; n <= 3 && n <= metin.size(); ++n) {
+      if (bosluk_uzunlugu(metin, metin.size() - n) == n) {
+        metin.remove_suffix(n);
+        kirpildi = true;
+        break;
+      }
+    }
+  }
+  return metin;
+}
+
+std::optional<std::uint64_t> isaretsiz_oku(std::string_view metin) {
+  if (metin.starts_with('+')) metin.remove_prefix(1);
+  if (metin.empty()) return std::nullopt;
+  std::uint64_t sayi = 0;
+  const auto [son, kod] = std::from_chars(metin.data(), metin.data() + metin.size(), sayi);
+  if (kod != std::errc() || son != metin.data() + metin.size()) return std::nullopt;
+  return sayi;
+}
+
+}  // namespace velto

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ozet.hpp"
+#include "core/sonuc.hpp"
+#include "core/zaman.hpp"
+#include "indirme/yayin.hpp"
+
+// Verified downloads: a file gets its final name only after the digest of its bytes matched.
+// Every download goes through the process's one download client (base/http.hpp).
+namespace velto {
+
+// What every caller shows when the network let it down; downloads resume where they stopped.
+inline constexpr std::string_view baglanti_mesaji =
+    "İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene; kaldığı yerden devam eder.";
+
+// Why a download failed, so that callers choose their message by the kind, never by the text.
+enum class IndirmeHatasiTuru {
+  baglanti,   // the network or the server let it down; retrying may help
+  disk_dolu,  // the disk (or the quota) is full: "Diskte yer kalmadı"
+  bozuk,      // the bytes did not match their digest: "İnen dosya bozuk çıktı"
+  yazma,      // a folder or file could not be made or written
+};
+
+struct IndirmeHatasi {
+  IndirmeHatasiTuru tur;
+  std::string metin;  // the player's text: "İndirilemedi (...)", "Dosya yazılamadı: ..." ...
+};
+
+using IndirmeSonucu = Sonuc<void, IndirmeHatasi>;
+
+// Bytes written by all downloads of one job; a failed attempt gives its bytes back.
+using IlerlemeSayaci = std::atomic<std::uint64_t>;
+
+// The partial file of a download: the destination with its extension replaced by "yarim-N"
+// ("oyun.zip" -> "oyun.yarim-3"); a name without extension gets ".yarim-N" appended. N comes from
+// one counter of the process, so no two partial files share a name.
+std::filesystem::path yarim_yolu(const std::filesystem::path& hedef);
+
+// Downloads `adres` to `hedef` through a partial file, hashing while writing; `ozet` is compared
+// as text with the lowercase hexadecimal digest. Up to 5 attempts after pauses of 0, 1, 3, 8 and
+// 15 s, waited by `bekle`; a full disk stops at once. A known size `boyut` (> 0) bounds the
+// body: an attempt whose body goes past it stops there with
+// "İndirilemedi (body longer than {boyut} bytes)" and leaves no partial file; a file of unknown
+// size is bounded by the free space alone. Blocks its thread.
+IndirmeSonucu dosya_indir(const std::string& adres, const std::filesystem::path& hedef,
+                          const std::string& ozet, OzetTuru tur, IlerlemeSayaci& sayac,
+                          std::uint64_t boyut = 0, const Bekleme& bekle = {});
+
+// dosya_indir of a manifest file with SHA-256 and its size, calling `ilerleme` every 150 ms from a
+// reporter thread with sayac / boyut (/ 1 when boyut is 0; may exceed 1, callers clamp).
+IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const std::filesystem::path& hedef,
+                               IlerlemeSayaci& sayac, const std::function<void(double)>& ilerleme,
+                               const Bekleme& bekle = {});
+
+// One file of a batch.
+struct IndirmeOgesi {
+  std::string adres;
+  std::filesystem::path hedef;
+  std::string sha1;                            // lowercase hexadecimal
+  std::vector<std::filesystem::path> adaylar;  // where the same file may already be
+  std::uint64_t boyut = 0;                     // expected size, 0 when not given
+};
+
+// Downloads the items with `isci_sayisi` worker threads. A destination of the right size is
+// trusted as it is; a candidate of the right size and SHA-1 is copied; anything else is
+// downloaded, bounded by the item's size when it is given. The first error stops the batch
+// (started work finishes) and is returned.
+// `ilerleme` (bytes done, bytes in total) is called every 150 ms from the calling thread, and
+// once more with (total, total) at the end.
+IndirmeSonucu toplu_indir(
+    const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
+    const std::function<void(std::uint64_t bitti, std::uint64_t toplam)>& ilerleme,
+    const Bekleme& bekle = {});
+
+// A small document is held in memory whole; Mojang's largest are a few megabytes.
+inline constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
+
+// A small document into memory: up to 4 attempts after pauses of 0, 1, 3 and 8 s, waited by
+// `bekle`. A body longer than `sinir` fails its attempt with "body longer than {sinir} bytes" (it
+// is not read further). A non-empty `sha1` must match the body ("dosya bozuk" otherwise). After
+// the last failure one line "indirilemedi: {address}: {error}" goes to standard error and the
+// error is baglanti_mesaji.
+Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
+                               const Bekleme& bekle = {},
+                               std::uint64_t sinir = kucuk_belge_siniri);
+
+}  // namespace velto

@@ -1,0 +1,134 @@
+#include "shell/baglam.hpp"
+
+#include "core/surum.hpp"
+#include "platform/klasorler.hpp"
+#include "platform/surec.hpp"
+#include "platform/webview.hpp"
+#include "platform/yollar.hpp"
+#include "shell/ortam.hpp"
+#include "social/api.hpp"
+#include "velto/dagitim.hpp"
+
+namespace velto {
+
+namespace fs = std::filesystem;
+
+fs::path Baglam::yerel_dizin() const {
+  return yerel_dizin_hesapla(deneme, veri, ortam.localappdata().value_or(fs::path()));
+}
+
+fs::path Baglam::kurulu_exe() const {
+  return yerel_dizin() / "VeltoMC Launcher.exe";
+}
+
+std::string Baglam::yayin_adresi() const {
+  return yayin_adresi_sec(deneme, ortam.metin("VELTO_DAGITIM"));
+}
+
+YayinKaynagi Baglam::yayin_kaynagi() const {
+  return [this](const fs::path& veri_dizini) {
+    return yayin_al(veri_dizini, yayin_anahtari, yayin_adresi());
+  };
+}
+
+MojangKaynaklari Baglam::mojang_kaynaklari() const {
+  return mojang_kaynaklari_sec({
+      .deneme = deneme,
+      .velto_mojang = ortam.metin("VELTO_MOJANG"),
+      .velto_mojang_sha1 = ortam.metin("VELTO_MOJANG_SHA1"),
+      .appdata = ortam.yol("APPDATA"),
+  });
+}
+
+KurulumOrtami Baglam::kurulum_ortami() const {
+  KurulumOrtami o;
+  o.yayin = yayin_kaynagi();
+  o.mojang = mojang_kaynaklari();
+  o.bekle = bekle;
+  return o;
+}
+
+GuncellemeOrtami Baglam::guncelleme_ortami() const {
+  Sonuc<fs::path> calisan = platform::calisan_program();
+  return GuncellemeOrtami{
+      .yerel = yerel_dizin(),
+      .kurulu = kurulu_exe(),
+      .calisan = calisan ? *calisan : fs::path(),
+      .surec_kimligi = platform::bu_surecin_kimligi(),
+      .tasi = GuncellemeOrtami::varsayilan_tasi,
+      .bekle = bekle,
+  };
+}
+
+setup::KurulumOrtami Baglam::yerlestirme_ortami() const {
+  const fs::path yerel = yerel_dizin();
+  return setup::KurulumOrtami{
+      .yerel = yerel,
+      .kurulu = kurulu_exe(),
+      .masaustu = deneme ? std::optional(yerel) : platform::masaustu_klasoru(),
+      .baslat_menusu = deneme ? std::nullopt : platform::baslat_menusu_programlari(),
+      .deneme = deneme,
+      .surum = std::string(program_surumu),
+      .web_sitesi = std::string(dagitim::web_sitesi),
+      .calisan = platform::calisan_program(),
+      .surec_kimligi = platform::bu_surecin_kimligi(),
+  };
+}
+
+setup::WebView2Ortami Baglam::webview2_ortami() const {
+  std::error_code kod;
+  fs::path gecici = fs::temp_directory_path(kod);
+  return setup::WebView2Ortami{
+      .yokla = platform::webview_surumu,
+      .adres = std::string(setup::webview2_adresi),
+      .dosya = gecici / setup::webview2_dosya_adi,
+  };
+}
+
+std::string Baglam::api_tabani() const {
+  return sosyal::api_adresi(deneme, ortam.metin("VELTO_ARKADAS"), dagitim::oyun_sunucusu);
+}
+
+std::string Baglam::site_adresi() const {
+  return sosyal::site_adresi(deneme, ortam.metin("VELTO_SITE"), dagitim::web_sitesi);
+}
+
+OrtamKaynagi surecin_ortami() {
+  return OrtamKaynagi{
+      .metin = [](std::string_view ad) { return platform::ortam_degiskeni(ad); },
+      .yol = [](std::string_view ad) { return platform::ortam_yolu(ad); },
+      .localappdata = [] { return platform::localappdata_klasoru(); },
+  };
+}
+
+namespace {
+
+// In test mode the mod index can be trusted from a local host: the root-keys text in
+// VELTO_DENEME_KOK_ANAHTARLAR and one base template in VELTO_DENEME_DAGITIM_TABANI, both needed.
+// Outside test mode neither is read.
+mods::DizinKaynagi dizin_kaynagi(bool deneme, const OrtamKaynagi& ortam) {
+  if (!deneme) return mods::yerlesik_dizin_kaynagi();
+  auto kok = ortam.metin("VELTO_DENEME_KOK_ANAHTARLAR");
+  auto taban = ortam.metin("VELTO_DENEME_DAGITIM_TABANI");
+  if (!kok || !taban) return mods::yerlesik_dizin_kaynagi();
+  return {std::move(*kok), {std::move(*taban)}, {}};
+}
+
+}  // namespace
+
+Baglam surecin_baglami() {
+  const bool deneme = deneme_mi();
+  OrtamKaynagi ortam = surecin_ortami();
+  mods::DizinKaynagi mod_dizini = dizin_kaynagi(deneme, ortam);
+  return Baglam{
+      .deneme = deneme,
+      .veri = veri_dizini(),
+      .ortam = std::move(ortam),
+      .yayin_anahtari = std::string(dagitim::yayin_anahtari),
+      .saat = {},
+      .bekle = {},
+      .mod_dizini = std::move(mod_dizini),
+  };
+}
+
+}  // namespace velto

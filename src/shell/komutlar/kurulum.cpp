@@ -1,0 +1,38 @@
+#include "shell/komutlar/kurulum.hpp"
+
+#include "install/dokular.hpp"
+#include "install/guncelleme.hpp"
+#include "install/kurulum.hpp"
+#include "install/minecraft.hpp"
+
+namespace velto::komutlar {
+
+Cevap kur_oyun(const Argumanlar&, Baglam& b, Uygulama& uygulama) {
+  return bos_ya_da_hata(velto::oyunu_kur(
+      b.yerel_dizin(), b.veri, [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); },
+      b.kurulum_ortami()));
+}
+
+Cevap oyun_kurulu(const Argumanlar&, Baglam& b, Uygulama&) {
+  return Json(velto::oyun_hazir_mi(b.yerel_dizin()));
+}
+
+Cevap jar_hazirla(const Argumanlar&, Baglam& b, Uygulama&) {
+  return Json(velto::jar_hazirla(b.yerel_dizin(), b.mojang_kaynaklari(), b.bekle));
+}
+
+// A texture map {name: data address}, or null when no jar holds them all.
+Cevap dokular(const Argumanlar& a, Baglam& b, Uygulama&) {
+  auto bulunan = velto::dokular(b.yerel_dizin(), b.mojang_kaynaklari().minecraft,
+                                a.metin_listesi("liste"));
+  if (!bulunan) return Json(nullptr);
+  Json harita = Json::object();
+  for (Doku& d : *bulunan) harita[d.ad] = std::move(d.adres);
+  return harita;
+}
+
+Cevap guncelleme_bak(const Argumanlar&, Baglam& b, Uygulama&) {
+  return Json(velto::guncelleme_bak(b.veri, b.yayin_kaynagi(), b.guncelleme_ortami()));
+}
+
+}  // namespace velto::komutlar
