@@ -107,7 +107,7 @@ sahne.add(fenerIsigi);
 // The surface far above, seen from below.
 const yuzey = new THREE.Mesh(
   new THREE.PlaneGeometry(400, 400),
-  new THREE.MeshBasicMaterial({ color: 0x7fd6f0, transparent: true, opacity: 0.35, side: THREE.DoubleSide }),
+  new THREE.MeshBasicMaterial({ color: 0x7fd6f0, transparent: true, opacity: 0.18, side: THREE.DoubleSide }),
 );
 yuzey.rotation.x = Math.PI / 2;
 yuzey.position.y = 24;
