@@ -301,11 +301,8 @@ const durumlar = [
       const s2 = await sunucuAc('oyun', { VELTOMC_CLIENT: istemci.klasor });
       const { sayfa, hatalar, baglam } = await anaSayfa(s2);
       // One theme: the rotation does not move the drawing frame meanwhile.
-      await sayfa.evaluate(() => {
-        localStorage.setItem('velto', JSON.stringify({ tema: 'vadi' }));
-        location.reload();
-      });
-      await sayfa.waitForLoadState();
+      await sayfa.evaluate(() => localStorage.setItem('velto', JSON.stringify({ tema: 'vadi' })));
+      await sayfa.reload();
       await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
       await bekle('the layer ready', () => hazirMi(sayfa, 'vadi'), { sure: 60000 });
       const cerceve = () => sahneCercevesi(sayfa, 'vadi');
