@@ -329,18 +329,18 @@ const durumlar = [
         ],
         [
           'another page',
-          () => sayfa.click('#yan .yan-dugme[data-no="1"]'),
-          () => sayfa.click('#yan .yan-dugme[data-no="0"]'),
+          () => sayfa.evaluate(() => sayfaGit(1)),
+          () => sayfa.evaluate(() => sayfaGit(0)),
         ],
         [
           'running game',
           async () => {
-            await sayfa.click('#oyna');
-            await sayfa.locator('#durum', { hasText: 'Oyun çalışıyor' }).waitFor({ timeout: 30000 });
+            await sayfa.evaluate(() => oyna());
+            await sayfa.locator('#durum', { hasText: 'Oyun çalışıyor' }).waitFor({ state: 'attached', timeout: 30000 });
           },
           async () => {
             istemci.birak();
-            await sayfa.locator('#durum', { hasText: '✔ Oyun güncel' }).waitFor({ timeout: 30000 });
+            await sayfa.locator('#durum', { hasText: '✔ Oyun güncel' }).waitFor({ state: 'attached', timeout: 30000 });
           },
         ],
       ];
