@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised) and runs them; each prints its figures.
 #
-#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere] [ARGS...]
+#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne] [ARGS...]
 #
 # indirme: the batch download benchmark: about 4,000 small and 60 large files over HTTPS from
 #   127.0.0.1, downloaded by toplu_indir with 24 workers and by curl --parallel as the baseline.
@@ -13,18 +13,21 @@
 #   python3's json.load of the same files. ARGS go to the program (e.g. --tur 5, --projeler 30000).
 # pencere: the optimised launcher under Xvfb, time to the page's first command call and the
 #   memory (PSS) of the launcher with its web processes.
-# Without a name all five run (ARGS then go to indirme).
+# sahne: the optimised launcher under Xvfb, the processor time of the launcher and its web
+#   processes over a minute on the home page with a live theme scene and over a minute while the
+#   (stand-in) game runs. ARGS go to the program (e.g. --sure 30).
+# Without a name all six run (ARGS then go to indirme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
 secim="hepsi"
-if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere)$ ]]; then
+if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne)$ ]]; then
   secim="$1"
   shift
 fi
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
-  dizin_bench veltomc-launcher
+  dizin_bench veltomc-launcher sahte_istemci_bench
 if [[ "$secim" == hepsi || "$secim" == indirme ]]; then
   build/bench/bench/indirme_bench --klasor build/bench/indirme-veri --tur 3 "$@"
 fi
@@ -41,4 +44,9 @@ elif [[ "$secim" == hepsi ]]; then
 fi
 if [[ "$secim" == hepsi || "$secim" == pencere ]]; then
   node bench/pencere_bench.mjs "build/bench/src/host/VeltoMC Launcher" --tur 5
+fi
+if [[ "$secim" == sahne ]]; then
+  node bench/sahne_bench.mjs "build/bench/src/host/VeltoMC Launcher" build/bench/bench/VeltoMC.exe "$@"
+elif [[ "$secim" == hepsi ]]; then
+  node bench/sahne_bench.mjs "build/bench/src/host/VeltoMC Launcher" build/bench/bench/VeltoMC.exe
 fi

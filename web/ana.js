@@ -1,6 +1,6 @@
-// The home page: the player's character and skin, the account button's head, and the cards
-// (mods, Discord, game folder; friends and appearance show their states until their pages
-// fill them).
+// The home page: the player's character and skin, the account button's head, the appearance
+// card with its quick wing buttons, and the cards for mods, Discord and the game folder (the
+// friends card is drawn by the friends script).
 (() => {
   'use strict';
 
@@ -18,6 +18,7 @@
       anaKarakterTuvali.hidden = false;
       karakterYeri.hidden = true;
       if (sonDeri) window.veltoKarakter.benimDerim?.(sonDeri);
+      karakter.giydir(takili);
     } catch (e) {
       console.error(e);
     }
@@ -80,16 +81,97 @@
     // An unreadable stored skin is simply not shown.
   }
 
-  // ---- Friends card: its states without the friends page ----
-  function arkadasKartiCiz(ad) {
-    $('#arkadas-alt').textContent = ad ? 'Bağlanıyor…' : 'Çevrimdışı';
-    $('#arkadas-govde').textContent = ad ? '…' : 'Görmek için giriş yap';
-  }
-
   window.addEventListener('velto-hesap', (e) => {
-    arkadasKartiCiz(e.detail);
     if (e.detail) derimiAl(e.detail);
   });
+
+  // ---- Appearance card ----
+  // The worn back item: the selection file's, or the page's own record when there is no file;
+  // an id outside the catalogue counts as none.
+  const katalog = window.veltoKatalog;
+  const HIZLI = ['k-anka', 'k-kutup', 'k-velto', 'k-buz', 'k-kristal'];
+  let takili = null;
+  const sirtMi = (id) => ['sirt', 'pelerin'].includes(katalog?.oge(id)?.kat);
+
+  async function gorunumResmi(img, id) {
+    try {
+      const adres = await window.veltoKarakter?.esyaResmi(id);
+      if (adres) img.src = adres;
+    } catch (e) {
+      console.error(e);
+    }
+  }
+
+  function gorunumKartiCiz() {
+    if (!katalog) return;
+    const gosterilen = takili ?? 'k-anka';
+    const kanat = katalog.ogeler.sirt.length;
+    const pelerin = katalog.ogeler.pelerin.length;
+    $('#gorunum-alt').textContent = `${kanat} kanat, ${pelerin} pelerin`;
+    const resim = $('#kart-gorunum .gorunum-resim');
+    resim.dataset.id = gosterilen;
+    resim.title = katalog.oge(gosterilen).ad;
+    gorunumResmi(resim, gosterilen);
+    const dugmeler = [gosterilen, ...HIZLI.filter((id) => id !== gosterilen)].slice(0, 4);
+    const satir = $('#gorunum-hizli');
+    satir.replaceChildren(
+      ...dugmeler.map((id) => {
+        const d = document.createElement('button');
+        d.className = 'hizli-kanat';
+        d.dataset.id = id;
+        d.title = katalog.oge(id).ad;
+        d.setAttribute('aria-label', d.title);
+        d.classList.toggle('takili', id === takili);
+        const img = document.createElement('img');
+        img.alt = '';
+        d.append(img);
+        gorunumResmi(img, id);
+        d.addEventListener('click', (e) => {
+          e.stopPropagation();
+          kanatTak(id === takili ? null : id);
+        });
+        return d;
+      }),
+    );
+  }
+
+  // Wears a wing or cape (null takes it off) from outside the appearance page: stored for the
+  // page, saved for the game, and shown on the large character at once.
+  async function kanatTak(id) {
+    takili = id && sirtMi(id) ? id : null;
+    localStorage.setItem('veltoKanat', takili ?? '');
+    karakter?.giydir(takili);
+    gorunumKartiCiz();
+    const kip = localStorage.getItem('veltoMod') || 'normal';
+    try {
+      await invoke('kozmetik_sec', { esya: takili, kip });
+    } catch (h) {
+      mesaj(typeof h === 'string' ? h : (h?.hata ?? String(h)));
+    }
+    window.dispatchEvent(new CustomEvent('velto-esya', { detail: takili }));
+  }
+
+  async function takiliOku() {
+    let dosya = null;
+    try {
+      dosya = await invoke('kozmetik_oku');
+    } catch {
+      dosya = null;
+    }
+    const id = dosya && typeof dosya === 'object' ? dosya.esya : localStorage.getItem('veltoKanat') || null;
+    takili = sirtMi(id) ? id : null;
+    karakter?.giydir(takili);
+    gorunumKartiCiz();
+  }
+  window.addEventListener('velto-esya', (e) => {
+    takili = sirtMi(e.detail) ? e.detail : null;
+    karakter?.giydir(takili);
+    gorunumKartiCiz();
+  });
+  window.addEventListener('velto-karakter', gorunumKartiCiz);
+  listen('oyun-kapandi', () => takiliOku());
+  takiliOku();
+
   $('#kart-arkadas').addEventListener('click', () => sayfaGit(4));
   $('#kart-gorunum').addEventListener('click', () => sayfaGit(2));
 
@@ -167,5 +249,5 @@
   // The game may have switched mods off after a crash.
   listen('oyun-kapandi', () => modKartiCiz());
 
-  Object.assign(window, { deriYaz, derimiAl });
+  Object.assign(window, { deriYaz, derimiAl, kanatTak });
 })();

@@ -11,10 +11,6 @@
   const GECIS = 1400;
   const OYUN_SUNUCUSU = window.veltoOyunSunucusu ?? '';
 
-  // The scene page of the live themes comes with the scenes themselves; until it is there every
-  // theme layer is its still picture, also when the textures are available.
-  const SAHNE_SAYFASI_VAR = false;
-
   // ---- Settings ----
   const VARSAYILAN = { tema: 'oto', hareketsiz: false, ad: 'Ponkari', baglan: true };
   let kayitli = {};
@@ -172,6 +168,8 @@
     if (canli) {
       el = document.createElement('iframe');
       el.src = `sahne.html?ad=${tema}`;
+      el.tabIndex = -1;
+      el.setAttribute('aria-hidden', 'true');
       el.addEventListener('load', () => {
         el.contentWindow.veltoDur = true;
         duraklat();
@@ -341,7 +339,7 @@
         if (adres) img.src = adres;
       }
       window.dispatchEvent(new CustomEvent('velto-dokular'));
-      return SAHNE_SAYFASI_VAR;
+      return true;
     }
     for (const img of document.querySelectorAll('img[data-doku]')) img.hidden = true;
     mesaj('Hareketli arka plan için bu bilgisayarda Minecraft Java kurulu olmalı.');

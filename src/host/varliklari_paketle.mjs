@@ -1,11 +1,14 @@
 // Build step: turns the pages under web/, three.js and the two fonts into one C++ source file, so
 // the program carries its pages inside itself. Run by CMake; prints the embedded size.
 //
-//   node varliklari_paketle.mjs OUT.cpp WEB_DIR NODE_MODULES_DIR
+//   node varliklari_paketle.mjs OUT.cpp WEB_DIR NODE_MODULES_DIR [PICTURES_DIR]
+//
+// PICTURES_DIR holds pictures made during the build (the still theme pictures rendered from the
+// scenes); they are served under img/.
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [cikti, webKlasoru, paketler] = process.argv.slice(2);
+const [cikti, webKlasoru, paketler, resimKlasoru] = process.argv.slice(2);
 if (!cikti || !webKlasoru || !paketler) {
   console.error('kullanım: node varliklari_paketle.mjs CIKTI.cpp WEB_KLASORU NODE_MODULES');
   process.exit(2);
@@ -80,6 +83,11 @@ const uretilen = [
   { yol: 'three/three.module.js', veri: fs.readFileSync(path.join(paketler, 'three/build/three.module.js')) },
   { yol: 'three/three.core.js', veri: fs.readFileSync(path.join(paketler, 'three/build/three.core.js')) },
 ];
+if (resimKlasoru) {
+  for (const ad of fs.readdirSync(resimKlasoru).sort()) {
+    uretilen.push({ yol: `img/${ad}`, veri: fs.readFileSync(path.join(resimKlasoru, ad)) });
+  }
+}
 for (const u of uretilen) {
   if (varliklar.some((v) => v.yol === u.yol)) throw new Error(`web/${u.yol} derlemede üretilir; web/ içinde olmamalı`);
   varliklar.push(u);

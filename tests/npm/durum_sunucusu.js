@@ -1,10 +1,11 @@
 // A real Minecraft server-list-ping peer for the tests: the server of the minecraft-protocol
 // package on 127.0.0.1 and a port the system picks. It prints "PORT <number>" once it listens and
-// ends when the process that started it has gone, or after 120 seconds at the latest.
+// ends when the process that started it has gone, or after 120 seconds ("omur_ms") at the latest.
 //
 // Argument: a JSON object, all members optional:
 //   {"motd": a description value (string or chat object), "max": player slots,
-//    "cevrimici": players online, "simge": favicon text, "gecikme_ms": pause before answering}
+//    "cevrimici": players online, "simge": favicon text, "gecikme_ms": pause before answering,
+//    "omur_ms": longest life of the process}
 'use strict'
 
 const mc = require('minecraft-protocol')
@@ -44,4 +45,4 @@ sunucu.on('error', (hata) => {
 const bitir = () => process.exit(0)
 const ebeveyn = process.ppid
 setInterval(() => { if (process.ppid !== ebeveyn) bitir() }, 250)
-setTimeout(bitir, 120000)
+setTimeout(bitir, ayar.omur_ms ?? 120000)

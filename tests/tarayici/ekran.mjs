@@ -60,7 +60,11 @@ function parca(tur, veri) {
   return Buffer.concat([uzunluk, govde, crc]);
 }
 
-export function pngYaz(dosya, { genislik, yukseklik, rgb }) {
+export function pngYaz(dosya, resim) {
+  fs.writeFileSync(dosya, pngBaytlari(resim));
+}
+
+export function pngBaytlari({ genislik, yukseklik, rgb }) {
   const ihdr = Buffer.alloc(13);
   ihdr.writeUInt32BE(genislik, 0);
   ihdr.writeUInt32BE(yukseklik, 4);
@@ -69,13 +73,10 @@ export function pngYaz(dosya, { genislik, yukseklik, rgb }) {
   for (let y = 0; y < yukseklik; y++) {
     rgb.copy(satirlar, y * (genislik * 3 + 1) + 1, y * genislik * 3, (y + 1) * genislik * 3);
   }
-  fs.writeFileSync(
-    dosya,
-    Buffer.concat([
-      Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-      parca('IHDR', ihdr),
-      parca('IDAT', zlib.deflateSync(satirlar)),
-      parca('IEND', Buffer.alloc(0)),
-    ]),
-  );
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    parca('IHDR', ihdr),
+    parca('IDAT', zlib.deflateSync(satirlar)),
+    parca('IEND', Buffer.alloc(0)),
+  ]);
 }

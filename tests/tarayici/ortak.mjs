@@ -179,7 +179,11 @@ export async function yerelHizmet(program, argumanlar, klasor) {
   const degiskenler = {};
   for (const satir of fs.readFileSync(ortamDosyasi, 'utf8').split('\n')) {
     const m = satir.match(/^export ([A-Z0-9_]+)=(.*)$/);
-    if (m) degiskenler[m[1]] = m[2].replace(/^'(.*)'$/, '$1').replaceAll("'\\''", "'");
+    if (!m) continue;
+    // $'...' carries values with line breaks (the root-keys text of a signed mod directory).
+    const ansi = m[2].match(/^\$'(.*)'$/);
+    if (ansi) degiskenler[m[1]] = ansi[1].replace(/\\(.)/g, (_, h) => (h === 'n' ? '\n' : h));
+    else degiskenler[m[1]] = m[2].replace(/^'(.*)'$/, '$1').replaceAll("'\\''", "'");
   }
   return { ortam: degiskenler, bitir: () => p.kill('SIGTERM') };
 }

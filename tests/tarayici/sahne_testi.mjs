@@ -1,0 +1,391 @@
+// The theme scenes in Chromium: each scene in its still-frame mode, the scene loop's pause and
+// frame cap, and the main page's live layers against the real commands (textures from a client
+// jar of stand-in pictures): rotation, a theme whose script fails, and every reason to stop
+// drawing (still background, hidden window, another page, a running game). Screenshots of every
+// scene and of the live home page go to the given folder.
+//
+//   node sahne_testi.mjs VELTO_KOMUT SAHTE_ISTEMCI EKRAN_KLASORU
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import { atla, bekle, calistir, chromiumAc, geciciKlasor, komutSunucusu } from './ortak.mjs';
+
+const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const [komut, sahteIstemci, ekranKlasoru] = process.argv.slice(2);
+const chromium = process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium';
+for (const [ad, yol] of [['velto-komut', komut], ['VeltoMC.exe', sahteIstemci]]) {
+  if (!yol || !fs.existsSync(yol)) atla(`${ad} yok: ${yol}`);
+}
+if (!fs.existsSync(chromium)) atla(`Chromium yok (${chromium}); scripts/kur.sh kurar`);
+let playwright;
+try {
+  playwright = createRequire(path.join(kok, 'package.json'))('playwright-core');
+} catch {
+  atla('playwright-core yok; scripts/kur.sh kurar (npm ci)');
+}
+const { dokuJari, dokuListesi } = await import(path.join(kok, 'scripts', 'doku-uret.mjs'));
+fs.mkdirSync(ekranKlasoru, { recursive: true });
+
+const gecici = geciciKlasor('sahne');
+const tarayici = await chromiumAc(playwright, null, { chromium });
+const kapanacaklar = [];
+// The browser contexts of the running case: closed when it ends, so that no scene of an earlier
+// case keeps drawing (and taking the processor) behind the next one.
+const acikBaglamlar = [];
+const TEMALAR = ['deniz', 'yilbasi', 'sakura', 'vadi'];
+
+// The player's Minecraft: a 26.3 client jar holding stand-in pictures under every listed name.
+const appdata = path.join(gecici, 'appdata');
+const jar = path.join(appdata, '.minecraft', 'versions', '26.3', '26.3.jar');
+fs.mkdirSync(path.dirname(jar), { recursive: true });
+fs.writeFileSync(jar, dokuJari(dokuListesi()));
+
+function ortam(ad, ek = {}) {
+  const o = { ...process.env };
+  for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete o[d];
+  return {
+    ...o,
+    VELTO_DENEME: '1',
+    VELTO_VERI: path.join(gecici, ad, 'veri'),
+    APPDATA: appdata,
+    VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
+    VELTO_MOJANG: 'https://127.0.0.1:9',
+    VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
+    VELTO_SITE: 'https://127.0.0.1:9',
+    ...ek,
+  };
+}
+
+async function sunucuAc(ad, ek = {}) {
+  const s = await komutSunucusu(komut, ortam(ad, ek));
+  kapanacaklar.push(s.bitir);
+  return s;
+}
+
+const s = await sunucuAc('ortak');
+const dokular = await fetch(`${s.koken}/komut`, {
+  method: 'POST',
+  headers: { 'Content-Type': 'application/json', 'X-Velto-Anahtar': new URL(s.adres).searchParams.get('anahtar') },
+  body: JSON.stringify({ ad: 'dokular', argumanlar: { liste: dokuListesi() } }),
+})
+  .then((y) => y.json())
+  .then((c) => c.sonuc);
+
+// Every frame of every document counts the pictures it draws: three.js clears the canvas once
+// per frame. With `sahteSaat`, frames are asked for every `adim` ms of a made-up clock instead
+// of the display's, so the cap is measured independently of how fast this machine draws.
+function sayac({ adim = 0 } = {}) {
+  window.__kareler = 0;
+  window.__kareZamanlari = [];
+  let saat = 0;
+  if (adim) {
+    window.requestAnimationFrame = (f) =>
+      setTimeout(() => {
+        saat += adim;
+        f(saat);
+      }, 0);
+  }
+  const asil = WebGL2RenderingContext.prototype.clear;
+  WebGL2RenderingContext.prototype.clear = function (...a) {
+    window.__kareler++;
+    if (adim) window.__kareZamanlari.push(saat);
+    return asil.apply(this, a);
+  };
+}
+
+async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = false, engelle = null, koken = s.koken } = {}) {
+  const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
+  acikBaglamlar.push(baglam);
+  await baglam.route('**/*', (r) => {
+    const u = new URL(r.request().url());
+    if (u.origin !== koken) return r.abort();
+    if (engelle && u.pathname === `/${engelle}`) return r.abort();
+    // three.js is the npm package's file byte for byte (the build embeds it unchanged); taken
+    // from there, every fresh context is spared fetching 2.4 MB from the test build's server.
+    if (u.pathname.startsWith('/three/')) {
+      const dosya = path.join(kok, 'node_modules', 'three', 'build', path.basename(u.pathname));
+      return r.fulfill({ body: fs.readFileSync(dosya), contentType: 'text/javascript; charset=utf-8' });
+    }
+    return r.continue();
+  });
+  await baglam.addInitScript(sayac, { adim });
+  // A scene page opened on its own has no holding page to copy textures from.
+  if (dokuVer) await baglam.addInitScript((d) => (window.veltoDokular = d), dokular);
+  const sayfa = await baglam.newPage();
+  // Headless Chromium gives animation frames only to the page in front.
+  await sayfa.bringToFront();
+  const hatalar = [];
+  sayfa.on('pageerror', (h) => hatalar.push(String(h)));
+  return { baglam, sayfa, hatalar };
+}
+
+const kareler = (cerceve) => cerceve.evaluate(() => window.__kareler);
+const bekleMs = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Whether the frame draws: frames counted over `sure` ms. Software WebGL on a busy machine may
+// take a second for one frame, so the windows are generous.
+async function ciziyorMu(cerceve, sure = 3000) {
+  const a = await kareler(cerceve);
+  await bekleMs(sure);
+  return (await kareler(cerceve)) > a;
+}
+
+async function anaSayfa(s2, secenek = {}) {
+  const b = await baglamAc({ ...secenek, koken: s2.koken });
+  await b.sayfa.goto(s2.sayfa('index.html'));
+  await b.sayfa.bringToFront();
+  await b.sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+  return b;
+}
+const sahneCercevesi = (sayfa, tema) => sayfa.frames().find((f) => f.url().includes(`sahne.html?ad=${tema}`));
+const hazirMi = async (sayfa, tema) => (await sahneCercevesi(sayfa, tema)?.evaluate(() => window.veltoHazir === true)) ?? false;
+
+assert.ok(dokular && typeof dokular === 'object', 'dokular answers the stand-in textures');
+
+const durumlar = [
+  ...TEMALAR.map((tema) => [
+    `still-frame mode of ${tema}: one frame, veltoHazir, title "hazir"; screenshot`,
+    async () => {
+      const { sayfa, hatalar } = await baglamAc({ dokuVer: true });
+      await sayfa.goto(`${s.koken}/sahne.html?ad=${tema}&kare=1`);
+      await sayfa.waitForFunction(() => document.title === 'hazir', null, { timeout: 60000 });
+      assert.equal(await sayfa.evaluate(() => window.veltoHazir), true);
+      assert.equal(await sayfa.evaluate(() => window.veltoKaraktersiz), true);
+      await bekleMs(600);
+      assert.equal(await kareler(sayfa), 1);
+      const resim = await sayfa.screenshot({ path: path.join(ekranKlasoru, `sahne-${tema}.png`) });
+      // A drawn scene, not an empty canvas: a single colour compresses to a few kilobytes.
+      assert.ok(resim.length > 200000, `${tema}: ${resim.length} bytes`);
+      assert.deepEqual(hatalar, []);
+    },
+  ]),
+  [
+    'still-frame mode draws the time given by t: another t gives another picture',
+    async () => {
+      const { sayfa } = await baglamAc({ dokuVer: true });
+      const resimler = [];
+      for (const t of ['4.4', '30']) {
+        await sayfa.goto(`${s.koken}/sahne.html?ad=yilbasi&kare=1&t=${t}`);
+        await sayfa.waitForFunction(() => document.title === 'hazir', null, { timeout: 60000 });
+        resimler.push(await sayfa.screenshot());
+      }
+      assert.notDeepEqual(resimler[0], resimler[1]);
+    },
+  ],
+  [
+    'a scene draws nothing while veltoDur is set, and carries on when it is cleared',
+    async () => {
+      const { sayfa, hatalar } = await baglamAc({ dokuVer: true });
+      await sayfa.goto(`${s.koken}/sahne.html?ad=sakura`);
+      await sayfa.waitForFunction(() => window.veltoHazir === true, null, { timeout: 60000 });
+      assert.ok(await ciziyorMu(sayfa), 'draws while not paused');
+      await sayfa.evaluate(() => (window.veltoDur = true));
+      await bekleMs(200);
+      assert.equal(await ciziyorMu(sayfa, 1500), false, 'paused');
+      await sayfa.evaluate(() => (window.veltoDur = false));
+      assert.ok(await ciziyorMu(sayfa), 'woken');
+      assert.deepEqual(hatalar, []);
+    },
+  ],
+  [
+    'a scene paused before its first frame still draws that one frame and becomes ready',
+    async () => {
+      const { sayfa } = await baglamAc({ dokuVer: false });
+      await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`, { waitUntil: 'domcontentloaded' });
+      // No textures yet: the scene waits. The pause comes first, the textures after it.
+      await sayfa.evaluate(() => (window.veltoDur = true));
+      await bekleMs(500);
+      assert.equal(await kareler(sayfa), 0);
+      await sayfa.evaluate((d) => (window.veltoDokular = d), dokular);
+      await sayfa.waitForFunction(() => window.veltoHazir === true, null, { timeout: 60000 });
+      await bekleMs(800);
+      assert.equal(await kareler(sayfa), 1);
+    },
+  ],
+  // Display refresh intervals: the loop all scenes share never draws two frames closer than
+  // 15.5 ms of the clock it is given, and draws every frame a 60 Hz display offers. It runs an empty scene here, so the count depends on the loop alone and
+  // not on how fast this machine draws.
+  ...[
+    ['240 Hz', 4.1667, 29, 31],
+    ['144 Hz', 6.9444, 23, 25],
+    ['120 Hz', 8.3333, 29, 31],
+    ['60 Hz', 16.6667, 29, 31],
+  ].map(([ad, adim, enAz, enCok]) => [
+    `frame cap at ${ad}: between ${enAz} and ${enCok} frames in half a second of the clock (about 64 a second at most)`,
+    async () => {
+      const { sayfa } = await baglamAc({ adim });
+      await sayfa.goto(`${s.koken}/sahne.html`);
+      await sayfa.evaluate(async () => {
+        const { THREE, calistir, cizici } = await import('./sahne-ortak.js');
+        calistir({ cizici: cizici(), sahne: new THREE.Scene(), kamera: new THREE.PerspectiveCamera(), guncelle: () => {} });
+      });
+      // Polled by a timer: Playwright's default polling asks for animation frames itself, which
+      // would move the made-up clock.
+      await sayfa.waitForFunction(() => window.__kareZamanlari.at(-1) - window.__kareZamanlari[0] >= 900, null, {
+        timeout: 60000,
+        polling: 100,
+      });
+      const zamanlar = await sayfa.evaluate(() => window.__kareZamanlari);
+      const bas = zamanlar[0];
+      const sayi = zamanlar.filter((z) => z >= bas + 300 && z < bas + 800).length;
+      assert.ok(sayi >= enAz && sayi <= enCok, `${sayi} frames: ${zamanlar.slice(0, 20).map(Math.round)}`);
+      const enKisa = Math.min(...zamanlar.slice(1).map((z, i) => z - zamanlar[i]));
+      assert.ok(enKisa >= 15.5, `two frames ${enKisa} ms apart`);
+    },
+  ]),
+  [
+    'home page with textures: live layers in turn, rotation to the next ready theme, only the shown one draws; screenshots',
+    async () => {
+      for (const [g, y] of [[1280, 720], [1600, 940]]) {
+        const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: g, yukseklik: y });
+        await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+        assert.equal(await sayfa.locator('#tost.acik').count(), 0, 'no toast about a missing Minecraft');
+        await bekleMs(1500);
+        await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-canli-${g}x${y}.png`) });
+        if (g !== 1600) {
+          await baglam.close();
+          continue;
+        }
+        await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
+        assert.deepEqual(
+          await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
+          ['sahne.html?ad=deniz', 'sahne.html?ad=yilbasi', 'sahne.html?ad=sakura'],
+        );
+        const gosterilen = await sayfa.evaluate(() => document.body.dataset.tema);
+        const sayfaDurumu = () =>
+          sayfa.evaluate(() => ({
+            tema: document.body.dataset.tema,
+            gizli: window.veltoGizli,
+            sayfa: window.veltoSayfa,
+            hidden: document.hidden,
+            hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
+          }));
+        // Drawing in software leaves the page's timers little room: the 5 s rotation may take
+        // much longer here.
+        await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 120000, aralik: 1000 }).catch(async (h) => {
+          throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
+        });
+        const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
+        await bekleMs(1600);
+        const cizenler = await Promise.all(['deniz', 'yilbasi', 'sakura'].map((tema) => ciziyorMu(sahneCercevesi(sayfa, tema))));
+        const ciziyor = ['deniz', 'yilbasi', 'sakura'].filter((_, i) => cizenler[i]);
+        // The rotation may have moved on once more meanwhile; then the newer theme draws.
+        const sonraki = await sayfa.evaluate(() => document.body.dataset.tema);
+        assert.ok(ciziyor.length === 1 && [simdiki, sonraki].includes(ciziyor[0]), `drawing: ${ciziyor} (shown ${simdiki}, ${sonraki})`);
+        assert.deepEqual(hatalar, []);
+        await baglam.close();
+      }
+    },
+  ],
+  [
+    'a later theme whose script fails never becomes ready; the rotation stays on the current one',
+    async () => {
+      const { sayfa, baglam } = await anaSayfa(s, { engelle: 'yilbasi.js' });
+      await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+      await bekle('the second layer exists', () => sahneCercevesi(sayfa, 'yilbasi'), { sure: 10000 });
+      // Long enough for several rotation periods even with the page's timers slowed by drawing.
+      await bekleMs(20000);
+      assert.equal(await hazirMi(sayfa, 'yilbasi'), false);
+      assert.equal(await sayfa.evaluate(() => document.body.dataset.tema), 'deniz');
+      assert.equal(await sayfa.evaluate(() => getComputedStyle(document.querySelector('#katmanlar iframe')).opacity), '1');
+      assert.ok(await ciziyorMu(sahneCercevesi(sayfa, 'deniz')), 'the current theme keeps drawing');
+      await baglam.close();
+    },
+  ],
+  [
+    'still background, hidden window, another page and a running game each stop the drawing',
+    async () => {
+      const istemci = gelistiriciIstemcisi('oyun');
+      const s2 = await sunucuAc('oyun', { VELTOMC_CLIENT: istemci.klasor });
+      const { sayfa, hatalar, baglam } = await anaSayfa(s2);
+      // One theme: the rotation does not move the drawing frame meanwhile.
+      await sayfa.evaluate(() => localStorage.setItem('velto', JSON.stringify({ tema: 'vadi' })));
+      await sayfa.reload();
+      await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+      await bekle('the layer ready', () => hazirMi(sayfa, 'vadi'), { sure: 60000 });
+      const cerceve = () => sahneCercevesi(sayfa, 'vadi');
+      assert.ok(await ciziyorMu(cerceve()), 'draws on the home page');
+
+      const nedenler = [
+        [
+          'still background',
+          () => sayfa.evaluate(() => document.querySelector('#hareketsiz').click()),
+          () => sayfa.evaluate(() => document.querySelector('#hareketsiz').click()),
+        ],
+        [
+          'hidden window',
+          () =>
+            sayfa.evaluate(() => {
+              Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+              document.dispatchEvent(new Event('visibilitychange'));
+            }),
+          () =>
+            sayfa.evaluate(() => {
+              delete document.hidden;
+              document.dispatchEvent(new Event('visibilitychange'));
+            }),
+        ],
+        [
+          'another page',
+          () => sayfa.evaluate(() => sayfaGit(1)),
+          () => sayfa.evaluate(() => sayfaGit(0)),
+        ],
+        [
+          'running game',
+          async () => {
+            await sayfa.evaluate(() => oyna());
+            await sayfa.locator('#durum', { hasText: 'Oyun çalışıyor' }).waitFor({ state: 'attached', timeout: 30000 });
+          },
+          async () => {
+            istemci.birak();
+            await sayfa.locator('#durum', { hasText: '✔ Oyun güncel' }).waitFor({ state: 'attached', timeout: 30000 });
+          },
+        ],
+      ];
+      for (const [ad, baslat, bitir] of nedenler) {
+        await baslat();
+        await bekleMs(300);
+        assert.equal(await ciziyorMu(cerceve()), false, `${ad}: stopped`);
+        await bitir();
+        assert.ok(await ciziyorMu(cerceve()), `${ad}: drawing again`);
+      }
+      assert.deepEqual(hatalar, []);
+      await baglam.close();
+    },
+  ],
+];
+
+// A developer build of the client for VELTOMC_CLIENT: the stand-in client, held running until
+// the file `birak` exists.
+function gelistiriciIstemcisi(ad) {
+  const klasor = path.join(gecici, ad, 'derleme');
+  const program = path.join(klasor, 'target', 'fast');
+  fs.mkdirSync(program, { recursive: true });
+  fs.mkdirSync(path.join(klasor, '.local', 'kestrel-client', '26.3'), { recursive: true });
+  fs.copyFileSync(sahteIstemci, path.join(program, 'kestrel-client.exe'));
+  fs.chmodSync(path.join(program, 'kestrel-client.exe'), 0o755);
+  const birak = path.join(klasor, 'birak');
+  fs.writeFileSync(path.join(program, 'sahte-istemci.json'), JSON.stringify({ bekle_dosya: birak, en_uzun_ms: 60000, cikis: 0 }));
+  return { klasor, birak: () => fs.writeFileSync(birak, '') };
+}
+
+// VELTO_DURUM=TEXT runs only the cases whose name contains TEXT.
+const secilen = durumlar.filter(([ad]) => ad.includes(process.env.VELTO_DURUM ?? ''));
+const kod = await calistir(
+  secilen.map(([ad, f]) => [
+    ad,
+    async () => {
+      try {
+        await f();
+      } finally {
+        for (const b of acikBaglamlar.splice(0)) await b.close().catch(() => {});
+      }
+    },
+  ]),
+);
+for (const k of kapanacaklar.reverse()) await k();
+await tarayici.close();
+fs.rmSync(gecici, { recursive: true, force: true });
+process.exit(kod);

@@ -1,0 +1,369 @@
+// What the four theme scenes share: waiting for the player's textures, block and plant meshes
+// built from them, a seeded random source, and the drawing loop with its contract towards the
+// holding page (first frame sets `veltoHazir`, nothing is drawn while `veltoDur` is true, at most
+// one frame every 15.5 ms, the scene clock starts at 4.4 s) and the still-frame mode (`kare` in
+// the query: one frame at the time `t`, then the title "hazir").
+import * as THREE from './three/three.module.js';
+
+export { THREE };
+
+const sorgu = new URLSearchParams(location.search);
+export const KARE = sorgu.has('kare');
+const BASLANGIC = 4.4;
+const ARALIK = 15.5;
+
+// Deterministic random numbers in [0, 1), so a scene looks the same on every start.
+export function rastgele(tohum) {
+  let s = tohum >>> 0;
+  return () => {
+    s = (s + 0x6d2b79f5) >>> 0;
+    let t = s;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+export function dokulariBekle() {
+  return new Promise((coz) => {
+    const bak = () => (window.veltoDokular ? coz(window.veltoDokular) : setTimeout(bak, 100));
+    bak();
+  });
+}
+
+// Minecraft keeps these textures grey and colours them by biome; the scenes use one colour each.
+const RENKLER = {
+  'block/grass_block_top': 0x7cbd52,
+  'block/short_grass': 0x7cbd52,
+  'block/fern': 0x6aa84f,
+  'block/oak_leaves': 0x5fa83a,
+  'block/vine': 0x5fa83a,
+  'block/birch_leaves': 0x80a755,
+  'block/spruce_leaves': 0x5c8f5c,
+  'block/lily_pad': 0x2f8f3a,
+  'block/water_still': 0x3f76e4,
+};
+
+// The textures of the map as three.js textures: pixels stay sharp, and a picture that is a
+// vertical strip of square frames (water, kelp, sea lanterns...) shows one frame at a time.
+export class Dokular {
+  constructor(harita) {
+    this.harita = harita;
+    this.dokular = new Map();
+    this.seritler = [];
+  }
+
+  async yukle(adlar) {
+    const yukleyici = new THREE.TextureLoader();
+    await Promise.all(
+      adlar.map(async (ad) => {
+        const adres = this.harita[ad];
+        if (!adres || this.dokular.has(ad)) return;
+        const d = await yukleyici.loadAsync(adres);
+        d.colorSpace = THREE.SRGBColorSpace;
+        d.magFilter = THREE.NearestFilter;
+        d.minFilter = THREE.NearestMipmapLinearFilter;
+        const { width: g, height: y } = d.image;
+        if (y > g && y % g === 0) {
+          const kare = y / g;
+          d.repeat.set(1, 1 / kare);
+          d.offset.set(0, 1 - 1 / kare);
+          this.seritler.push({ d, kare });
+        }
+        this.dokular.set(ad, d);
+      }),
+    );
+  }
+
+  al(ad) {
+    return this.dokular.get(ad) ?? null;
+  }
+
+  renk(ad) {
+    return RENKLER[ad] ?? 0xffffff;
+  }
+
+  // Steps the strip textures at ten frames a second.
+  ilerlet(saniye) {
+    for (const { d, kare } of this.seritler) {
+      const k = Math.floor(saniye * 10) % kare;
+      d.offset.y = 1 - (k + 1) / kare;
+    }
+  }
+}
+
+// A block kind: textures for top, sides and bottom (names of the map), with options for
+// see-through kinds (leaves, water, ice).
+export function blokTuru(dokular, { ust, yan = ust, alt = ust, saydam = false, opaklik = 1, isik = 0 }) {
+  const malzeme = (ad) => {
+    if (saydam && dokular.al(ad)) dokular.al(ad).minFilter = THREE.NearestFilter;
+    return new THREE.MeshLambertMaterial({
+      map: dokular.al(ad),
+      color: dokular.renk(ad),
+      alphaTest: saydam && opaklik === 1 ? 0.5 : 0,
+      transparent: opaklik < 1,
+      opacity: opaklik,
+      side: saydam ? THREE.DoubleSide : THREE.FrontSide,
+      depthWrite: opaklik === 1,
+      emissive: isik ? 0xffffff : 0x000000,
+      emissiveMap: isik ? dokular.al(ad) : null,
+      emissiveIntensity: isik,
+    });
+  };
+  const y = malzeme(yan);
+  const u = ust === yan ? y : malzeme(ust);
+  const a = alt === yan ? y : alt === ust ? u : malzeme(alt);
+  // BoxGeometry's face order: +x, -x, +y, -y, +z, -z.
+  return { malzemeler: [y, y, u, a, y, y], ortulur: !saydam && opaklik === 1 };
+}
+
+const kup = new THREE.BoxGeometry(1, 1, 1);
+
+// A voxel world: blocks on whole coordinates, drawn as one instanced mesh per kind. Blocks
+// hidden on all six sides by solid blocks are left out.
+export class Dunya {
+  constructor() {
+    this.bloklar = new Map();
+  }
+
+  static anahtar(x, y, z) {
+    return `${x},${y},${z}`;
+  }
+
+  koy(x, y, z, tur) {
+    this.bloklar.set(Dunya.anahtar(x, y, z), { x, y, z, tur });
+  }
+
+  var(x, y, z) {
+    return this.bloklar.has(Dunya.anahtar(x, y, z));
+  }
+
+  kur() {
+    const grup = new THREE.Group();
+    const turlere = new Map();
+    const dolu = (x, y, z) => this.bloklar.get(Dunya.anahtar(x, y, z))?.tur.ortulur === true;
+    for (const b of this.bloklar.values()) {
+      const { x, y, z } = b;
+      if (
+        dolu(x + 1, y, z) && dolu(x - 1, y, z) && dolu(x, y + 1, z) &&
+        dolu(x, y - 1, z) && dolu(x, y, z + 1) && dolu(x, y, z - 1)
+      )
+        continue;
+      if (!turlere.has(b.tur)) turlere.set(b.tur, []);
+      turlere.get(b.tur).push(b);
+    }
+    const m = new THREE.Matrix4();
+    for (const [tur, liste] of turlere) {
+      const orgu = new THREE.InstancedMesh(kup, tur.malzemeler, liste.length);
+      liste.forEach((b, i) => orgu.setMatrixAt(i, m.makeTranslation(b.x, b.y, b.z)));
+      if (!tur.ortulur) orgu.renderOrder = 1;
+      grup.add(orgu);
+    }
+    return grup;
+  }
+}
+
+// Two crossed quads: how flowers, grass, coral and kelp stand in the world. Each quad has a back
+// copy, so both sides are lit the same from above (a double-sided material would darken the
+// back as if it faced the ground).
+const carpi = (() => {
+  const parcalar = [0, 1, 2, 3].map((i) => {
+    const p = new THREE.PlaneGeometry(1, 1);
+    p.rotateY(Math.PI / 4 + (i * Math.PI) / 2);
+    return p;
+  });
+  const g = new THREE.BufferGeometry();
+  for (const ad of ['position', 'normal', 'uv']) {
+    const boyut = parcalar[0].getAttribute(ad).itemSize;
+    const dizi = new Float32Array(parcalar.reduce((t, p) => t + p.getAttribute(ad).array.length, 0));
+    let o2 = 0;
+    for (const p of parcalar) {
+      dizi.set(p.getAttribute(ad).array, o2);
+      o2 += p.getAttribute(ad).array.length;
+    }
+    g.setAttribute(ad, new THREE.BufferAttribute(dizi, boyut));
+  }
+  const sira = [];
+  let taban = 0;
+  for (const p of parcalar) {
+    for (const i of p.index.array) sira.push(i + taban);
+    taban += p.getAttribute('position').count;
+  }
+  g.setIndex(sira);
+  // Plants take their light from above rather than from the quad's own facing.
+  const n = g.getAttribute('normal');
+  for (let i = 0; i < n.count; i++) n.setXYZ(i, 0, 1, 0);
+  return g;
+})();
+
+const duz = (() => {
+  const g = new THREE.PlaneGeometry(1, 1);
+  g.rotateX(-Math.PI / 2);
+  return g;
+})();
+
+// Instanced plants (crossed quads) or flat covers (lily pads, petals): `yerler` holds
+// {x, y, z, olcek?, don?, doku}; one mesh per texture. Answers the group and, per texture, the
+// mesh and its places, so a scene can sway them.
+export function bitkiler(dokular, yerler, { duzgun = false } = {}) {
+  const grup = new THREE.Group();
+  const dokuya = new Map();
+  for (const y of yerler) {
+    if (!dokuya.has(y.doku)) dokuya.set(y.doku, []);
+    dokuya.get(y.doku).push(y);
+  }
+  const orguler = [];
+  const m = new THREE.Matrix4();
+  for (const [ad, liste] of dokuya) {
+    // Without smaller copies: the empty pixels around a cut-out would darken its edges.
+    const doku = dokular.al(ad);
+    if (doku) doku.minFilter = THREE.NearestFilter;
+    const malzeme = new THREE.MeshLambertMaterial({
+      map: dokular.al(ad),
+      color: dokular.renk(ad),
+      alphaTest: 0.5,
+    });
+    const orgu = new THREE.InstancedMesh(duzgun ? duz : carpi, malzeme, liste.length);
+    liste.forEach((y, i) => orgu.setMatrixAt(i, bitkiMatrisi(m, y, 0)));
+    grup.add(orgu);
+    orguler.push({ orgu, liste });
+  }
+  return { grup, orguler };
+}
+
+const q = new THREE.Quaternion();
+const eksen = new THREE.Vector3(0, 1, 0);
+const v = new THREE.Vector3();
+const o = new THREE.Vector3();
+// The matrix of one plant, leaning sideways by `egim` (in blocks at the top).
+export function bitkiMatrisi(m, y, egim) {
+  const s = y.olcek ?? 1;
+  q.setFromAxisAngle(eksen, y.don ?? 0);
+  m.compose(v.set(y.x, y.y, y.z), q, o.set(s, s, s));
+  // A shear keeps the foot in place and moves the top.
+  m.elements[4] += egim;
+  return m;
+}
+
+// A flat picture always facing the camera (items, the star, the sun).
+export function resim(dokular, ad, olcek = 1) {
+  const s = new THREE.Sprite(
+    new THREE.SpriteMaterial({ map: dokular.al(ad), alphaTest: 0.3, fog: true }),
+  );
+  s.scale.set(olcek, olcek, olcek);
+  return s;
+}
+
+// A small drawn picture for particles: `ciz(c, n)` paints an n by n canvas.
+export function tuvalDokusu(n, ciz) {
+  const t = document.createElement('canvas');
+  t.width = n;
+  t.height = n;
+  ciz(t.getContext('2d'), n);
+  const d = new THREE.CanvasTexture(t);
+  d.colorSpace = THREE.SRGBColorSpace;
+  d.magFilter = THREE.NearestFilter;
+  return d;
+}
+
+// Points moved by the scene every frame: `konum(i, t, hedef)` writes particle i's place at time t.
+export function parcaciklar(sayi, { doku, boyut, renk = 0xffffff, opaklik = 1, konum }) {
+  const g = new THREE.BufferGeometry();
+  const dizi = new Float32Array(sayi * 3);
+  g.setAttribute('position', new THREE.BufferAttribute(dizi, 3));
+  const nokta = new THREE.Points(
+    g,
+    new THREE.PointsMaterial({
+      map: doku,
+      size: boyut,
+      color: renk,
+      transparent: true,
+      opacity: opaklik,
+      depthWrite: false,
+      alphaTest: 0.05,
+    }),
+  );
+  nokta.frustumCulled = false;
+  const h = new THREE.Vector3();
+  nokta.guncelle = (t) => {
+    for (let i = 0; i < sayi; i++) {
+      konum(i, t, h);
+      dizi[i * 3] = h.x;
+      dizi[i * 3 + 1] = h.y;
+      dizi[i * 3 + 2] = h.z;
+    }
+    g.attributes.position.needsUpdate = true;
+  };
+  return nokta;
+}
+
+// A renderer on the page's canvas `tuval`, at 1600 by 940 whatever the frame's scale. Without
+// multisampling: block edges stay as sharp as the game draws them, and weak graphics chips are
+// spared four times the pixel work.
+export function cizici() {
+  const r = new THREE.WebGLRenderer({ canvas: document.getElementById('tuval'), antialias: false });
+  r.setPixelRatio(1);
+  r.setSize(1600, 940, false);
+  return r;
+}
+
+// The scene's loop. `guncelle(t)` moves everything to scene time t (seconds); then one frame is
+// drawn. The loop stops while the holding page pauses the scene and resumes when it is woken.
+export function calistir({ cizici: r, sahne, kamera, guncelle }) {
+  const ciz = (t) => {
+    guncelle(t);
+    r.render(sahne, kamera);
+  };
+  if (KARE) {
+    const t = Number.parseFloat(sorgu.get('t') ?? '');
+    ciz(Number.isFinite(t) ? t : BASLANGIC);
+    window.veltoHazir = true;
+    document.title = 'hazir';
+    return;
+  }
+  let saat = BASLANGIC;
+  let sonCizim = null;
+  let bekleyen = 0;
+  let cizildi = false;
+  const kare = (simdi) => {
+    bekleyen = 0;
+    if (cizildi && window.veltoDur) {
+      sonCizim = null;
+      return;
+    }
+    // Two frames are never closer than 15.5 ms: on a display refreshing faster, frames are
+    // skipped; at 60 Hz every one is drawn.
+    if (sonCizim !== null && simdi - sonCizim < ARALIK) {
+      bekleyen = requestAnimationFrame(kare);
+      return;
+    }
+    if (sonCizim !== null) saat += Math.min(0.1, (simdi - sonCizim) / 1000);
+    sonCizim = simdi;
+    ciz(saat);
+    if (!cizildi) {
+      cizildi = true;
+      window.veltoHazir = true;
+    }
+    bekleyen = requestAnimationFrame(kare);
+  };
+  window.veltoUyaninca?.(() => {
+    if (!bekleyen) bekleyen = requestAnimationFrame(kare);
+  });
+  bekleyen = requestAnimationFrame(kare);
+}
+
+// A sky of vertical colour steps behind everything: `duraklar` as [[0..1 from the top, colour]].
+export function gokyuzu(duraklar) {
+  const d = tuvalDokusu(2, () => {});
+  const t = d.image;
+  t.width = 2;
+  t.height = 256;
+  const c = t.getContext('2d');
+  const g = c.createLinearGradient(0, 0, 0, 256);
+  for (const [o2, renk] of duraklar) g.addColorStop(o2, renk);
+  c.fillStyle = g;
+  c.fillRect(0, 0, 2, 256);
+  d.magFilter = THREE.LinearFilter;
+  d.needsUpdate = true;
+  return d;
+}
