@@ -14,8 +14,9 @@ import { fileURLToPath } from 'node:url';
 import {
   atla,
   bekle,
-  calistir,
   chromiumAc,
+  denemeOrtami,
+  durumlariCalistir,
   geciciKlasor,
   komutlariIzle,
   komutSunucusu,
@@ -46,19 +47,7 @@ const kapanacaklar = [];
 function ortam(ad, ek = {}) {
   const kokKlasor = path.join(gecici, ad);
   fs.mkdirSync(kokKlasor, { recursive: true });
-  const o = { ...process.env };
-  for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete o[d];
-  return {
-    ...o,
-    VELTO_DENEME: '1',
-    VELTO_VERI: path.join(kokKlasor, 'veri'),
-    APPDATA: path.join(kokKlasor, 'appdata'),
-    VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
-    VELTO_MOJANG: 'https://127.0.0.1:9',
-    VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
-    VELTO_SITE: 'https://127.0.0.1:9',
-    ...ek,
-  };
+  return denemeOrtami({ veri: path.join(kokKlasor, 'veri'), appdata: path.join(kokKlasor, 'appdata') }, ek);
 }
 
 async function sunucuAc(ad, ek = {}, program = komut) {
@@ -533,31 +522,4 @@ async function guncellemeSayfasi(ad, { gec = false } = {}) {
   return { sayfa, komutlar };
 }
 
-// Each case closes its servers and pages when it ends; VELTO_DURUM picks cases by a part of
-// their names.
-async function temizle() {
-  while (kapanacaklar.length) await kapanacaklar.pop()();
-}
-const secilen = process.env.VELTO_DURUM;
-const calisacaklar = durumlar
-  .filter(([ad]) => !secilen || ad.includes(secilen))
-  .map(([ad, f]) => [
-    ad,
-    async () => {
-      try {
-        await f();
-      } finally {
-        await temizle();
-      }
-    },
-  ]);
-
-let kod = 1;
-try {
-  kod = await calistir(calisacaklar);
-} finally {
-  await temizle();
-  await tarayici.close().catch(() => {});
-  fs.rmSync(gecici, { recursive: true, force: true });
-}
-process.exit(kod);
+await durumlariCalistir(durumlar, { kapanacaklar, tarayici, gecici });

@@ -11,7 +11,7 @@ import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { apiIstemcisi } from './api_istemcisi.mjs';
 import { pngYaz } from './ekran.mjs';
-import { atla, bekle, calistir, chromiumAc, geciciKlasor, komutlariIzle, komutSunucusu, yerelHizmet } from './ortak.mjs';
+import { atla, bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, yerelHizmet } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, apiTaklidi, ekranKlasoru] = process.argv.slice(2);
@@ -37,19 +37,7 @@ const UZUN = 120000;
 function ortam(ad, ek = {}) {
   const kokKlasor = path.join(gecici, ad);
   fs.mkdirSync(kokKlasor, { recursive: true });
-  const o = { ...process.env };
-  for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete o[d];
-  return {
-    ...o,
-    VELTO_DENEME: '1',
-    VELTO_VERI: path.join(kokKlasor, 'veri'),
-    APPDATA: path.join(kokKlasor, 'appdata'),
-    VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
-    VELTO_MOJANG: 'https://127.0.0.1:9',
-    VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
-    VELTO_SITE: 'https://127.0.0.1:9',
-    ...ek,
-  };
+  return denemeOrtami({ veri: path.join(kokKlasor, 'veri'), appdata: path.join(kokKlasor, 'appdata') }, ek);
 }
 
 async function komutCagir(s, ad, argumanlar = {}) {

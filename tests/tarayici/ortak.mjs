@@ -11,6 +11,25 @@ export function atla(neden) {
   process.exit(ATLA);
 }
 
+// The environment of one command runner: test mode with the given data root and APPDATA, every
+// outside service at an address where nothing answers, the caller's developer switches removed,
+// plus what the case adds.
+export function denemeOrtami({ veri, appdata }, ek = {}) {
+  const o = { ...process.env };
+  for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete o[d];
+  return {
+    ...o,
+    VELTO_DENEME: '1',
+    VELTO_VERI: veri,
+    APPDATA: appdata,
+    VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
+    VELTO_MOJANG: 'https://127.0.0.1:9',
+    VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
+    VELTO_SITE: 'https://127.0.0.1:9',
+    ...ek,
+  };
+}
+
 export function geciciKlasor(ad) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `velto-${ad}-`));
 }
@@ -64,6 +83,37 @@ export async function calistir(durumlar) {
 
 // The policy the window sends with every page; the browser mode adds its own origin to
 // connect-src.
+// Runs the cases whose names contain VELTO_DURUM (all when unset). After each case, and once more
+// at the end, what the cases queued in `kapanacaklar` is closed, last first; then the browser
+// closes, the temporary folder goes and the process ends with the run's exit code.
+export async function durumlariCalistir(durumlar, { kapanacaklar, tarayici, gecici }) {
+  const temizle = async () => {
+    while (kapanacaklar.length) await kapanacaklar.pop()();
+  };
+  const secilen = process.env.VELTO_DURUM;
+  const calisacaklar = durumlar
+    .filter(([ad]) => !secilen || ad.includes(secilen))
+    .map(([ad, f]) => [
+      ad,
+      async () => {
+        try {
+          await f();
+        } finally {
+          await temizle();
+        }
+      },
+    ]);
+  let kod = 1;
+  try {
+    kod = await calistir(calisacaklar);
+  } finally {
+    await temizle();
+    await tarayici.close().catch(() => {});
+    fs.rmSync(gecici, { recursive: true, force: true });
+  }
+  process.exit(kod);
+}
+
 export function politika(ekBaglanti) {
   const baglanti = ekBaglanti ? `ipc: data: blob: ${ekBaglanti}` : 'ipc: data: blob:';
   return (

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { atla, bekle, calistir, chromiumAc, geciciKlasor, komutSunucusu } from './ortak.mjs';
+import { atla, bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, sahteIstemci, ekranKlasoru] = process.argv.slice(2);
@@ -43,19 +43,7 @@ fs.mkdirSync(path.dirname(jar), { recursive: true });
 fs.writeFileSync(jar, dokuJari(dokuListesi()));
 
 function ortam(ad, ek = {}) {
-  const o = { ...process.env };
-  for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete o[d];
-  return {
-    ...o,
-    VELTO_DENEME: '1',
-    VELTO_VERI: path.join(gecici, ad, 'veri'),
-    APPDATA: appdata,
-    VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
-    VELTO_MOJANG: 'https://127.0.0.1:9',
-    VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
-    VELTO_SITE: 'https://127.0.0.1:9',
-    ...ek,
-  };
+  return denemeOrtami({ veri: path.join(gecici, ad, 'veri'), appdata }, ek);
 }
 
 async function sunucuAc(ad, ek = {}) {

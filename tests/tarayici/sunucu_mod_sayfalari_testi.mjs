@@ -12,7 +12,7 @@ import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { atla, bekle, calistir, chromiumAc, geciciKlasor, izle, komutlariIzle, komutSunucusu, yerelHizmet } from './ortak.mjs';
+import { atla, bekle, chromiumAc, denemeOrtami, durumlariCalistir, geciciKlasor, izle, komutlariIzle, komutSunucusu, yerelHizmet } from './ortak.mjs';
 import { modSahnesi } from './mod_sahnesi.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -90,20 +90,8 @@ async function modDizini(ad, sahne = modSahnesi()) {
 }
 
 async function sunucuAc(ad, ek = {}) {
-  const o = { ...process.env };
-  for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete o[d];
   const veri = path.join(gecici, ad, 'veri');
-  const s = await komutSunucusu(komut, {
-    ...o,
-    VELTO_DENEME: '1',
-    VELTO_VERI: veri,
-    APPDATA: path.join(gecici, ad, 'appdata'),
-    VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
-    VELTO_MOJANG: 'https://127.0.0.1:9',
-    VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
-    VELTO_SITE: 'https://127.0.0.1:9',
-    ...ek,
-  });
+  const s = await komutSunucusu(komut, denemeOrtami({ veri, appdata: path.join(gecici, ad, 'appdata') }, ek));
   kapanacaklar.push(s.bitir);
   return { ...s, veri };
 }
@@ -765,29 +753,4 @@ const durumlar = [
   ],
 ];
 
-async function temizle() {
-  while (kapanacaklar.length) await kapanacaklar.pop()();
-}
-const secilen = process.env.VELTO_DURUM;
-const calisacaklar = durumlar
-  .filter(([ad]) => !secilen || ad.includes(secilen))
-  .map(([ad, f]) => [
-    ad,
-    async () => {
-      try {
-        await f();
-      } finally {
-        await temizle();
-      }
-    },
-  ]);
-
-let kod = 1;
-try {
-  kod = await calistir(calisacaklar);
-} finally {
-  await temizle();
-  await tarayici.close().catch(() => {});
-  fs.rmSync(gecici, { recursive: true, force: true });
-}
-process.exit(kod);
+await durumlariCalistir(durumlar, { kapanacaklar, tarayici, gecici });
