@@ -10,13 +10,6 @@
 // The host is this program started again with --sunucu, in a process of its own, so that its
 // memory and processor time are not counted as the launcher's; each listing runs in a new process
 // (this program with --listele), as a new launcher would.
-#include <httplib.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -29,24 +22,22 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/base64.hpp"
 #include "base/hex.hpp"
 #include "base/http.hpp"
 #include "base/ozet.hpp"
+#include "bench_ortak.hpp"
 #include "mods/dizin.hpp"
 #include "mods/kayit.hpp"
 #include "support/ed25519.hpp"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using namespace velto::bench;
 using Json = nlohmann::json;
-using Saat = std::chrono::steady_clock;
 using velto::deneme::AnahtarCifti;
 
 struct Ayarlar {
@@ -57,59 +48,12 @@ struct Ayarlar {
 
 // ---- figures ---------------------------------------------------------------------------------
 
-std::string sayi(double deger, int basamak = 2) {
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, "%.*f", basamak, deger);
-  return tampon;
-}
-
-double mb(std::uint64_t bayt) {
-  return static_cast<double>(bayt) / 1e6;
-}
-
-double saniye(Saat::duration sure) {
-  return std::chrono::duration<double>(sure).count();
-}
-
 // Processor time of this process so far. On a busy machine it says more than the wall clock.
 double islemci() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-// Peak resident memory since the last reset, in bytes. Writing "5" to clear_refs resets the peak.
-void tepe_bellek_sifirla() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-std::uint64_t bellek(std::string_view alan) {
-  std::ifstream dosya("/proc/self/status");
-  for (std::string satir; std::getline(dosya, satir);) {
-    if (satir.starts_with(alan)) return std::stoull(satir.substr(alan.size())) * 1024;
-  }
-  return 0;
+  return kendi_islemci_suresi();
 }
 
 // ---- the index -------------------------------------------------------------------------------
-
-struct Uretec {
-  std::uint64_t durum;
-  std::uint64_t sonraki() {
-    durum ^= durum << 13;
-    durum ^= durum >> 7;
-    durum ^= durum << 17;
-    return durum;
-  }
-  std::uint64_t aralik(std::uint64_t en_az, std::uint64_t en_cok) {
-    return en_az + sonraki() % (en_cok - en_az + 1);
-  }
-  bool olasilik(unsigned yuzde) { return sonraki() % 100 < yuzde; }
-  template <class T>
-  const T& sec(const std::vector<T>& secenekler) {
-    return secenekler[sonraki() % secenekler.size()];
-  }
-};
 
 const std::vector<std::string> kelimeler = {
     "Adds",    "better",  "caves",    "with",   "new",      "ores",      "and",    "mobs",
@@ -255,33 +199,11 @@ void yayinla(const fs::path& kok, const std::string& taban, const std::string& d
   yaz(kok / "dist" / "registry.json", zarf("registry", liste.dump(), a.liste));
 }
 
-bool sertifika_hazirla(const fs::path& klasor) {
-  if (fs::exists(klasor / "sertifika.pem") && fs::exists(klasor / "anahtar.pem")) return true;
-  const std::string komut =
-      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 "
-      "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-      (klasor / "anahtar.pem").string() + "' -out '" + (klasor / "sertifika.pem").string() +
-      "' 2>/dev/null";
-  return std::system(komut.c_str()) == 0;
-}
-
-int sunucu_calistir(const fs::path& kok, const fs::path& port_dosyasi, const fs::path& sertifika,
-                    const fs::path& anahtar) {
-  httplib::SSLServer sunucu(sertifika.c_str(), anahtar.c_str());
-  if (!sunucu.is_valid() || !sunucu.set_mount_point("/", kok.string())) return 1;
-  const int port = sunucu.bind_to_any_port("127.0.0.1");
-  if (port <= 0) return 1;
-  std::ofstream(port_dosyasi) << port;
-  return sunucu.listen_after_bind() ? 0 : 1;
-}
-
-std::optional<pid_t> baslat(const std::vector<std::string>& argumanlar) {
-  std::vector<char*> argv;
-  for (const std::string& a : argumanlar) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return std::nullopt;
-  return pid;
+// Serves the files of `klasor`/sunucu as they are.
+int sunucu_calistir(const fs::path& klasor) {
+  return velto::bench::sunucu_calistir(klasor, [&klasor](httplib::SSLServer& sunucu) {
+    return sunucu.set_mount_point("/", (klasor / "sunucu").string());
+  });
 }
 
 // ---- the runs --------------------------------------------------------------------------------
@@ -311,8 +233,8 @@ void oyuncu_hazirla(const fs::path& veri, std::size_t n) {
 // One listing as a new launcher process makes it (empty in-process cache, answer printed), then
 // further listings in the same process within the reuse time (answer built, not printed). Runs
 // in a process of its own, so that its peak memory is this listing's alone. Prints
-// "seconds cpu-seconds peak-growth baseline cache-seconds cache-cpu-seconds answer-bytes
-// answer-sha256" or "HATA text".
+// "seconds cpu-seconds peak-growth baseline cache-seconds cache-cpu-seconds changed-seconds
+// changed-cpu-seconds answer-bytes answer-sha256" or "HATA text".
 int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::path& kok_dosyasi,
                      const fs::path& sertifika, int tekrar) {
   if (auto g = velto::http::guvenilir_ca_ekle(sertifika); !g) {
@@ -332,7 +254,8 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
     std::cout << "HATA " << liste.error() << "\n";
     return 1;
   }
-  const std::string cevap = liste->dump();
+  // The printed line is made from a copy of the text, as the command runner makes it.
+  const std::string cevap = **liste;
   const double sure = saniye(Saat::now() - bas);
   const double sure_islemci = islemci() - islemci_once;
   const std::uint64_t tepe = bellek("VmHWM:") - once;
@@ -350,9 +273,25 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
       return 1;
     }
   }
+  // The player switches a mod on and off between listings: the cards are made again each time.
+  double degisen = 1e9, degisen_islemci = 1e9;
+  for (int i = 0; i < tekrar; ++i) {
+    (void)velto::mods::mod_satirini_yaz(veri / "oyun", proje_id(1),
+                                        i % 2 == 0 ? velto::mods::Satir::acik
+                                                   : velto::mods::Satir::kapali);
+    const double i_once = islemci();
+    const auto b = Saat::now();
+    auto ucuncu = velto::mods::mod_listesi(veri, false, kaynak);
+    degisen = std::min(degisen, saniye(Saat::now() - b));
+    degisen_islemci = std::min(degisen_islemci, islemci() - i_once);
+    if (!ucuncu) {
+      std::cout << "HATA " << ucuncu.error() << "\n";
+      return 1;
+    }
+  }
   std::cout << sure << " " << sure_islemci << " " << tepe << " " << once << " " << onbellek << " "
-            << onbellek_islemci << " " << cevap.size() << " "
-            << velto::sha256_hex(cevap).substr(0, 16) << "\n";
+            << onbellek_islemci << " " << degisen << " " << degisen_islemci << " " << cevap.size()
+            << " " << velto::sha256_hex(cevap).substr(0, 16) << "\n";
   return 0;
 }
 
@@ -363,6 +302,8 @@ struct Olcum {
   std::uint64_t taban = 0;
   double onbellek = 1e9;
   double onbellek_islemci = 1e9;
+  double degisen = 1e9;
+  double degisen_islemci = 1e9;
   std::uint64_t cevap = 0;
   std::string ozet;
   std::string hata;
@@ -373,7 +314,8 @@ void olcum_ekle(Olcum& o, const std::string& satir) {
   Olcum yeni;
   if (satir.starts_with("HATA ") ||
       !(s >> yeni.sure >> yeni.islemci >> yeni.tepe >> yeni.taban >> yeni.onbellek >>
-        yeni.onbellek_islemci >> yeni.cevap >> yeni.ozet)) {
+        yeni.onbellek_islemci >> yeni.degisen >> yeni.degisen_islemci >> yeni.cevap >>
+        yeni.ozet)) {
     o.hata = satir.empty() ? "the listing process gave nothing" : satir;
     return;
   }
@@ -383,6 +325,8 @@ void olcum_ekle(Olcum& o, const std::string& satir) {
   o.tepe = std::max(o.tepe, yeni.tepe);
   o.taban = std::max(o.taban, yeni.taban);
   o.onbellek = std::min(o.onbellek, yeni.onbellek);
+  o.degisen = std::min(o.degisen, yeni.degisen);
+  o.degisen_islemci = std::min(o.degisen_islemci, yeni.degisen_islemci);
   o.cevap = yeni.cevap;
   o.ozet = yeni.ozet;
 }
@@ -452,25 +396,15 @@ int calistir(const Ayarlar& a) {
     std::cerr << "openssl could not make the test certificate\n";
     return 1;
   }
-  const fs::path port_dosyasi = a.klasor / "port";
-  fs::remove(port_dosyasi);
   fs::remove_all(a.klasor / "sunucu");
   fs::create_directories(a.klasor / "sunucu");
   const std::string program = fs::canonical("/proc/self/exe").string();
-  const auto sunucu = baslat({program, "--sunucu", (a.klasor / "sunucu").string(),
-                              port_dosyasi.string(), (a.klasor / "sertifika.pem").string(),
-                              (a.klasor / "anahtar.pem").string()});
-  if (!sunucu) return 1;
-  int port = 0;
-  for (int i = 0; i < 500 && port == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream(port_dosyasi) >> port;
-  }
-  if (port == 0) {
+  const auto sunucu = sunucuyu_baslat(a.klasor, {"--sunucu", a.klasor.string()});
+  if (!sunucu) {
     std::cerr << "the host did not start\n";
-    kill(*sunucu, SIGTERM);
     return 1;
   }
+  const int port = sunucu->port;
 
   const Anahtarlar anahtarlar;
   const fs::path kok_dosyasi = a.klasor / "kok-anahtarlar.txt";
@@ -526,12 +460,13 @@ int calistir(const Ayarlar& a) {
               << " x the index (process before it " << sayi(mb(disk.taban), 1) << " MB)\n"
               << "  listing from the cache:   " << ms(disk.onbellek) << " (cpu "
               << ms(disk.onbellek_islemci) << ")\n"
+              << "  cache, a switch changed:  " << ms(disk.degisen) << " (cpu "
+              << ms(disk.degisen_islemci) << "), the cards made again\n"
               << "  python3 json.load:        " << ms(python) << " (cpu " << ms(python_islemci)
               << "); from disk / json.load: wall " << sayi(disk.sure / python, 2) << ", cpu "
               << sayi(disk.islemci / python_islemci, 2) << "\n";
   }
-  kill(*sunucu, SIGTERM);
-  waitpid(*sunucu, nullptr, 0);
+  sunucuyu_durdur(*sunucu);
   if (!hepsi_basarili) std::cout << "SOME RUNS FAILED\n";
   return hepsi_basarili ? 0 : 1;
 }
@@ -539,9 +474,7 @@ int calistir(const Ayarlar& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::string_view(argv[1]) == "--sunucu") {
-    return sunucu_calistir(argv[2], argv[3], argv[4], argv[5]);
-  }
+  if (argc == 3 && std::string_view(argv[1]) == "--sunucu") return sunucu_calistir(argv[2]);
   if (argc == 6 && std::string_view(argv[1]) == "--listele") {
     return listeleme_sureci(argv[2], argv[3], argv[4], argv[5], 5);
   }

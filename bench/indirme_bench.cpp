@@ -7,41 +7,31 @@
 //
 // The server is this program started again with --sunucu, in a process of its own, so that its
 // memory and processor time are not counted as the client's.
-#include <fcntl.h>
-#include <httplib.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/http.hpp"
 #include "base/ozet.hpp"
+#include "bench_ortak.hpp"
 #include "indirme/indir.hpp"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Saat = std::chrono::steady_clock;
+using namespace velto::bench;
 
 struct Ayarlar {
   fs::path klasor = fs::temp_directory_path() / "velto-indirme-bench";
@@ -57,75 +47,7 @@ struct Dosya {
   std::string sha1;
 };
 
-// ---- figures ---------------------------------------------------------------------------------
-
-std::string sayi(double deger, int basamak = 2) {
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, "%.*f", basamak, deger);
-  return tampon;
-}
-
-double mb(std::uint64_t bayt) {
-  return static_cast<double>(bayt) / 1e6;
-}
-
-double saniye(Saat::duration sure) {
-  return std::chrono::duration<double>(sure).count();
-}
-
-double islemci_suresi(const rusage& r) {
-  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-double kendi_islemci_suresi() {
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  return islemci_suresi(r);
-}
-
-// Processor time of another process so far, from /proc.
-double surec_islemci_suresi(pid_t pid) {
-  std::ifstream dosya("/proc/" + std::to_string(pid) + "/stat");
-  std::string satir;
-  std::getline(dosya, satir);
-  const auto kapa = satir.rfind(')');
-  if (kapa == std::string::npos) return 0;
-  std::istringstream alanlar(satir.substr(kapa + 2));
-  std::string alan;
-  double toplam = 0;
-  for (int i = 3; i <= 15 && alanlar >> alan; ++i) {
-    if (i == 14 || i == 15) toplam += std::stod(alan);
-  }
-  return toplam / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Peak resident memory since the last reset, in bytes. Writing "5" to clear_refs resets the peak.
-void tepe_bellek_sifirla() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-std::uint64_t tepe_bellek() {
-  std::ifstream dosya("/proc/self/status");
-  for (std::string satir; std::getline(dosya, satir);) {
-    if (satir.starts_with("VmHWM:")) return std::stoull(satir.substr(6)) * 1024;
-  }
-  return 0;
-}
-
 // ---- job -------------------------------------------------------------------------------------
-
-struct Uretec {
-  std::uint64_t durum;
-  std::uint64_t sonraki() {
-    durum ^= durum << 13;
-    durum ^= durum >> 7;
-    durum ^= durum << 17;
-    return durum;
-  }
-  std::uint64_t aralik(std::uint64_t en_az, std::uint64_t en_cok) {
-    return en_az + sonraki() % (en_cok - en_az + 1);
-  }
-};
 
 // Writes `boyut` bytes that do not compress, in 1 MiB pieces, and gives their SHA-1.
 std::string dosya_uret(const fs::path& yol, std::uint64_t boyut, Uretec& uretec) {
@@ -186,73 +108,41 @@ std::vector<Dosya> isi_hazirla(const Ayarlar& a) {
   return dosyalar;
 }
 
-bool sertifika_hazirla(const fs::path& klasor) {
-  if (fs::exists(klasor / "sertifika.pem") && fs::exists(klasor / "anahtar.pem")) return true;
-  const std::string komut =
-      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 "
-      "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-      (klasor / "anahtar.pem").string() + "' -out '" + (klasor / "sertifika.pem").string() +
-      "' 2>/dev/null";
-  return std::system(komut.c_str()) == 0;
-}
-
 // ---- server ----------------------------------------------------------------------------------
 
-// Serves the files of `kok` over HTTPS on 127.0.0.1, streaming each from the disk, with enough
-// threads that every kept-alive connection of the clients has one.
-int sunucu_calistir(const fs::path& kok, const fs::path& port_dosyasi, const fs::path& sertifika,
-                    const fs::path& anahtar) {
-  httplib::SSLServer sunucu(sertifika.c_str(), anahtar.c_str());
-  if (!sunucu.is_valid()) return 1;
-  sunucu.new_task_queue = [] { return new httplib::ThreadPool(64); };
-  sunucu.set_keep_alive_max_count(1'000'000);
-  sunucu.set_keep_alive_timeout(30);
-  // Headers and body leave in separate writes; with Nagle's algorithm the body would wait for
-  // the client's delayed acknowledgement on every small file.
-  sunucu.set_tcp_nodelay(true);
-  sunucu.Get("/(.*)", [kok](const httplib::Request& istek, httplib::Response& cevap) {
-    const fs::path yol = kok / fs::path(istek.matches[1].str()).relative_path();
-    std::error_code kod;
-    const auto boyut = fs::file_size(yol, kod);
-    if (kod) {
-      cevap.status = 404;
-      return;
-    }
-    auto dosya = std::make_shared<std::ifstream>(yol, std::ios::binary);
-    cevap.set_content_provider(
-        boyut, "application/octet-stream",
-        [dosya, tampon = std::make_shared<std::vector<char>>(1 << 16)](
-            std::size_t konum, std::size_t uzunluk, httplib::DataSink& sink) {
-          dosya->seekg(static_cast<std::streamoff>(konum));
-          const std::size_t n = std::min(uzunluk, tampon->size());
-          dosya->read(tampon->data(), static_cast<std::streamsize>(n));
-          return dosya->gcount() > 0 &&
-                 sink.write(tampon->data(), static_cast<std::size_t>(dosya->gcount()));
-        });
+// Serves the files of `klasor`/sunucu over HTTPS on 127.0.0.1, streaming each from the disk, with
+// enough threads that every kept-alive connection of the clients has one.
+int sunucu_calistir(const fs::path& klasor) {
+  const fs::path kok = klasor / "sunucu";
+  return velto::bench::sunucu_calistir(klasor, [kok](httplib::SSLServer& sunucu) {
+    sunucu.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    sunucu.set_keep_alive_max_count(1'000'000);
+    sunucu.set_keep_alive_timeout(30);
+    // Headers and body leave in separate writes; with Nagle's algorithm the body would wait for
+    // the client's delayed acknowledgement on every small file.
+    sunucu.set_tcp_nodelay(true);
+    sunucu.Get("/(.*)", [kok](const httplib::Request& istek, httplib::Response& cevap) {
+      const fs::path yol = kok / fs::path(istek.matches[1].str()).relative_path();
+      std::error_code kod;
+      const auto boyut = fs::file_size(yol, kod);
+      if (kod) {
+        cevap.status = 404;
+        return;
+      }
+      auto dosya = std::make_shared<std::ifstream>(yol, std::ios::binary);
+      cevap.set_content_provider(
+          boyut, "application/octet-stream",
+          [dosya, tampon = std::make_shared<std::vector<char>>(1 << 16)](
+              std::size_t konum, std::size_t uzunluk, httplib::DataSink& sink) {
+            dosya->seekg(static_cast<std::streamoff>(konum));
+            const std::size_t n = std::min(uzunluk, tampon->size());
+            dosya->read(tampon->data(), static_cast<std::streamsize>(n));
+            return dosya->gcount() > 0 &&
+                   sink.write(tampon->data(), static_cast<std::size_t>(dosya->gcount()));
+          });
+    });
+    return true;
   });
-  const int port = sunucu.bind_to_any_port("127.0.0.1");
-  if (port <= 0) return 1;
-  std::ofstream(port_dosyasi) << port;
-  return sunucu.listen_after_bind() ? 0 : 1;
-}
-
-std::optional<pid_t> baslat(const std::vector<std::string>& argumanlar,
-                            const std::optional<fs::path>& cikti = std::nullopt) {
-  std::vector<char*> argv;
-  for (const std::string& a : argumanlar) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t eylemler;
-  posix_spawn_file_actions_init(&eylemler);
-  if (cikti) {
-    posix_spawn_file_actions_addopen(&eylemler, 1, cikti->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&eylemler, 1, 2);
-  }
-  pid_t pid = 0;
-  const int sonuc = posix_spawnp(&pid, argv[0], &eylemler, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&eylemler);
-  if (sonuc != 0) return std::nullopt;
-  return pid;
 }
 
 // ---- the runs --------------------------------------------------------------------------------
@@ -388,25 +278,15 @@ int calistir(const Ayarlar& a) {
   std::uint64_t toplam = 0;
   for (const Dosya& d : dosyalar) toplam += d.boyut;
 
-  const fs::path port_dosyasi = a.klasor / "port";
-  fs::remove(port_dosyasi);
-  const auto sunucu =
-      baslat({fs::canonical("/proc/self/exe").string(), "--sunucu", (a.klasor / "sunucu").string(),
-              port_dosyasi.string(), (a.klasor / "sertifika.pem").string(),
-              (a.klasor / "anahtar.pem").string()});
-  if (!sunucu) return 1;
-  int port = 0;
-  for (int i = 0; i < 500 && port == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream(port_dosyasi) >> port;
-  }
-  if (port == 0) {
+  const auto sunucu = sunucuyu_baslat(a.klasor, {"--sunucu", a.klasor.string()});
+  if (!sunucu) {
     std::cerr << "the server did not start\n";
-    kill(*sunucu, SIGTERM);
     return 1;
   }
+  const int port = sunucu->port;
   if (auto g = velto::http::guvenilir_ca_ekle(a.klasor / "sertifika.pem"); !g) {
     std::cerr << g.error() << "\n";
+    sunucuyu_durdur(*sunucu);
     return 1;
   }
 
@@ -429,11 +309,11 @@ int calistir(const Ayarlar& a) {
   bool hepsi_basarili = true;
   for (int tur = 1; tur <= a.tur; ++tur) {
     std::cout << "round " << tur << ":\n";
-    const Olcum curl = curl_calistir(a, dosyalar, port, *sunucu);
+    const Olcum curl = curl_calistir(a, dosyalar, port, sunucu->pid);
     satir("curl --parallel --parallel-max " + std::to_string(a.isci) + "  ", curl, toplam, true);
-    const Olcum ilk = velto_calistir(a, ogeler, *sunucu, true);
+    const Olcum ilk = velto_calistir(a, ogeler, sunucu->pid, true);
     satir("toplu_indir, empty folder     ", ilk, toplam, true);
-    const Olcum ikinci = velto_calistir(a, ogeler, *sunucu, false);
+    const Olcum ikinci = velto_calistir(a, ogeler, sunucu->pid, false);
     satir("toplu_indir, all present      ", ikinci, toplam, false);
     hepsi_basarili = hepsi_basarili && curl.basarili && ilk.basarili && ikinci.basarili;
     if (curl.duvar < en_iyi_curl) {
@@ -448,8 +328,7 @@ int calistir(const Ayarlar& a) {
     en_buyuk_tepe = std::max({en_buyuk_tepe, ilk.tepe, ikinci.tepe});
   }
   const double sha1 = sha1_suresi(toplam);
-  kill(*sunucu, SIGTERM);
-  waitpid(*sunucu, nullptr, 0);
+  sunucuyu_durdur(*sunucu);
 
   const double oran = en_iyi_ilk / en_iyi_curl;
   std::cout << "summary (best of " << a.tur << "):\n"
@@ -470,9 +349,7 @@ int calistir(const Ayarlar& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::string_view(argv[1]) == "--sunucu") {
-    return sunucu_calistir(argv[2], argv[3], argv[4], argv[5]);
-  }
+  if (argc == 3 && std::string_view(argv[1]) == "--sunucu") return sunucu_calistir(argv[2]);
   const auto ayarlar = ayarlari_oku(argc, argv);
   if (!ayarlar) {
     std::cerr << "usage: indirme_bench [--klasor DIR] [--isci N] [--kucuk N] [--buyuk N] "

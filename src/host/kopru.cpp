@@ -18,18 +18,8 @@ std::string metne(const Json& deger) {
   return deger.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string yanit_metni(const Cevap& cevap) {
-  Json yanit = Json::object();
-  if (cevap) {
-    yanit["sonuc"] = *cevap;
-  } else {
-    yanit["hata"] = cevap.error();
-  }
-  return metne(yanit);
-}
-
 std::string hata_metni(std::string metin) {
-  return yanit_metni(Beklenmeyen(Json(std::move(metin))));
+  return cevap_metni(Beklenmeyen(Json(std::move(metin))));
 }
 
 }  // namespace
@@ -51,7 +41,7 @@ void Kopru::mesaj_al(std::string_view mesaj, std::function<void(std::string)> ya
   }
   if (tur == "hazir") {
     hazir();
-    return yanitla(yanit_metni(Json(nullptr)));
+    return yanitla(cevap_metni(Json(nullptr)));
   }
   yanitla(hata_metni("Köprü iletisi anlaşılamadı"));
 }
@@ -66,7 +56,7 @@ void Kopru::komut(const Json& mesaj, std::function<void(std::string)> yanitla) {
 
   ++suren_;
   komutlar_->cagir(ad, argumanlar, [this, yanitla = std::move(yanitla)](Cevap cevap) mutable {
-    std::string metin = yanit_metni(cevap);
+    std::string metin = cevap_metni(cevap);
     if (pencere_ipliginde()) {
       --suren_;
       return yanitla(std::move(metin));
@@ -80,7 +70,7 @@ void Kopru::komut(const Json& mesaj, std::function<void(std::string)> yanitla) {
 }
 
 std::string Kopru::pencere_islemi(std::string_view islem) {
-  if (islem == "kucuk_mu") return yanit_metni(Json(pencere_.kucuk_mu()));
+  if (islem == "kucuk_mu") return cevap_metni(Json(pencere_.kucuk_mu()));
   if (islem == "kapat") {
     pencere_.kapat();
   } else if (islem == "kucult") {
@@ -92,7 +82,7 @@ std::string Kopru::pencere_islemi(std::string_view islem) {
   } else {
     return hata_metni("Bilinmeyen pencere işlemi: " + std::string(islem));
   }
-  return yanit_metni(Json(nullptr));
+  return cevap_metni(Json(nullptr));
 }
 
 void Kopru::hazir() {

@@ -8,6 +8,7 @@
 #include "base/base64.hpp"
 #include "base/dosya.hpp"
 #include "base/http.hpp"
+#include "base/json_yazici.hpp"
 #include "base/ozet.hpp"
 #include "mods/kayit.hpp"
 #include "mods/teshis.hpp"
@@ -47,6 +48,32 @@ struct Onbellek {
 Onbellek& onbellek() {
   static Onbellek o;
   return o;
+}
+
+// What the mods page's answer depends on besides the index: the list it came with and the
+// player's records, switches and last-game problems.
+struct OyuncuDurumu {
+  std::string tarih;
+  bool cevrimdisi = false;
+  Kayitlar kayitlar;
+  std::set<std::string> acik;
+  SorunHaritasi sorunlar;
+
+  bool operator==(const OyuncuDurumu&) const = default;
+};
+
+// The last answer and what it was made from. The index is held weakly and compared by identity:
+// a reload gives a new one, and a stale answer does not keep an old index in memory.
+struct HazirListe {
+  std::mutex kilit;
+  std::weak_ptr<const DizinIcerigi> icerik;
+  OyuncuDurumu durum;
+  std::shared_ptr<const std::string> metin;
+};
+
+HazirListe& hazir_liste() {
+  static HazirListe h;
+  return h;
 }
 
 Zaman simdi(const DizinKaynagi& kaynak) {
@@ -195,9 +222,16 @@ DizinKaynagi yerlesik_dizin_kaynagi() {
 }
 
 void mod_dizini_onbellegini_bosalt() {
-  auto& o = onbellek();
-  std::lock_guard kilit(o.kilit);
-  o.dizin.reset();
+  {
+    auto& o = onbellek();
+    std::lock_guard kilit(o.kilit);
+    o.dizin.reset();
+  }
+  auto& h = hazir_liste();
+  std::lock_guard kilit(h.kilit);
+  h.icerik.reset();
+  h.durum = {};
+  h.metin.reset();
 }
 
 Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla, const DizinKaynagi& kaynak) {
@@ -300,27 +334,9 @@ const Proje* proje_bul(const ModDizini& dizin, std::string_view id) {
 
 namespace {
 
-using SiraliJson = nlohmann::ordered_json;
-
-// Members are appended in the card's order; the names are distinct, so no lookup is needed.
-void uye_ekle(SiraliJson::object_t& nesne, const char* ad, SiraliJson deger) {
-  static_cast<SiraliJson::object_t::Container&>(nesne).emplace_back(ad, std::move(deger));
-}
-
-SiraliJson metin_json(Metin m) {
-  return SiraliJson(std::string(*m));
-}
-
-struct ListeDurumu {
-  const DizinIcerigi& icerik;
-  const Kayitlar& kayitlar;
-  const std::set<std::string>& acik;
-  const SorunHaritasi& sorunlar;
-};
-
-std::optional<std::string> kart_uyarisi(const ListeDurumu& d, const std::string& id,
-                                        const Kayit& kayit) {
-  if (const Iptal* iptal = iptal_bul(d.icerik, id, kayit.sha256)) {
+std::optional<std::string> kart_uyarisi(const OyuncuDurumu& d, const DizinIcerigi& icerik,
+                                        const std::string& id, const Kayit& kayit) {
+  if (const Iptal* iptal = iptal_bul(icerik, id, kayit.sha256)) {
     return "Dizinden kaldırıldı ve kapatıldı: " +
            (iptal->neden.varsa() ? std::string(*iptal->neden) : "Dizinden kaldırıldı");
   }
@@ -332,9 +348,11 @@ std::optional<std::string> kart_uyarisi(const ListeDurumu& d, const std::string&
   return std::nullopt;
 }
 
-SiraliJson kart_yap(const ListeDurumu& d, const GosterilenProje& g) {
-  const Proje& proje = d.icerik.projeler[g.proje];
-  const Surum& surum = d.icerik.surumler[g.surum];
+// One card, members in the page's order.
+void kart_yaz(std::string& m, const OyuncuDurumu& d, const DizinIcerigi& icerik,
+              const GosterilenProje& g) {
+  const Proje& proje = icerik.projeler[g.proje];
+  const Surum& surum = icerik.surumler[g.surum];
   const std::string id(*proje.id);
 
   // A mod is on when the switch file says so, even without a record (a line written by hand);
@@ -346,32 +364,79 @@ SiraliJson kart_yap(const ListeDurumu& d, const GosterilenProje& g) {
   std::optional<std::string> uyari;
   if (yuklu) {
     guncelleme = !surum.dosya.sha256.varsa() || *surum.dosya.sha256 != kayit->second.sha256;
-    uyari = kart_uyarisi(d, id, kayit->second);
+    uyari = kart_uyarisi(d, icerik, kayit->first, kayit->second);
   }
 
-  SiraliJson kart(SiraliJson::value_t::object);
-  auto& nesne = kart.get_ref<SiraliJson::object_t&>();
-  nesne.reserve(14);
-  uye_ekle(nesne, "id", id);
-  uye_ekle(nesne, "ad", metin_json(proje.ad));
-  uye_ekle(nesne, "ozet", metin_json(proje.ozet));
-  uye_ekle(nesne, "yazarlar", metin_json(proje.yazarlar));
-  uye_ekle(nesne, "tur", tur_adi(g.tur));
-  uye_ekle(nesne, "surum", metin_json(surum.surum));
-  uye_ekle(nesne, "boyut", surum.dosya.boyut.value_or(0));
-  uye_ekle(nesne, "indirme", proje.indirme.value_or(0));
-  uye_ekle(nesne, "lisans", metin_json(proje.lisans));
-  uye_ekle(nesne, "resmi", resmi(proje));
-  uye_ekle(nesne, "yuklu", yuklu);
-  uye_ekle(nesne, "acik", acik);
-  uye_ekle(nesne, "guncelleme", guncelleme);
-  uye_ekle(nesne, "uyari", uyari ? SiraliJson(std::move(*uyari)) : SiraliJson(nullptr));
-  return kart;
+  m += "{\"id\":";
+  json_metni_yaz(m, id);
+  m += ",\"ad\":";
+  json_metni_yaz(m, *proje.ad);
+  m += ",\"ozet\":";
+  json_metni_yaz(m, *proje.ozet);
+  m += ",\"yazarlar\":";
+  json_metni_yaz(m, *proje.yazarlar);
+  m += ",\"tur\":";
+  json_metni_yaz(m, tur_adi(g.tur));
+  m += ",\"surum\":";
+  json_metni_yaz(m, *surum.surum);
+  m += ",\"boyut\":";
+  json_sayisi_yaz(m, surum.dosya.boyut.value_or(0));
+  m += ",\"indirme\":";
+  json_sayisi_yaz(m, proje.indirme.value_or(0));
+  m += ",\"lisans\":";
+  json_metni_yaz(m, *proje.lisans);
+  m += ",\"resmi\":";
+  json_mantigi_yaz(m, resmi(proje));
+  m += ",\"yuklu\":";
+  json_mantigi_yaz(m, yuklu);
+  m += ",\"acik\":";
+  json_mantigi_yaz(m, acik);
+  m += ",\"guncelleme\":";
+  json_mantigi_yaz(m, guncelleme);
+  m += ",\"uyari\":";
+  if (uyari) {
+    json_metni_yaz(m, *uyari);
+  } else {
+    m += "null";
+  }
+  m += '}';
+}
+
+// The card texts take about their texts plus the member names and values; room for a little more
+// is reserved once (room never written is never touched).
+std::size_t tahmini_boy(const DizinIcerigi& icerik) {
+  std::size_t boy = 256;
+  for (const GosterilenProje& g : icerik.gosterilenler) {
+    const Proje& p = icerik.projeler[g.proje];
+    boy += 256 + (*p.id).size() + (*p.ad).size() + (*p.ozet).size() + (*p.yazarlar).size() +
+           (*p.lisans).size() + (*icerik.surumler[g.surum].surum).size();
+  }
+  return boy + boy / 8;
+}
+
+std::shared_ptr<const std::string> liste_yaz(const DizinIcerigi& icerik, const OyuncuDurumu& d) {
+  auto metin = std::make_shared<std::string>();
+  std::string& m = *metin;
+  m.reserve(tahmini_boy(icerik));
+  m += "{\"modlar\":[";
+  for (std::size_t i = 0; i < icerik.gosterilenler.size(); ++i) {
+    if (i > 0) m += ',';
+    kart_yaz(m, d, icerik, icerik.gosterilenler[i]);
+  }
+  m += "],\"tarih\":";
+  json_metni_yaz(m, d.tarih);
+  m += ",\"cevrimdisi\":";
+  json_mantigi_yaz(m, d.cevrimdisi);
+  m += ",\"gosterilmeyen\":";
+  json_sayisi_yaz(m, icerik.gosterilmeyen);
+  m += '}';
+  return metin;
 }
 
 // Installed mods whose file was revoked are switched off on every listing.
-void iptal_edilenleri_kapat(const fs::path& oyun, const DizinIcerigi& icerik) {
-  for (const auto& [id, kayit] : kayitlari_oku(oyun)) {
+void iptal_edilenleri_kapat(const fs::path& oyun, const DizinIcerigi& icerik,
+                            const Kayitlar& kayitlar) {
+  for (const auto& [id, kayit] : kayitlar) {
     if (!mod_turu_mu(kayit.tur) || !iptal_bul(icerik, id, kayit.sha256)) continue;
     (void)mod_satirini_yaz(oyun, id, Satir::kapali);
   }
@@ -379,8 +444,8 @@ void iptal_edilenleri_kapat(const fs::path& oyun, const DizinIcerigi& icerik) {
 
 }  // namespace
 
-Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,
-                                          const DizinKaynagi& kaynak) {
+Sonuc<std::shared_ptr<const std::string>> mod_listesi(const fs::path& veri, bool zorla,
+                                                      const DizinKaynagi& kaynak) {
   const fs::path oyun = veri / "oyun";
   std::error_code kod;
   fs::create_directories(oyun, kod);
@@ -388,25 +453,21 @@ Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,
   auto dizin = mod_dizini_yukle(veri, zorla, kaynak);
   if (!dizin) return hata(dizin.error());
 
-  const DizinIcerigi& icerik = *dizin->icerik;
-  iptal_edilenleri_kapat(oyun, icerik);
-  const Kayitlar kayitlar = kayitlari_oku(oyun);
-  const std::set<std::string> acik = acik_modlar(oyun);
-  const SorunHaritasi sorunlar = gunlugu_incele(veri / "oyun-cikti.log");
-  const ListeDurumu durum{icerik, kayitlar, acik, sorunlar};
+  const std::shared_ptr<const DizinIcerigi>& icerik = dizin->icerik;
+  OyuncuDurumu durum{dizin->tarih, dizin->cevrimdisi, kayitlari_oku(oyun), {}, {}};
+  iptal_edilenleri_kapat(oyun, *icerik, durum.kayitlar);
+  durum.acik = acik_modlar(oyun);
+  durum.sorunlar = gunlugu_incele(veri / "oyun-cikti.log");
 
-  SiraliJson modlar(SiraliJson::value_t::array);
-  auto& kartlar = modlar.get_ref<SiraliJson::array_t&>();
-  kartlar.reserve(icerik.gosterilenler.size());
-  for (const GosterilenProje& g : icerik.gosterilenler) kartlar.push_back(kart_yap(durum, g));
-
-  SiraliJson liste(SiraliJson::value_t::object);
-  auto& nesne = liste.get_ref<SiraliJson::object_t&>();
-  uye_ekle(nesne, "modlar", std::move(modlar));
-  uye_ekle(nesne, "tarih", dizin->tarih);
-  uye_ekle(nesne, "cevrimdisi", dizin->cevrimdisi);
-  uye_ekle(nesne, "gosterilmeyen", icerik.gosterilmeyen);
-  return liste;
+  // The same index and the same player state give the same answer: the one made last is reused.
+  auto& hazir = hazir_liste();
+  std::lock_guard kilit(hazir.kilit);
+  if (hazir.metin && hazir.icerik.lock() == icerik && hazir.durum == durum) return hazir.metin;
+  auto metin = liste_yaz(*icerik, durum);
+  hazir.icerik = icerik;
+  hazir.durum = std::move(durum);
+  hazir.metin = metin;
+  return metin;
 }
 
 std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,

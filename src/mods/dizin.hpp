@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/sonuc.hpp"
 #include "core/surum.hpp"
 #include "core/zaman.hpp"
@@ -84,9 +82,12 @@ bool resmi(const Proje& proje, const ResmiOnekler& onekler = yerlesik_resmi_onek
 // The first project of the index whose `id` is `id`; null when there is none.
 const Proje* proje_bul(const ModDizini& dizin, std::string_view id);
 
-// The cards of the mods page: {modlar, tarih, cevrimdisi, gosterilmeyen}.
-Sonuc<nlohmann::ordered_json> mod_listesi(const fs::path& veri, bool zorla,
-                                          const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
+// The cards of the mods page, {modlar, tarih, cevrimdisi, gosterilmeyen}, as JSON text (compact,
+// as the JSON library prints it). Switches revoked mods off first. The answer is shared and never
+// changed: while the index and the player's records, switches and last-game problems stay the
+// same, each call hands out the one made before.
+Sonuc<std::shared_ptr<const std::string>> mod_listesi(
+    const fs::path& veri, bool zorla, const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 // "data:image/png;base64,..." of the project's icon, or none for any problem.
 std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,

@@ -60,6 +60,43 @@ Cevap guvenle_calistir(const KomutTanimi& tanim, const Json& argumanlar, Baglam&
 
 }  // namespace
 
+CevapDegeri CevapDegeri::hazir(std::shared_ptr<const std::string> json_metni) {
+  CevapDegeri d;
+  d.metin_ = std::move(json_metni);
+  return d;
+}
+
+Json CevapDegeri::json() const {
+  return metin_ ? Json::parse(*metin_) : deger_;
+}
+
+void CevapDegeri::yaz(std::string& hedef) const {
+  if (metin_) {
+    hedef += *metin_;
+  } else {
+    hedef += deger_.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+std::string CevapDegeri::dump() const {
+  std::string metin;
+  yaz(metin);
+  return metin;
+}
+
+std::string cevap_metni(const Cevap& cevap) {
+  if (!cevap) {
+    return Json{{"hata", cevap.error()}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  constexpr std::string_view bas = "{\"sonuc\":";
+  std::string metin;
+  if (const std::string* hazir = cevap->hazir_metin()) metin.reserve(bas.size() + hazir->size() + 1);
+  metin += bas;
+  cevap->yaz(metin);
+  metin += '}';
+  return metin;
+}
+
 const Json* Argumanlar::deger(std::string_view ad) const {
   auto bulunan = nesne_->find(ad);
   if (bulunan == nesne_->end() || bulunan->is_null()) return nullptr;

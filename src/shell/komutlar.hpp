@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,9 +20,44 @@ namespace velto {
 
 using Json = nlohmann::ordered_json;
 
+// The result of a command: a JSON value, or JSON text written ahead of time and shared read-only.
+// A long answer built straight as text (the mod list) passes through the command surface and into
+// the printed line as it is: never parsed, copied or built again.
+class CevapDegeri {
+ public:
+  // Anything a JSON value is made from.
+  template <class U = Json>
+  requires(!std::is_same_v<std::remove_cvref_t<U>, CevapDegeri> &&
+           std::is_constructible_v<Json, U&&>) CevapDegeri(U&& deger)
+      : deger_(std::forward<U>(deger)) {}
+
+  // `json_metni` is one JSON value as the library prints it (compact, see yaz()).
+  static CevapDegeri hazir(std::shared_ptr<const std::string> json_metni);
+
+  // The ready text; null for a JSON value.
+  const std::string* hazir_metin() const { return metin_.get(); }
+
+  // The value; ready text is parsed.
+  Json json() const;
+  // Appends the value's text: Json::dump(-1, ' ', false, error_handler_t::replace), or the ready
+  // text.
+  void yaz(std::string& hedef) const;
+  std::string dump() const;
+
+  friend bool operator==(const CevapDegeri& a, const Json& b) { return a.json() == b; }
+
+ private:
+  CevapDegeri() = default;
+  Json deger_;
+  std::shared_ptr<const std::string> metin_;
+};
+
 // The answer of a command: its result, or its error value. Errors are one Turkish text (a JSON
 // string) except for the two friends-API commands, which answer the API's error object.
-using Cevap = Sonuc<Json, Json>;
+using Cevap = Sonuc<CevapDegeri, Json>;
+
+// The line an answer is printed as and handed to the page: {"sonuc":value} or {"hata":error}.
+std::string cevap_metni(const Cevap& cevap);
 
 enum class Calisma { satir_ici, arka_plan };
 

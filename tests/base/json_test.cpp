@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "base/json.hpp"
+#include "base/json_yazici.hpp"
 
 namespace velto {
 namespace {
@@ -152,6 +155,68 @@ TEST(JsonUye, IstegeBagliUyelerYokVeyaNullOlabilir) {
   EXPECT_EQ(uye_sayi_istege(j, "sayi").value(), std::optional<std::uint64_t>(7));
   EXPECT_EQ(uye_sayi_istege(j, "yok").value(), std::optional<std::uint64_t>());
   EXPECT_EQ(uye_sayi_istege(j, "yanlis").error(), "member \"yanlis\" is not an unsigned integer");
+}
+
+// The writer must print exactly what the JSON library prints (compact, UTF-8 kept, invalid bytes
+// replaced), since answers written by it and answers printed by the library reach the same pages.
+TEST(JsonYazici, MetinlerKutuphaneninYazdigiGibi) {
+  std::string kontrol;
+  for (int c = 0; c < 0x20; ++c) kontrol += static_cast<char>(c);
+  struct Durum {
+    const char* ad;
+    std::string metin;
+    bool gecerli;
+  };
+  const std::vector<Durum> tablo = {
+      {"empty", "", true},
+      {"plain", "Sodium 0.5", true},
+      {"quotes and backslashes", R"(a "b" \c\\ \u0041)", true},
+      {"slashes stay", "https://x/y </script>", true},
+      {"every control character", kontrol, true},
+      {"DEL stays", "a\x7f" "b", true},
+      {"Turkish, emoji, line separator", "Çağrı ışık \xF0\x9F\x98\x80 a\xE2\x80\xA8" "b", true},
+      {"largest code point", "\xF4\x8F\xBF\xBF", true},
+      {"lone continuation byte", "a\x80" "b", false},
+      {"cut short at the end", "ab\xC3", false},
+      {"cut short before ASCII", "\xE2\x82x\"", false},
+      {"overlong two bytes", "\xC0\xAF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"overlong four bytes", "\xF0\x80\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"never a lead byte", "\xF5\x80\x80\x80 \xFF", false},
+      {"invalid between escapes", "\"\xFF\\\n\xC3\xA7", false},
+  };
+  for (const Durum& d : tablo) {
+    SCOPED_TRACE(d.ad);
+    EXPECT_EQ(utf8_gecerli(d.metin), d.gecerli);
+    bool kati_yazdi = true;
+    try {
+      (void)ordered_json(d.metin).dump();
+    } catch (const json::type_error&) {
+      kati_yazdi = false;
+    }
+    EXPECT_EQ(kati_yazdi, d.gecerli) << "the library's own verdict on the bytes";
+    std::string yazilan = "[";
+    json_metni_yaz(yazilan, d.metin);
+    yazilan += "]";
+    EXPECT_EQ(yazilan, ordered_json::array({d.metin}).dump(-1, ' ', false,
+                                                           json::error_handler_t::replace));
+  }
+}
+
+TEST(JsonYazici, SayilarVeMantiklar) {
+  for (std::uint64_t n : {std::uint64_t{0}, std::uint64_t{7}, std::uint64_t{1234567890123},
+                          std::numeric_limits<std::uint64_t>::max()}) {
+    std::string yazilan;
+    json_sayisi_yaz(yazilan, n);
+    EXPECT_EQ(yazilan, ordered_json(n).dump());
+  }
+  std::string yazilan;
+  json_mantigi_yaz(yazilan, true);
+  yazilan += ',';
+  json_mantigi_yaz(yazilan, false);
+  EXPECT_EQ(yazilan, "true,false");
 }
 
 }  // namespace

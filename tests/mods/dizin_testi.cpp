@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "base/base64.hpp"
@@ -8,6 +10,7 @@
 #include "mods/dagitim_sahnesi.hpp"
 #include "mods/dizin.hpp"
 #include "mods/kayit.hpp"
+#include "mods/teshis.hpp"
 #include "signed_dist/dist.hpp"
 #include "signed_dist/dist_store.hpp"
 
@@ -53,7 +56,7 @@ class Dizin : public ::testing::Test {
   SiraliJson liste(bool zorla = false) {
     auto l = mod_listesi(veri_, zorla, kaynak_);
     EXPECT_TRUE(l) << l.error();
-    return l.value_or(SiraliJson());
+    return l ? SiraliJson::parse(**l) : SiraliJson();
   }
   std::string liste_hatasi() {
     auto l = mod_listesi(veri_, true, kaynak_);
@@ -373,6 +376,124 @@ TEST_F(Dizin, InstalledStatesAndWarnings) {
             "mod.on_ok:true\nmod.off_reason:false\nmod.on_problem:true\nmod.update:true\n"
             "mod.hand_on:true\nmod.revoked:false\n")
       << "the revoked mod is switched off by the listing";
+}
+
+// The answer is written as text directly; it must be exactly what the JSON library prints for the
+// same values (the window, the browser mode and the command runner print it unchanged).
+TEST_F(Dizin, AnswerTextIsWhatTheJsonLibraryPrints) {
+  const std::string kontrol = [] {
+    std::string k;
+    for (char c = 1; c < 0x20; ++c) k += c;
+    return k;
+  }();
+  Json garip = proje("garip", "\"Tırnaklı\" \\ ad / </script>", 7);
+  garip["summary"] = "kontrol:" + kontrol + "|DEL:\x7f|NUL:" + std::string(1, '\0') + "|son";
+  garip["authors"] = {"Çağrı \xF0\x9F\x98\x80", "a\u2028b", "\\\"", "/"};
+  garip["license"] = "MIT\u00a0/ \\u0041";
+  garip["versions"][0]["version"] = "1.0\t\"beta\"";
+  Json kurulu = proje("kurulu", "Kurulu", 3);
+  sahne_.dizin_yayinla(dizin({garip, kurulu}),
+                       "2026-12-07T08:00:00Z \"z\"");
+  Kayit k;
+  k.tur = Tur::istemci;
+  k.surum = "1.0";
+  k.dosya = "kurulu.kmod";
+  k.sha256 = sha256_hex("kurulu1.0");
+  k.ad = "Kurulu";
+  fs::create_directories(oyun_);
+  ASSERT_TRUE(kayitlari_yaz(oyun_, {{"kurulu", k}}));
+  dosya_yaz(oyun_ / anahtar_dosyasi_adi, "mod.kurulu:true\n");
+  // The game log is not bound to be UTF-8; its text, quotes and control bytes reach a warning.
+  dosya_yaz(veri_ / "oyun-cikti.log", "mod load refused: kurulu bad \xFF\xC3 byte \"\\ \x01\n");
+
+  auto l = mod_listesi(veri_, false, kaynak_);
+  ASSERT_TRUE(l) << l.error();
+  const std::string& metin = **l;
+  const SiraliJson okunan = SiraliJson::parse(metin);
+  EXPECT_EQ(okunan.dump(-1, ' ', false, SiraliJson::error_handler_t::replace), metin);
+
+  std::map<std::string, SiraliJson> kartlar;
+  for (const auto& kart : okunan["modlar"]) kartlar[kart["id"].get<std::string>()] = kart;
+  ASSERT_EQ(kartlar.size(), 2u);
+  const SiraliJson& g = kartlar.at("garip");
+  EXPECT_EQ(g["ad"], garip["name"]);
+  EXPECT_EQ(g["ozet"], garip["summary"]);
+  EXPECT_EQ(g["yazarlar"], "Çağrı \xF0\x9F\x98\x80, a\u2028b, \\\", /");
+  EXPECT_EQ(g["lisans"], garip["license"]);
+  EXPECT_EQ(g["surum"], garip["versions"][0]["version"]);
+  EXPECT_EQ(okunan["tarih"], "2026-12-07T08:00:00Z \"z\"");
+  const std::string uyari =
+      "Son oyunda sorun: " + gunlugu_incele(veri_ / "oyun-cikti.log").at("kurulu");
+  const std::string uyari_metni =
+      SiraliJson(uyari).dump(-1, ' ', false, SiraliJson::error_handler_t::replace);
+  EXPECT_NE(metin.find(",\"uyari\":" + uyari_metni + "}"), std::string::npos) << metin;
+  EXPECT_EQ(kartlar.at("kurulu")["uyari"], SiraliJson::parse(uyari_metni));
+}
+
+// While the index and the player's state stay the same the answer made last is handed out again;
+// any change the cards show makes a new one.
+TEST_F(Dizin, AnswerIsReusedUntilWhatItShowsChanges) {
+  Json paket = proje("pack", "Pack", 0, "resourcepack");
+  sahne_.dizin_yayinla(dizin({proje("a", "A", 2), proje("b", "B", 1), paket}));
+  fs::create_directories(oyun_);
+  Kayit k;
+  k.tur = Tur::istemci;
+  k.surum = "1.0";
+  k.dosya = "a.kmod";
+  k.sha256 = sha256_hex("a1.0");
+  k.ad = "A";
+
+  struct Degisiklik {
+    const char* ad;
+    std::function<void()> yap;
+    std::function<bool(const SiraliJson&)> goruldu;
+  };
+  auto kart = [](const SiraliJson& l, std::string_view id) {
+    for (const auto& c : l["modlar"]) {
+      if (c["id"] == id) return c;
+    }
+    return SiraliJson();
+  };
+  const std::vector<Degisiklik> degisiklikler = {
+      {"a record written",
+       [&] { ASSERT_TRUE(kayitlari_yaz(oyun_, {{"a", k}})); },
+       [&](const SiraliJson& l) { return kart(l, "a")["yuklu"] == true; }},
+      {"a switch line written",
+       [&] { dosya_yaz(oyun_ / anahtar_dosyasi_adi, "mod.a:true\n"); },
+       [&](const SiraliJson& l) { return kart(l, "a")["acik"] == true; }},
+      {"the game log blames the mod",
+       [&] { dosya_yaz(veri_ / "oyun-cikti.log", "mod load refused: a boom\n"); },
+       [&](const SiraliJson& l) {
+         return kart(l, "a")["uyari"] == "Son oyunda sorun: oyun açılmadı (boom)";
+       }},
+      {"the record gets a reason",
+       [&] {
+         Kayit kapali = k;
+         kapali.neden = "elle";
+         ASSERT_TRUE(kayitlari_yaz(oyun_, {{"a", kapali}}));
+         dosya_yaz(oyun_ / anahtar_dosyasi_adi, "mod.a:false\n");
+       },
+       [&](const SiraliJson& l) { return kart(l, "a")["uyari"] == "Kapatıldı: elle"; }},
+      {"a new index, loaded by force",
+       [&] { sahne_.dizin_yayinla(dizin({proje("c", "C")})); },
+       [&](const SiraliJson& l) { return l["modlar"].size() == 1 && kart(l, "c").is_object(); }},
+  };
+
+  auto ilk = mod_listesi(veri_, false, kaynak_);
+  ASSERT_TRUE(ilk) << ilk.error();
+  auto ayni = mod_listesi(veri_, false, kaynak_);
+  ASSERT_TRUE(ayni);
+  EXPECT_EQ(ilk->get(), ayni->get()) << "nothing changed: the same answer, not a copy";
+  for (const Degisiklik& d : degisiklikler) {
+    SCOPED_TRACE(d.ad);
+    d.yap();
+    auto sonra = mod_listesi(veri_, std::string_view(d.ad).starts_with("a new index"), kaynak_);
+    ASSERT_TRUE(sonra) << sonra.error();
+    EXPECT_TRUE(d.goruldu(SiraliJson::parse(**sonra))) << **sonra;
+    auto yine = mod_listesi(veri_, false, kaynak_);
+    ASSERT_TRUE(yine);
+    EXPECT_EQ(sonra->get(), yine->get());
+  }
 }
 
 // The index is read into typed records; each member of another type than the format states is

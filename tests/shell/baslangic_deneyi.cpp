@@ -74,7 +74,7 @@ std::optional<int> komutlari_calistir(const Json& komutlar) {
     Cevap cevap = bitti.get_future().get();
     yaz({{"olay", "cevap"},
          {"komut", ad},
-         {"cevap", cevap ? *cevap : Json{{"hata", cevap.error()}}}});
+         {"cevap", cevap ? cevap->json() : Json{{"hata", cevap.error()}}}});
     if (uygulama.cikis) return uygulama.cikis;
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -101,6 +102,36 @@ TEST_F(KomutYuzeyiTesti, BilinmeyenAdYanKetkisizReddedilir) {
   }
   EXPECT_TRUE(uygulama.olaylar.empty());
   EXPECT_FALSE(uygulama.cikis.has_value());
+}
+
+// Every printer (the window, the browser mode, the command runner) prints an answer through
+// cevap_metni: a JSON value as the library prints it, ready text as it is, the same bytes as the
+// value that text stands for.
+TEST(CevapMetni, DegerHazirMetinVeHata) {
+  const Json kart = Json::parse(R"({"id":"a","ad":"\"Ç\"/\u0001\u2028","n":18446744073709551615,)"
+                                R"("b":[true,null,{}]})");
+  struct Durum {
+    const char* ad;
+    Cevap cevap;
+    std::string beklenen;
+  };
+  const std::vector<Durum> tablo = {
+      {"a value", Json(kart), R"({"sonuc":)" + kart.dump() + "}"},
+      {"ready text of the same value",
+       CevapDegeri::hazir(std::make_shared<const std::string>(kart.dump())),
+       R"({"sonuc":)" + kart.dump() + "}"},
+      {"null", Json(nullptr), R"({"sonuc":null})"},
+      {"invalid UTF-8 in a value is replaced", Json("a\xFF"), "{\"sonuc\":\"a\xEF\xBF\xBD\"}"},
+      {"an error", metin_hatasi("Olmadı \"x\""), R"({"hata":"Olmadı \"x\""})"},
+      {"an error object", Beklenmeyen(Json{{"kod", 3}}), R"({"hata":{"kod":3}})"},
+  };
+  for (const Durum& d : tablo) {
+    SCOPED_TRACE(d.ad);
+    EXPECT_EQ(cevap_metni(d.cevap), d.beklenen);
+  }
+  const CevapDegeri hazir = CevapDegeri::hazir(std::make_shared<const std::string>(kart.dump()));
+  EXPECT_EQ(hazir, kart) << "ready text compares as its value";
+  EXPECT_EQ(hazir.json(), kart);
 }
 
 TEST_F(KomutYuzeyiTesti, SurumHerZamanAyni) {

@@ -114,14 +114,8 @@ int main(int argc, char** argv) {
                 [&cevap_sozu](velto::Cevap c) { cevap_sozu.set_value(std::move(c)); });
     velto::Cevap cevap = cevap_gelecegi.get();
 
-    Json satir;
-    if (cevap) {
-      satir["sonuc"] = std::move(*cevap);  // a long answer (the mod list) is not copied
-      kod = 0;
-    } else {
-      satir["hata"] = std::move(cevap.error());
-    }
-    std::cout << satir.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    if (cevap) kod = 0;
+    std::cout << velto::cevap_metni(cevap) << '\n' << std::flush;
     uygulama.oyunun_bitmesini_bekle();
     if (auto istenen = uygulama.cikis_kodu()) kod = *istenen;
   }

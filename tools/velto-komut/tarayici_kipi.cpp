@@ -175,15 +175,8 @@ int tarayici_kipi(std::uint16_t istenen_port, Baglam& baglam) {
     komutlar.cagir(govde["ad"].get<std::string>(), argumanlar,
                    [&soz](Cevap c) { soz.set_value(std::move(c)); });
     const Cevap cevap = gelecek.get();
-    Json sonuc = Json::object();
-    if (cevap) {
-      sonuc["sonuc"] = *cevap;
-    } else {
-      sonuc["hata"] = cevap.error();
-    }
     yanit.set_header("Cache-Control", "no-store");
-    yanit.set_content(sonuc.dump(-1, ' ', false, Json::error_handler_t::replace),
-                      "application/json");
+    yanit.set_content(cevap_metni(cevap), "application/json");
   });
 
   sunucu.Post("/olay", [&](const httplib::Request& istek, httplib::Response& yanit) {

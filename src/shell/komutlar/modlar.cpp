@@ -21,7 +21,7 @@ mods::DizinKaynagi dizin_kaynagi(const Baglam& b) {
 Cevap mod_listesi(const Argumanlar& a, Baglam& b, Uygulama&) {
   auto liste = mods::mod_listesi(b.veri, a.mantik("zorla"), dizin_kaynagi(b));
   if (!liste) return metin_hatasi(liste.error());
-  return std::move(*liste);
+  return CevapDegeri::hazir(std::move(*liste));
 }
 
 Cevap mod_ikon(const Argumanlar& a, Baglam& b, Uygulama&) {
