@@ -274,11 +274,16 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
     }
   }
   // The player switches a mod on and off between listings: the cards are made again each time.
+  // The mod starts and ends switched off, which shows the same cards as no line at all.
+  const auto anahtar = [&veri](bool acik) {
+    (void)velto::mods::mod_satirini_yaz(
+        veri / "oyun", proje_id(1), acik ? velto::mods::Satir::acik : velto::mods::Satir::kapali);
+  };
+  anahtar(false);
+  (void)velto::mods::mod_listesi(veri, false, kaynak);
   double degisen = 1e9, degisen_islemci = 1e9;
   for (int i = 0; i < tekrar; ++i) {
-    (void)velto::mods::mod_satirini_yaz(veri / "oyun", proje_id(1),
-                                        i % 2 == 0 ? velto::mods::Satir::acik
-                                                   : velto::mods::Satir::kapali);
+    anahtar(i % 2 == 0);
     const double i_once = islemci();
     const auto b = Saat::now();
     auto ucuncu = velto::mods::mod_listesi(veri, false, kaynak);
@@ -289,6 +294,7 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
       return 1;
     }
   }
+  anahtar(false);
   std::cout << sure << " " << sure_islemci << " " << tepe << " " << once << " " << onbellek << " "
             << onbellek_islemci << " " << degisen << " " << degisen_islemci << " " << cevap.size()
             << " " << velto::sha256_hex(cevap).substr(0, 16) << "\n";

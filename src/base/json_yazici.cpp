@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace velto {
 
@@ -53,12 +54,44 @@ bool devam_mi(unsigned char c) {
   return (c & 0xC0) == 0x80;
 }
 
+// Eight bytes at a time: most of a long text is plain ASCII with nothing to escape.
+constexpr std::uint64_t birler = 0x0101010101010101ull;
+constexpr std::uint64_t yuksekler = 0x8080808080808080ull;
+
+std::uint64_t sekiz_bayt(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+// Some byte of `x` is below `n` (n at most 128).
+constexpr bool kucugu_var(std::uint64_t x, std::uint64_t n) {
+  return ((x - birler * n) & ~x & yuksekler) != 0;
+}
+
+// Some byte of `x` is a control character, '"' or '\\'.
+constexpr bool kacisi_var(std::uint64_t x) {
+  return kucugu_var(x, 0x20) || kucugu_var(x ^ (birler * '"'), 1) ||
+         kucugu_var(x ^ (birler * '\\'), 1);
+}
+
+// The first byte from `p` on that is escaped, or `son`.
+const char* sonraki_kacis(const char* p, const char* son) {
+  while (son - p >= 8 && !kacisi_var(sekiz_bayt(p))) p += 8;
+  while (p != son && kacis_tablosu[static_cast<unsigned char>(*p)] == 0) ++p;
+  return p;
+}
+
 }  // namespace
 
 bool utf8_gecerli(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* son = p + s.size();
   while (p != son) {
+    if (son - p >= 8 && (sekiz_bayt(reinterpret_cast<const char*>(p)) & yuksekler) == 0) {
+      p += 8;
+      continue;
+    }
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -99,14 +132,13 @@ void json_metni_yaz(std::string& hedef, std::string_view s) {
   hedef.push_back('"');
   const char* parca = s.data();
   const char* const son = s.data() + s.size();
-  for (const char* p = parca; p != son; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (kacis_tablosu[c] == 0) continue;
+  for (;;) {
+    const char* p = sonraki_kacis(parca, son);
     hedef.append(parca, p);
-    kacisli_yaz(hedef, c);
+    if (p == son) break;
+    kacisli_yaz(hedef, static_cast<unsigned char>(*p));
     parca = p + 1;
   }
-  hedef.append(parca, son);
   hedef.push_back('"');
 }
 
