@@ -438,8 +438,13 @@ async function esyaNesnesi(id) {
 const cizimler = new Set(); // {gorunur(), ciz(t), aralik, son, sayac}
 const istatistik = { kare: 0 };
 function dongu(simdi) {
+  if (document.hidden || window.veltoGizli) {
+    // Nothing draws while paused: looking again four times a second instead of at every frame
+    // keeps a hidden window or a running game from costing the web process a frame each time.
+    setTimeout(() => requestAnimationFrame(dongu), 250);
+    return;
+  }
   requestAnimationFrame(dongu);
-  if (document.hidden || window.veltoGizli) return;
   const t = simdi / 1000;
   for (const c of cizimler) {
     if (simdi - c.son < c.aralik - 2) continue;
