@@ -602,7 +602,9 @@ function onizleme(tuval) {
 }
 
 // ---- Group scene (1600 × 940) ----
-function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4 } = {}) {
+// `zemin`: an invisible floor that catches the shadows; a close, low camera (the profile) sees
+// it edge-on, where a shadow behind the pedestal would read as a dark wedge, so it can go.
+function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli = true } = {}) {
   const r = cizer(tuval, { golge: true });
   const sahne = new THREE.Scene();
   isiklar(sahne, true);
@@ -612,7 +614,7 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4 } = {}) {
   const zemin = new THREE.Mesh(new THREE.CircleGeometry(260, 48), new THREE.ShadowMaterial({ opacity: 0.35 }));
   zemin.rotation.x = -P / 2;
   zemin.receiveShadow = true;
-  sahne.add(zemin);
+  if (zeminli) sahne.add(zemin);
   const kaideMalzemesi = new THREE.MeshLambertMaterial({ color: 0x2a3350 });
   const kaideUst = new THREE.MeshLambertMaterial({ color: 0xffd21f });
   let yerler = []; // {karakter, kaide}
