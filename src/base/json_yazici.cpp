@@ -129,6 +129,10 @@ void json_metni_yaz(std::string& hedef, std::string_view s) {
                                                  nlohmann::json::error_handler_t::replace);
     return;
   }
+  gecerli_json_metni_yaz(hedef, s);
+}
+
+void gecerli_json_metni_yaz(std::string& hedef, std::string_view s) {
   hedef.push_back('"');
   const char* parca = s.data();
   const char* const son = s.data() + s.size();

@@ -12,6 +12,9 @@ namespace velto {
 // `s` as a JSON string: quoted; '"', '\\' and the control characters escaped (\b \t \n \f \r, the
 // rest as \u00xx); every other byte of valid UTF-8 kept as it is, '/' and DEL included.
 void json_metni_yaz(std::string& hedef, std::string_view s);
+// The same for text already known to be valid UTF-8 (read from a document that a validating
+// parser accepted), without checking it again.
+void gecerli_json_metni_yaz(std::string& hedef, std::string_view utf8);
 
 void json_sayisi_yaz(std::string& hedef, std::uint64_t n);
 

@@ -68,7 +68,8 @@ struct HazirListe {
   std::mutex kilit;
   std::weak_ptr<const DizinIcerigi> icerik;
   OyuncuDurumu durum;
-  std::shared_ptr<const std::string> metin;
+  // Handed out read-only; written again only when no caller holds it any more.
+  std::shared_ptr<std::string> metin;
 };
 
 HazirListe& hazir_liste() {
@@ -348,7 +349,8 @@ std::optional<std::string> kart_uyarisi(const OyuncuDurumu& d, const DizinIcerig
   return std::nullopt;
 }
 
-// One card, members in the page's order.
+// One card, members in the page's order. The index's texts are valid UTF-8 (the parser checked the
+// whole document); the warning may carry the player's own files' text and is checked.
 void kart_yaz(std::string& m, const OyuncuDurumu& d, const DizinIcerigi& icerik,
               const GosterilenProje& g) {
   const Proje& proje = icerik.projeler[g.proje];
@@ -368,23 +370,23 @@ void kart_yaz(std::string& m, const OyuncuDurumu& d, const DizinIcerigi& icerik,
   }
 
   m += "{\"id\":";
-  json_metni_yaz(m, id);
+  gecerli_json_metni_yaz(m, id);
   m += ",\"ad\":";
-  json_metni_yaz(m, *proje.ad);
+  gecerli_json_metni_yaz(m, *proje.ad);
   m += ",\"ozet\":";
-  json_metni_yaz(m, *proje.ozet);
+  gecerli_json_metni_yaz(m, *proje.ozet);
   m += ",\"yazarlar\":";
-  json_metni_yaz(m, *proje.yazarlar);
+  gecerli_json_metni_yaz(m, *proje.yazarlar);
   m += ",\"tur\":";
-  json_metni_yaz(m, tur_adi(g.tur));
+  gecerli_json_metni_yaz(m, tur_adi(g.tur));
   m += ",\"surum\":";
-  json_metni_yaz(m, *surum.surum);
+  gecerli_json_metni_yaz(m, *surum.surum);
   m += ",\"boyut\":";
   json_sayisi_yaz(m, surum.dosya.boyut.value_or(0));
   m += ",\"indirme\":";
   json_sayisi_yaz(m, proje.indirme.value_or(0));
   m += ",\"lisans\":";
-  json_metni_yaz(m, *proje.lisans);
+  gecerli_json_metni_yaz(m, *proje.lisans);
   m += ",\"resmi\":";
   json_mantigi_yaz(m, resmi(proje));
   m += ",\"yuklu\":";
@@ -414,9 +416,8 @@ std::size_t tahmini_boy(const DizinIcerigi& icerik) {
   return boy + boy / 8;
 }
 
-std::shared_ptr<const std::string> liste_yaz(const DizinIcerigi& icerik, const OyuncuDurumu& d) {
-  auto metin = std::make_shared<std::string>();
-  std::string& m = *metin;
+void liste_yaz(std::string& m, const DizinIcerigi& icerik, const OyuncuDurumu& d) {
+  m.clear();
   m.reserve(tahmini_boy(icerik));
   m += "{\"modlar\":[";
   for (std::size_t i = 0; i < icerik.gosterilenler.size(); ++i) {
@@ -430,7 +431,6 @@ std::shared_ptr<const std::string> liste_yaz(const DizinIcerigi& icerik, const O
   m += ",\"gosterilmeyen\":";
   json_sayisi_yaz(m, icerik.gosterilmeyen);
   m += '}';
-  return metin;
 }
 
 // Installed mods whose file was revoked are switched off on every listing.
@@ -463,11 +463,13 @@ Sonuc<std::shared_ptr<const std::string>> mod_listesi(const fs::path& veri, bool
   auto& hazir = hazir_liste();
   std::lock_guard kilit(hazir.kilit);
   if (hazir.metin && hazir.icerik.lock() == icerik && hazir.durum == durum) return hazir.metin;
-  auto metin = liste_yaz(*icerik, durum);
+  // Copies are made only here, under the lock: a count of one means no caller holds the last
+  // answer, and its memory, already in place, takes the new one.
+  if (!hazir.metin || hazir.metin.use_count() != 1) hazir.metin = std::make_shared<std::string>();
+  liste_yaz(*hazir.metin, *icerik, durum);
   hazir.icerik = icerik;
   hazir.durum = std::move(durum);
-  hazir.metin = metin;
-  return metin;
+  return hazir.metin;
 }
 
 std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,

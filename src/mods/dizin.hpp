@@ -41,7 +41,7 @@ struct DizinKaynagi {
 // The built-in source: the root keys and base templates of this build, the steady clock.
 DizinKaynagi yerlesik_dizin_kaynagi();
 
-// Forgets the cached index, so each test starts without one.
+// Forgets the cached index and the answer made from it, so each test starts without them.
 void mod_dizini_onbellegini_bosalt();
 
 // What a load gives each caller. Copies are cheap: the parsed index is shared and never changed.

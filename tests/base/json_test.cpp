@@ -206,6 +206,11 @@ TEST(JsonYazici, MetinlerKutuphaneninYazdigiGibi) {
     yazilan += "]";
     EXPECT_EQ(yazilan, ordered_json::array({d.metin}).dump(-1, ' ', false,
                                                            json::error_handler_t::replace));
+    if (d.gecerli) {
+      std::string denetimsiz;
+      gecerli_json_metni_yaz(denetimsiz, d.metin);
+      EXPECT_EQ("[" + denetimsiz + "]", yazilan);
+    }
   }
 }
 

@@ -484,6 +484,7 @@ TEST_F(Dizin, AnswerIsReusedUntilWhatItShowsChanges) {
   auto ayni = mod_listesi(veri_, false, kaynak_);
   ASSERT_TRUE(ayni);
   EXPECT_EQ(ilk->get(), ayni->get()) << "nothing changed: the same answer, not a copy";
+  const std::string ilk_metni = **ilk;
   for (const Degisiklik& d : degisiklikler) {
     SCOPED_TRACE(d.ad);
     d.yap();
@@ -494,6 +495,7 @@ TEST_F(Dizin, AnswerIsReusedUntilWhatItShowsChanges) {
     ASSERT_TRUE(yine);
     EXPECT_EQ(sonra->get(), yine->get());
   }
+  EXPECT_EQ(**ilk, ilk_metni) << "an answer a caller still holds is never written over";
 }
 
 // The index is read into typed records; each member of another type than the format states is
