@@ -2,7 +2,8 @@
 // 1-4 versions each with dependencies and signatures, author keys, icons, revocations) served by a
 // local signed-distribution host over HTTPS, listed by mod_listesi as the mods page does: the
 // first listing into an empty data folder (download and refresh), a listing with an empty
-// in-process cache and the index on disk, and a second listing within the reuse time. Next to
+// in-process cache and the index on disk, a second listing within the reuse time, and listings
+// after the player switched a mod on or off (the cards made again from the cached index). Next to
 // them, python3's json.load of the same file in the same run. Prints figures; asserts nothing.
 //
 //   dizin_bench [--klasor DIR] [--projeler 1000,10000,30000] [--tur N]
