@@ -11,7 +11,9 @@ bekle() {  # bekle AD BEKLENEN_KOD BEKLENEN_CIKTI -- ARGUMANLAR...
   local ad="$1" kod="$2" cikti="$3"; shift 4
   local gercek gercek_kod
   gercek=$("$komut" "$@" 2>/dev/null); gercek_kod=$?
-  if [[ "$gercek_kod" != "$kod" || ( -n "$cikti" && "$gercek" != "$cikti" ) ]]; then
+  # Misuse of the tool (exit 2) runs no command, so no answer line may appear.
+  if [[ "$gercek_kod" != "$kod" || ( -n "$cikti" && "$gercek" != "$cikti" ) ||
+        ( "$kod" == 2 && -n "$gercek" ) ]]; then
     echo "FAIL $ad: exit $gercek_kod (want $kod), stdout: $gercek (want: $cikti)"
     hata=1
   else
@@ -24,7 +26,9 @@ bekle "surum with empty object" 0 '{"sonuc":"1.0.2"}' -- surum '{}'
 bekle "unknown command" 1 '{"hata":"Bilinmeyen komut: yok"}' -- yok
 bekle "mistyped argument" 1 "{\"hata\":\"mod_listesi: 'zorla' argümanı true ya da false olmalı\"}" -- mod_listesi '{"zorla":1}'
 bekle "missing argument" 1 "{\"hata\":\"oyna: 'ad' argümanı eksik\"}" -- oyna '{}'
-bekle "arguments not an object" 1 '{"hata":"surum: argümanlar bir JSON nesnesi olmalı"}' -- surum '[1]'
+bekle "arguments an array" 2 '' -- surum '[1]'
+bekle "arguments a string" 2 '' -- surum '"x"'
+bekle "arguments null" 2 '' -- surum 'null'
 bekle "no name" 2 '' --
 bekle "arguments not JSON" 2 '' -- surum '{bozuk'
 bekle "too many words" 2 '' -- surum '{}' fazla

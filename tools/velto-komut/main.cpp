@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   if (argc == 3) {
     auto okunan = velto::sirali_json_oku(argv[2]);
     if (!okunan) return kullanim("argümanlar geçerli JSON değil");
+    if (!okunan->is_object()) return kullanim("argümanlar bir JSON nesnesi olmalı");
     argumanlar = std::move(*okunan);
   }
 
