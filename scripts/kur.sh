@@ -18,7 +18,7 @@ command -v npm >/dev/null || paketler+=(npm)
 # The Windows program's libraries are cross-built from Debian's source packages
 # (scripts/windows-bagimliliklar.sh), so apt also needs the deb-src entries of the same archive.
 if [[ "${1:-}" == "windows" ]]; then
-  paketler+=(g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev dpkg-dev)
+  paketler+=(g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev dpkg-dev autoconf automake libtool)
 fi
 # "kur.sh fuzz": clang 14 and its runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
 if [[ "${1:-}" == "fuzz" ]]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the third-party libraries of the Windows program (x86_64-w64-mingw32, static) from
 # Debian's source packages, once: the result is cached outside the checkout under a key made of the
-# source package versions, the compiler's version and this script, and later runs reuse it.
+# source package versions, the compiler's version and the recipe number below, and later runs
+# reuse it.
 # Prints the prefix (include/, lib/, lib/pkgconfig/) as its last line of output.
 #
 #   OpenSSL   libcrypto and libssl only (no programs, tests or modules; docs are not built, no rare ciphers)
@@ -17,7 +18,6 @@
 # The cache folder is VELTO_WINDOWS_ONBELLEK (default: ~/.cache/velto/windows-bagimliliklar).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-betik="$PWD/scripts/windows-bagimliliklar.sh"
 
 hedef=x86_64-w64-mingw32
 kaynaklar=(openssl curl libsodium libzip cpp-httplib simdjson)
@@ -39,7 +39,9 @@ for k in "${kaynaklar[@]}"; do
   anahtar_metni+="$k $s; "
 done
 anahtar_metni+="$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev nlohmann-json3-dev libtomlplusplus-dev) "
-anahtar_metni+="$($hedef-gcc-posix -dumpfullversion) $(sha256sum "$betik" | cut -c1-16)"
+# Raised whenever the way the libraries are built changes, so the cache is made again.
+tarif=1
+anahtar_metni+="$($hedef-gcc-posix -dumpfullversion) tarif $tarif"
 anahtar=$(printf '%s' "$anahtar_metni" | sha256sum | cut -c1-16)
 onek="$onbellek/$anahtar"
 
@@ -50,19 +52,22 @@ if [[ -f $onek/.tamam ]]; then
 fi
 
 baslangic=$(date +%s)
-mkdir -p "$onbellek"
-is_klasoru=$(mktemp -d "$onbellek/yapim.XXXXXX")
-trap 'rm -rf "$is_klasoru"' EXIT
+# The work folder belongs to this key and outlives a failed run: each library that was built
+# leaves a mark there, so the next run goes on with the one that failed.
+is_klasoru="$onbellek/yapim-$anahtar"
 kurulum="$is_klasoru/onek"
 mkdir -p "$kurulum/include" "$kurulum/lib/pkgconfig"
 cd "$is_klasoru"
 surumler=""
 for k in "${kaynaklar[@]}"; do
+  if [[ -f "$k.surum" ]]; then surumler+="$k $(cat "$k.surum"); "; continue; fi
+  rm -rf "$k"-[0-9]* "$k"_*
   alindi=""
   for s in $(kaynak_surumleri "$k"); do
     if apt-get source -qq "$k=$s" >"$k.indirme.log" 2>&1; then alindi=$s; break; fi
   done
   [[ -n $alindi ]] || { cat "$k.indirme.log" >&2; exit 1; }
+  echo "$alindi" >"$k.surum"
   surumler+="$k $alindi; "
 done
 klasor() { find . -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1; }
@@ -70,27 +75,37 @@ kaydet() { # runs a step with its output in a log, shown only when the step fail
   local gunluk=$1; shift
   "$@" >"$is_klasoru/$gunluk.log" 2>&1 || { tail -n 60 "$is_klasoru/$gunluk.log" >&2; exit 1; }
 }
+bitti() { [[ -f "$is_klasoru/$1.tamam" ]]; }
 export CC="$hedef-gcc-posix" CXX="$hedef-g++-posix" AR="$hedef-ar" RANLIB="$hedef-ranlib"
 export PKG_CONFIG_LIBDIR="$kurulum/lib/pkgconfig:/usr/$hedef/lib/pkgconfig" PKG_CONFIG_PATH=
 
-echo "windows-bagimliliklar: building OpenSSL" >&2
-( cd "$(klasor openssl)"
+if ! bitti openssl; then
+  echo "windows-bagimliliklar: building OpenSSL" >&2
+  ( cd "$(klasor openssl)"
   kaydet openssl-yapilandir ./Configure mingw64 --prefix="$kurulum" --libdir=lib \
     no-shared no-tests no-module no-dso no-legacy no-async no-comp no-srp no-ssl3 \
     no-idea no-seed no-camellia no-aria no-sm2 no-sm3 no-sm4 no-whirlpool no-mdc2 no-rc5 \
     no-md2 no-bf no-cast no-rc2 no-gost
   kaydet openssl-derle nice -n 10 make -j"$is" build_libs
   kaydet openssl-kur make install_dev )
+  touch "$is_klasoru/openssl.tamam"
+fi
 
-echo "windows-bagimliliklar: building libsodium" >&2
-( cd "$(klasor libsodium)"
+if ! bitti libsodium; then
+  echo "windows-bagimliliklar: building libsodium" >&2
+  ( cd "$(klasor libsodium)"
+  # The source package has no generated configure script.
+  kaydet sodium-autoreconf autoreconf -fi
   kaydet sodium-yapilandir ./configure --host=$hedef --prefix="$kurulum" --disable-shared \
     --enable-static --enable-minimal --disable-pie --disable-dependency-tracking
   kaydet sodium-derle nice -n 10 make -j"$is"
   kaydet sodium-kur make install )
+  touch "$is_klasoru/libsodium.tamam"
+fi
 
-echo "windows-bagimliliklar: building curl" >&2
-( cd "$(klasor curl)"
+if ! bitti curl; then
+  echo "windows-bagimliliklar: building curl" >&2
+  ( cd "$(klasor curl)"
   # Debian's patches touch the autotools inputs; keep the shipped configure and makefiles current
   # so make does not try to run automake.
   find . -name configure -o -name 'Makefile.in' -o -name aclocal.m4 -o -name 'curl_config.h.in' |
@@ -109,9 +124,12 @@ echo "windows-bagimliliklar: building curl" >&2
   kaydet curl-kur make -C lib install
   kaydet curl-baslik make -C include install
   install -m 644 libcurl.pc "$kurulum/lib/pkgconfig/" )
+  touch "$is_klasoru/curl.tamam"
+fi
 
-echo "windows-bagimliliklar: building libzip" >&2
-( cd "$(klasor libzip)"
+if ! bitti libzip; then
+  echo "windows-bagimliliklar: building libzip" >&2
+  ( cd "$(klasor libzip)"
   kaydet libzip-yapilandir cmake -S . -B yapim -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$CC" -DCMAKE_RC_COMPILER=$hedef-windres \
     -DCMAKE_FIND_ROOT_PATH="/usr/$hedef;$kurulum" -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER \
@@ -122,13 +140,18 @@ echo "windows-bagimliliklar: building libzip" >&2
     -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
   kaydet libzip-derle nice -n 10 cmake --build yapim -j"$is"
   kaydet libzip-kur cmake --install yapim )
+  touch "$is_klasoru/libzip.tamam"
+fi
 
-echo "windows-bagimliliklar: building simdjson" >&2
-( cd "$(klasor simdjson)"
+if ! bitti simdjson; then
+  echo "windows-bagimliliklar: building simdjson" >&2
+  ( cd "$(klasor simdjson)"
   kaydet simdjson-derle nice -n 10 "$CXX" -std=c++17 -O2 -c singleheader/simdjson.cpp \
     -o simdjson.o
   "$AR" rcs "$kurulum/lib/libsimdjson.a" simdjson.o
   install -m 644 singleheader/simdjson.h "$kurulum/include/" )
+  touch "$is_klasoru/simdjson.tamam"
+fi
 
 # Header-only: cpp-httplib's own single header from its source package, nlohmann/json and toml++
 # from Debian's headers (toml++ is used in its header-only form on Windows).
@@ -140,5 +163,7 @@ printf '%s\n' "$surumler" >"$kurulum/.surumler"
 touch "$kurulum/.tamam"
 rm -rf "$onek"
 mv "$kurulum" "$onek"
+cd "$onbellek"
+rm -rf "$is_klasoru"
 echo "windows-bagimliliklar: built in $(( $(date +%s) - baslangic )) s ($surumler)" >&2
 echo "$onek"
