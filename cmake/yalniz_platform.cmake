@@ -1,6 +1,6 @@
-# A build of the platform layer and its tests alone. The Windows cross build (mingw-w64) takes
-# this path because the libraries the rest of the launcher needs are not available for mingw
-# here; on Linux VELTO_YALNIZ_PLATFORM=ON gives the same small build.
+# A build of the platform layer and its tests alone: the quick Windows cross build (preset
+# "windows"; the whole Windows build is the preset "windows-tum"), and on Linux
+# VELTO_YALNIZ_PLATFORM=ON gives the same small build.
 find_package(Threads REQUIRED)
 
 include(${CMAKE_CURRENT_LIST_DIR}/fonksiyonlar.cmake)
