@@ -110,7 +110,9 @@ if ! bitti curl; then
   # so make does not try to run automake.
   find . -name configure -o -name 'Makefile.in' -o -name aclocal.m4 -o -name 'curl_config.h.in' |
     xargs touch
-  kaydet curl-yapilandir ./configure --host=$hedef --prefix="$kurulum" --disable-shared \
+  # The static OpenSSL needs the system libraries it calls, also in configure's link checks.
+  kaydet curl-yapilandir env LIBS="-lws2_32 -lcrypt32 -lbcrypt -lgdi32 -ladvapi32 -luser32" \
+    ./configure --host=$hedef --prefix="$kurulum" --disable-shared \
     --enable-static --with-openssl="$kurulum" --with-zlib --disable-dependency-tracking \
     --disable-ftp --disable-file --disable-ldap --disable-ldaps --disable-rtsp --disable-dict \
     --disable-telnet --disable-tftp --disable-pop3 --disable-imap --disable-smb --disable-smtp \
