@@ -35,9 +35,12 @@ std::vector<std::string_view> satirlar(std::string_view metin) {
   while (!metin.empty()) {
     const auto son = metin.find('\n');
     std::string_view satir = metin.substr(0, son);
+    if (son == std::string_view::npos) {
+      sonuc.push_back(satir);  // no line feed follows, so a carriage return is the line's own
+      break;
+    }
     if (satir.ends_with('\r')) satir.remove_suffix(1);
     sonuc.push_back(satir);
-    if (son == std::string_view::npos) break;
     metin.remove_prefix(son + 1);
   }
   return sonuc;

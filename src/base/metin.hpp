@@ -11,8 +11,9 @@ namespace velto {
 // The ASCII white space: space, tab, line feed, carriage return, form feed, vertical tab.
 inline constexpr std::string_view ascii_bosluk = " \t\r\n\f\v";
 
-// Lines split at line feeds, one carriage return at the end of each line removed; a final line
-// feed does not make an empty line. The views point into `metin`.
+// Lines split at line feeds, one carriage return just before each line feed removed (a carriage
+// return at the very end, with no line feed after it, stays in the last line); a final line feed
+// does not make an empty line. The views point into `metin`.
 std::vector<std::string_view> satirlar(std::string_view metin);
 
 // `metin` without the characters of `bosluklar` at either end.

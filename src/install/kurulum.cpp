@@ -193,10 +193,12 @@ Bos Kurulum::hazir_yaz() {
   return {};
 }
 
-// One line of the preparation's output: a JSON object may carry progress or an error.
+// One line of the preparation's output: a JSON object may carry progress or an error. White
+// space around the object still makes a JSON object; any other first character cannot.
 void satiri_isle(std::string_view satir, const IlerlemeAlici& alici,
                  std::optional<std::string>& son_hata) {
-  if (satir.empty() || satir.front() != '{') return;
+  const std::string_view govde = kirp(satir, " \t\r\n");
+  if (govde.empty() || govde.front() != '{') return;
   Sonuc<nlohmann::json> json = json_oku(satir);
   if (!json || !json->is_object()) return;
   if (auto f = json->find("fraction"); f != json->end() && f->is_number()) {

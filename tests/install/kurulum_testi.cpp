@@ -409,16 +409,18 @@ TEST_F(Kurulum, YeniPaketYerineKonamazsaSonrakiCalismaTazeKurar) {
 
 TEST_F(Kurulum, HazirlikSatirlariIlerlemeyeDonusur) {
   hazirlik_ayari({{"satirlar",
-                   {R"({"fraction": 0.5})", "JSON olmayan satır", R"({"fraction": 2})",
-                    R"({"fraction": "yarım"})", R"({"durum": 1})", "\r"}}});
+                   {R"({"fraction": 0.5})", "JSON olmayan satır", " \t{\"fraction\": 0.25} ",
+                    R"({"fraction": 2})", R"({"fraction": "yarım"})", R"({"durum": 1})",
+                    "\r"}}});
   yayinla("2.0.0");
   Bos kuruldu = kur();
   ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
   const std::vector<double> hazirlik = oranlar(hazirlaniyor);
-  ASSERT_EQ(hazirlik.size(), 3u);
+  ASSERT_EQ(hazirlik.size(), 4u);
   EXPECT_DOUBLE_EQ(hazirlik[0], 0.7);
   EXPECT_DOUBLE_EQ(hazirlik[1], 0.845);
-  EXPECT_DOUBLE_EQ(hazirlik[2], 1.0);
+  EXPECT_DOUBLE_EQ(hazirlik[2], 0.7725);  // white space around an object is still JSON
+  EXPECT_DOUBLE_EQ(hazirlik[3], 1.0);
   const std::string log = dosya_icerigi(v_ / "kurulum.log").value_or("");
   for (const char* satir : {"JSON olmayan satır\n", "{\"fraction\": \"yarım\"}\n",
                             "{\"durum\": 1}\n", "{\"fraction\": 2}\n"}) {

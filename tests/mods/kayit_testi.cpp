@@ -149,7 +149,9 @@ TEST_F(KayitDosyalari, SwitchedOnLines) {
       "mod.:true\n"
       "mod.a:b:true\n"
       "\n"
-      "mod.last:true");
+      "mod.last:true\n"
+      "mod.cr-without-line-feed:true\r");
+  // Only a carriage return before a line feed belongs to the line break.
   EXPECT_EQ(acik_modlar(oyun_), (std::set<std::string>{"on", "", "a:b", "last"}));
 }
 
@@ -176,6 +178,8 @@ TEST_F(KayitDosyalari, RewritingLines) {
       {"carriage returns dropped", "# c\r\nmod.y:true\r\nmod.x:false\r\n", "x", Satir::acik,
        "# c\nmod.y:true\nmod.x:true\n"},
       {"no final line feed", "mod.y:true", "x", Satir::kapali, "mod.y:true\nmod.x:false\n"},
+      {"a carriage return without a line feed is the line's own", "# c\r", "x", Satir::acik,
+       "# c\r\nmod.x:true\n"},
       {"removing the last line leaves an empty file", "mod.x:true\n", "x", Satir::kaldir, ""},
       {"removing keeps the others", "mod.x:true\n\nmod.z:false\n", "x", Satir::kaldir,
        "\nmod.z:false\n"},

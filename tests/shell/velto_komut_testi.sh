@@ -11,7 +11,8 @@ bekle() {  # bekle AD BEKLENEN_KOD BEKLENEN_CIKTI -- ARGUMANLAR...
   local ad="$1" kod="$2" cikti="$3"; shift 4
   local gercek gercek_kod
   gercek=$("$komut" "$@" 2>/dev/null); gercek_kod=$?
-  if [[ "$gercek_kod" != "$kod" || ( -n "$cikti" && "$gercek" != "$cikti" ) ]]; then
+  # Misuse of the tool (exit 2) prints an answer line only when the case names one.
+  if [[ "$gercek_kod" != "$kod" || "$gercek" != "$cikti" && ( -n "$cikti" || "$kod" == 2 ) ]]; then
     echo "FAIL $ad: exit $gercek_kod (want $kod), stdout: $gercek (want: $cikti)"
     hata=1
   else
@@ -24,7 +25,10 @@ bekle "surum with empty object" 0 '{"sonuc":"1.0.2"}' -- surum '{}'
 bekle "unknown command" 1 '{"hata":"Bilinmeyen komut: yok"}' -- yok
 bekle "mistyped argument" 1 "{\"hata\":\"mod_listesi: 'zorla' argümanı true ya da false olmalı\"}" -- mod_listesi '{"zorla":1}'
 bekle "missing argument" 1 "{\"hata\":\"oyna: 'ad' argümanı eksik\"}" -- oyna '{}'
-bekle "arguments not an object" 1 '{"hata":"surum: argümanlar bir JSON nesnesi olmalı"}' -- surum '[1]'
+# JSON that is not an object: misuse, and the command layer's refusal as the answer line.
+bekle "arguments an array" 2 '{"hata":"surum: argümanlar bir JSON nesnesi olmalı"}' -- surum '[1]'
+bekle "arguments a string" 2 '{"hata":"surum: argümanlar bir JSON nesnesi olmalı"}' -- surum '"x"'
+bekle "arguments null" 2 '{"hata":"surum: argümanlar bir JSON nesnesi olmalı"}' -- surum 'null'
 bekle "no name" 2 '' --
 bekle "arguments not JSON" 2 '' -- surum '{bozuk'
 bekle "too many words" 2 '' -- surum '{}' fazla

@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
     if (!okunan) return kullanim("argümanlar geçerli JSON değil");
     argumanlar = std::move(*okunan);
   }
+  // JSON that is not an object is misuse of the tool (exit 2), but it still goes to the command
+  // layer, so the answer line shows the refusal a page would get.
+  const bool nesne_degil = !argumanlar.is_object();
 
   KomutUygulamasi uygulama;
   int kod = 1;
@@ -125,5 +128,5 @@ int main(int argc, char** argv) {
     uygulama.oyunun_bitmesini_bekle();
     if (auto istenen = uygulama.cikis_kodu()) kod = *istenen;
   }
-  return kod;
+  return nesne_degil ? 2 : kod;
 }
