@@ -19,13 +19,12 @@ endfunction()
 
 # velto_test(NAME SOURCES a.cpp ... LIBS velto_x ...): one GoogleTest program per suite. Test
 # cases are discovered when ctest runs, so building stays cheap. Under an emulator (Wine) the whole
-# program runs as one test: starting it once per test case would cost a Wine start each. The
-# Windows tests need no gmock.
+# program runs as one test: starting it once per test case would cost a Wine start each.
 function(velto_test ad)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${ad} ${T_SOURCES})
   if(CMAKE_CROSSCOMPILING)
-    target_link_libraries(${ad} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${ad} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     add_test(NAME ${ad} COMMAND ${ad})
     set_tests_properties(${ad} PROPERTIES ENVIRONMENT "VELTO_DENEME=1" TIMEOUT 300)
   else()

@@ -1,6 +1,6 @@
-# A build of the platform layer and its tests alone. The Windows cross build (mingw-w64) takes
-# this path because the libraries the rest of the launcher needs are not available for mingw
-# here; on Linux VELTO_YALNIZ_PLATFORM=ON gives the same small build.
+# A build of the platform layer and its tests alone: the quick Windows cross build (preset
+# "windows"; the whole Windows build is the preset "windows-tum"), and on Linux
+# VELTO_YALNIZ_PLATFORM=ON gives the same small build.
 find_package(Threads REQUIRED)
 
 include(${CMAKE_CURRENT_LIST_DIR}/fonksiyonlar.cmake)
@@ -23,7 +23,7 @@ if(CMAKE_CROSSCOMPILING)
   set(VELTO_GOOGLETEST_KAYNAK "/usr/src/googletest" CACHE PATH "GoogleTest sources")
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${VELTO_GOOGLETEST_KAYNAK} googletest EXCLUDE_FROM_ALL SYSTEM)
-  foreach(_hedef gtest gtest_main)
+  foreach(_hedef gtest gtest_main gmock)
     if(NOT TARGET GTest::${_hedef})
       add_library(GTest::${_hedef} ALIAS ${_hedef})
     endif()

@@ -15,8 +15,10 @@ paketler=(
 # Some Node.js builds bring npm with them; Debian's comes as a package of its own.
 command -v npm >/dev/null || paketler+=(npm)
 # "kur.sh windows": also the mingw-w64 cross compiler and Wine for the Windows platform tests.
+# The Windows program's libraries are cross-built from Debian's source packages
+# (scripts/windows-bagimliliklar.sh), so apt also needs the deb-src entries of the same archive.
 if [[ "${1:-}" == "windows" ]]; then
-  paketler+=(g++-mingw-w64-x86-64-posix wine wine64)
+  paketler+=(g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev dpkg-dev autoconf automake libtool)
 fi
 # "kur.sh fuzz": clang 14 and its runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
 if [[ "${1:-}" == "fuzz" ]]; then
@@ -27,15 +29,34 @@ if [[ "${VELTO_KUR_EK:-}" != "" ]]; then
   paketler+=("${ek[@]}")
 fi
 
+kaynak_listesi_yeni=0
+if [[ "${1:-}" == "windows" ]] && ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  yetki=()
+  [[ $(id -u) -ne 0 ]] && yetki=(sudo)
+  # The same archives as the binary entries, as source entries.
+  for liste in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $liste ]] && grep -q '^Types:.*\bdeb\b' "$liste" || continue
+    sed 's/^Types:.*/Types: deb-src/' "$liste" |
+      "${yetki[@]}" tee "/etc/apt/sources.list.d/kaynak-$(basename "$liste")" >/dev/null
+  done
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      "${yetki[@]}" tee /etc/apt/sources.list.d/kaynak.list >/dev/null
+  fi
+  kaynak_listesi_yeni=1
+fi
+
 eksik=()
 for p in "${paketler[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || eksik+=("$p")
 done
-if [[ ${#eksik[@]} -gt 0 ]]; then
+if [[ ${#eksik[@]} -gt 0 || $kaynak_listesi_yeni -eq 1 ]]; then
   yetki=()
   [[ $(id -u) -ne 0 ]] && yetki=(sudo)
-  echo "Kuruluyor: ${eksik[*]}" >&2
   "${yetki[@]}" apt-get update -qq
+fi
+if [[ ${#eksik[@]} -gt 0 ]]; then
+  echo "Kuruluyor: ${eksik[*]}" >&2
   DEBIAN_FRONTEND=noninteractive "${yetki[@]}" apt-get install -y -qq --no-install-recommends "${eksik[@]}"
 fi
 

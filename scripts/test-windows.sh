@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Builds the platform layer and its tests for Windows with mingw-w64 and runs them under Wine:
-# a fresh Wine prefix every time, no display (Wine's display-less driver: windows and message
-# boxes exist without being seen), and one persistent wineserver for every program started.
-# Arguments go to ctest.
+# Builds for Windows with mingw-w64 and runs the tests under Wine: a fresh Wine prefix every time,
+# no display (Wine's display-less driver: windows and message boxes exist without being seen),
+# and one persistent wineserver for every program started.
+#
+#   test-windows.sh [ctest arguments]        the platform layer and its tests (preset windows)
+#   test-windows.sh --tum [ctest arguments]  every library, velto-komut and the core suite (preset
+#                                            windows-tum); the third-party libraries are
+#                                            cross-built once and then taken from their cache
+#                                            (scripts/windows-bagimliliklar.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh windows
-cmake --preset windows >/dev/null
-cmake --build --preset windows
+preset=windows
+if [[ "${1:-}" == "--tum" ]]; then
+  shift
+  preset=windows-tum
+  VELTO_WINDOWS_BAGIMLILIKLAR=$(bash scripts/windows-bagimliliklar.sh | tail -n1)
+  export VELTO_WINDOWS_BAGIMLILIKLAR
+fi
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j2
 
 # The same prefix and settings as the test runner in cmake/mingw-w64.cmake.
-export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all WINEARCH=win64
+export WINEPREFIX="$PWD/build/$preset/wine" WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
@@ -19,4 +31,4 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-ctest --preset windows "$@"
+ctest --preset "$preset" "$@"

@@ -8,7 +8,9 @@
 //    "bekle_ms": a pause before ending,
 //    "cikis": exit code (0 by default),
 //    "sinyal": a signal number the program ends itself with instead (a crash as the system
-//              reports it)}
+//              reports it),
+//    "cok": true: the program crashes with a write through a null pointer (on Windows the
+//           system ends it with the access violation 0xC0000005)}
 // Record: $SAHTE_ISTEMCI_KAYIT when set, else "sahte-istemci-kayit.json" beside the program,
 // written whole before any waiting: {"argv": [...], "cwd": "...", "ortam": {every variable}}.
 
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
     if (s.is_string()) std::cerr << s.get<std::string>() << '\n' << std::flush;
   }
   bekle(ayar);
+  if (ayar.value("cok", false)) {
+    volatile int* bos = nullptr;
+    *bos = 1;
+  }
   if (ayar.contains("sinyal")) {
     std::signal(ayar["sinyal"].get<int>(), SIG_DFL);
     std::raise(ayar["sinyal"].get<int>());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sys/mount.h>
+#endif
 
 #include <atomic>
 #include <memory>
@@ -236,6 +238,9 @@ void disk_dolu_bekle(const IndirmeSonucu& sonuc, const BeklemeKaydi& bekleme,
 
 TEST_F(DosyaIndirTesti, FullDiskStopsAtOnce) {
   // A real file system that fills up: a 64 KiB tmpfs. Mounting needs privileges.
+#ifndef __linux__
+  GTEST_SKIP() << "no small file system can be mounted here (Wine has no mount of its own)";
+#else
   const fs::path kucuk = klasor_ / "kucuk";
   fs::create_directories(kucuk);
   if (::mount("tmpfs", kucuk.c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -252,6 +257,7 @@ TEST_F(DosyaIndirTesti, FullDiskStopsAtOnce) {
 
   disk_dolu_bekle(sonuc, bekleme_, sunucu_, sayac_, 5);
   EXPECT_EQ(deneme::klasor_icerigi(kucuk), std::vector<std::string>{});
+#endif
 }
 
 TEST_F(DosyaIndirTesti, FullDiskThroughThePartialFile) {

@@ -24,6 +24,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace velto {
 namespace {
@@ -344,7 +347,7 @@ TEST_F(Kurulum, EskiPaketTutuluyorsaIlkTasimaBasarisiz) {
   EXPECT_EQ(kurulu_surum(g_), "2.0.0");
 }
 
-#ifdef __linux__
+#if defined(__linux__)
 // Sets or clears the immutable flag; false when this file system or this user cannot.
 bool degismez_yap(const fs::path& klasor, bool ac) {
   const int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY);
@@ -356,7 +359,21 @@ bool degismez_yap(const fs::path& klasor, bool ac) {
   ::close(fd);
   return oldu;
 }
+#elif defined(_WIN32)
+// Holds the folder open (or lets it go) the way a running game holds its working folder: the
+// handle does not share deletion, so the folder can be neither renamed nor removed meanwhile.
+bool degismez_yap(const fs::path& klasor, bool ac) {
+  static HANDLE tutulan = INVALID_HANDLE_VALUE;
+  if (tutulan != INVALID_HANDLE_VALUE) CloseHandle(tutulan);
+  tutulan = INVALID_HANDLE_VALUE;
+  if (!ac) return true;
+  tutulan = CreateFileW(klasor.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return tutulan != INVALID_HANDLE_VALUE;
+}
+#endif
 
+#if defined(__linux__) || defined(_WIN32)
 TEST_F(Kurulum, TasinamayanKlasorGercekDosyaSistemiyle) {
   hazir_koy("1.0.0");
   yayinla("2.0.0");

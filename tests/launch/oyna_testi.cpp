@@ -259,7 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
     Tablo, OyunCikisi,
     testing::Values(CikisDurumu{"sifir", json::object(), 0},
                     CikisDurumu{"bir", json{{"cikis", 1}}, 1},
+#ifdef _WIN32
+                    // A crashed client: Windows ends it with the access violation 0xC0000005,
+                    // which reaches the page as a negative number.
+                    CikisDurumu{"cokmus", json{{"cok", true}}, -1073741819}),
+#else
                     CikisDurumu{"sinyalle_oldurulen", json{{"sinyal", SIGKILL}}, -SIGKILL}),
+#endif
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 // Outside test mode the window steps aside for the game and comes back after it, after the flag

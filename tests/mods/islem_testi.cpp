@@ -390,6 +390,7 @@ TEST_F(Islem, MissingVersionTextAfterTheFileIsPlaced) {
 // ---- Author signatures made by minisign ---------------------------------------------------
 
 TEST_F(Islem, AuthorSignaturesOfBothFormsInstallAndATamperedOneDoesNot) {
+  if (!deneme::minisign_calisir) GTEST_SKIP() << deneme::minisign_yok;
   deneme::GeciciKlasor anahtarlar("velto-minisign");
   const auto yazar = deneme::minisign_anahtari_uret(anahtarlar.yol());
   const auto baska = deneme::minisign_anahtari_uret(anahtarlar.yol());

@@ -1,14 +1,11 @@
 // The mod commands end to end: the real command surface in its own process (velto-komut)
 // against a signed-distribution host started by this test.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 
 #include "base/base64.hpp"
 #include "mods/dagitim_sahnesi.hpp"
 #include "mods/kayit.hpp"
+#include "platform/surec.hpp"
 
 namespace velto::mods {
 namespace {
@@ -21,12 +18,6 @@ struct Cikti {
   int kod = -1;
   std::string satir;  // standard output without its line feed
 };
-
-std::string tirnakla(std::string_view s) {
-  std::string sonuc = "'";
-  for (char c : s) sonuc += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return sonuc + "'";
-}
 
 class ModKomutlari : public ::testing::Test {
  protected:
@@ -54,17 +45,24 @@ class ModKomutlari : public ::testing::Test {
     sahne_.dizin_yayinla({{"schema", 1}, {"projects", {alpha, helper}}});
   }
 
+  // Runs the command in its own process with standard error discarded; the test program's own
+  // time limit bounds a command that hangs.
   Cikti calistir(std::string_view komut, std::string_view argumanlar = "{}") {
-    const std::string satir = "timeout 120 " + tirnakla(VELTO_KOMUT) + " " + tirnakla(komut) + " " +
-                              tirnakla(argumanlar) + " 2>/dev/null";
-    FILE* boru = popen(satir.c_str(), "r");
-    if (boru == nullptr) return {};
+    platform::Komut k{.program = VELTO_KOMUT,
+                      .argumanlar = {komut, argumanlar},
+                      .cikti = platform::Boru{},
+                      .hata = platform::BosAygit{}};
+    auto surec = platform::baslat(k);
+    if (!surec) return {};
     Cikti cikti;
-    std::array<char, 4096> tampon;
-    while (std::fgets(tampon.data(), tampon.size(), boru) != nullptr) cikti.satir += tampon.data();
-    const int durum = pclose(boru);
-    cikti.kod = WIFEXITED(durum) ? WEXITSTATUS(durum) : -1;
-    if (cikti.satir.ends_with('\n')) cikti.satir.pop_back();
+    while (true) {
+      auto satir = surec->satir_oku();
+      if (!satir || !*satir) break;
+      if (!cikti.satir.empty()) cikti.satir += '\n';
+      cikti.satir += **satir;
+    }
+    const auto kod = surec->bekle();
+    cikti.kod = kod ? *kod : -1;
     return cikti;
   }
 };

@@ -194,9 +194,13 @@ TEST(PaketGerekleriniOku, ReadFailuresHaveNoPrefix) {
 class YazarImzasi : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (!deneme::minisign_calisir) return;
     klasor_ = new deneme::GeciciKlasor("velto-minisign");
     yazar_ = new deneme::MinisignAnahtari(deneme::minisign_anahtari_uret(klasor_->yol()));
     baska_ = new deneme::MinisignAnahtari(deneme::minisign_anahtari_uret(klasor_->yol()));
+  }
+  void SetUp() override {
+    if (!deneme::minisign_calisir) GTEST_SKIP() << deneme::minisign_yok;
   }
   static void TearDownTestSuite() {
     delete yazar_;

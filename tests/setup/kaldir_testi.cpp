@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <map>
 
@@ -28,6 +32,24 @@ std::map<std::string, std::string> agac(const fs::path& kok) {
   return dosyalar;
 }
 
+#ifdef _WIN32
+// Makes a folder's files undeletable (or deletable again) the way a running program does: each
+// is held open by a handle that does not share deletion.
+bool silinemez_yap(const fs::path& klasor, bool ac) {
+  static std::vector<HANDLE> tutulanlar;
+  for (HANDLE h : tutulanlar) CloseHandle(h);
+  tutulanlar.clear();
+  if (!ac) return true;
+  for (const auto& g : fs::recursive_directory_iterator(klasor)) {
+    if (!g.is_regular_file()) continue;
+    HANDLE h = CreateFileW(g.path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    tutulanlar.push_back(h);
+  }
+  return !tutulanlar.empty();
+}
+#else
 // Makes a folder's entries undeletable (or deletable again): read-only for a normal user, the
 // immutable flag for root. False when neither works here.
 bool silinemez_yap(const fs::path& klasor, bool ac) {
@@ -45,6 +67,7 @@ bool silinemez_yap(const fs::path& klasor, bool ac) {
   ::close(fd);
   return oldu;
 }
+#endif
 
 class Kaldir : public ::testing::Test {
  protected:

@@ -1,13 +1,19 @@
 // The account file, login, logout and `ac`.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "fakes/api_taklidi.hpp"
+#include "platform/sistem.hpp"
 #include "social/hesap.hpp"
 #include "support/gecici_klasor.hpp"
 
 namespace velto::sosyal {
 namespace {
+
+namespace fs = std::filesystem;
+
+// The Unix mode bits of a file (owner, group, others).
+fs::perms izinler(const fs::path& yol) { return fs::status(yol).permissions() & fs::perms::mask; }
+constexpr fs::perms yalniz_sahip = fs::perms::owner_read | fs::perms::owner_write;
 
 using deneme::dosya_icerigi;
 using deneme::dosya_yaz;
@@ -41,19 +47,21 @@ TEST_F(Giris, SunucununYazimiSaklanirVeDoner) {
   EXPECT_EQ(hesap_dosyasi(), R"({"jeton":")" + jetonlar[0] + R"(","ad":"Ahmet"})");
   EXPECT_EQ(ark_hesap(veri_.yol()), "Ahmet");
 
-  struct stat bilgi {};
-  ASSERT_EQ(::stat(hesap_yolu(veri_.yol()).c_str(), &bilgi), 0);
-  EXPECT_EQ(bilgi.st_mode & 0777, 0600u);
+  if constexpr (platform::unix_izinleri) {
+    EXPECT_EQ(izinler(hesap_yolu(veri_.yol())), yalniz_sahip);
+  }
 }
 
 TEST_F(Giris, EskiYardimciDosyaOlsaBileYalnizSahipOkur) {
   // A sibling left by an interrupted write, readable by everyone, is reused with its mode fixed.
+  if constexpr (!platform::unix_izinleri) {
+    GTEST_SKIP() << "Windows files carry no Unix mode bits (Wine neither)";
+  }
   dosya_yaz(veri_ / "velto" / "hesap.yeni", "eski");
-  ::chmod((veri_ / "velto" / "hesap.yeni").c_str(), 0644);
+  fs::permissions(veri_ / "velto" / "hesap.yeni",
+                  yalniz_sahip | fs::perms::group_read | fs::perms::others_read);
   ASSERT_TRUE(giris("Ahmet", "gizli1").has_value());
-  struct stat bilgi {};
-  ASSERT_EQ(::stat(hesap_yolu(veri_.yol()).c_str(), &bilgi), 0);
-  EXPECT_EQ(bilgi.st_mode & 0777, 0600u);
+  EXPECT_EQ(izinler(hesap_yolu(veri_.yol())), yalniz_sahip);
 }
 
 TEST_F(Giris, IkiAdimKoduIstenirVeGecer) {

@@ -1,7 +1,11 @@
 // The cosmetics selection and the installation of the two data files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <zlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include <cstring>
 #include <set>
@@ -132,9 +136,21 @@ TEST(SecimHatalari, KlasorVeDosya) {
 
 // ---- Data files ------------------------------------------------------------------------------
 
-ino_t dugum(const std::filesystem::path& yol) {
+// The identity of the file at a path (its inode; on Windows its file index), 0 when unreadable:
+// a file written again under the same name gets a new one.
+std::uint64_t dugum(const std::filesystem::path& yol) {
+#ifdef _WIN32
+  HANDLE h = CreateFileW(yol.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  BY_HANDLE_FILE_INFORMATION bilgi{};
+  const bool oldu = GetFileInformationByHandle(h, &bilgi) != 0;
+  CloseHandle(h);
+  return oldu ? (std::uint64_t{bilgi.nFileIndexHigh} << 32) | bilgi.nFileIndexLow : 0;
+#else
   struct stat bilgi {};
   return ::stat(yol.c_str(), &bilgi) == 0 ? bilgi.st_ino : 0;
+#endif
 }
 
 class KozmetikKur : public testing::Test {
@@ -153,7 +169,8 @@ TEST_F(KozmetikKur, IkiDosyaBaytBaytKurulur) {
 
 TEST_F(KozmetikKur, AyniPaketYenidenYazilmaz) {
   ASSERT_TRUE(kozmetik_kur(veri_.yol(), veri1_));
-  const ino_t paket = dugum(yol("esyalar.bin"));
+  const std::uint64_t paket = dugum(yol("esyalar.bin"));
+  ASSERT_NE(paket, 0u);
   dosya_yaz(yol("kozmetik.json"), "oyuncu değiştirdi");
   ASSERT_TRUE(kozmetik_kur(veri_.yol(), veri1_));
   EXPECT_EQ(dugum(yol("esyalar.bin")), paket);

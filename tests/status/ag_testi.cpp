@@ -217,7 +217,7 @@ class GercekSunucu {
  public:
   explicit GercekSunucu(const std::string& ayar) {
     platform::Komut komut;
-    komut.program = "node";
+    komut.program = VELTO_NODE_PROGRAMI;
     komut.argumanlar = {platform::SistemMetni(std::string(VELTO_NPM_KLASORU) +
                                               "/durum_sunucusu.js"),
                         platform::SistemMetni(ayar)};
