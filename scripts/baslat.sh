@@ -39,7 +39,7 @@ trap 'exit 130' INT TERM
 
 "$derleme/tools/yerel-hizmetler/yerel-hizmetler" --ortam "$calisma/ortam" \
   --klasor "$derleme/dunya" --mojang "$derleme/dunya/mojang" \
-  --port-tabani "$port_tabani" --oyun-portu "$oyun_portu" &
+  --port-tabani "$port_tabani" --oyun-portu "$oyun_portu" --istemci-bekle 8000 &
 dunya=$!
 for _ in $(seq 600); do
   [[ -f $calisma/ortam ]] && break

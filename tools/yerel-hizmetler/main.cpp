@@ -1,5 +1,5 @@
 // yerel-hizmetler [--ortam DOSYA] [--klasor KLASÖR] [--mojang KLASÖR] [--port-tabani N]
-//                 [--oyun-portu N] [--surum SÜRÜM] [--launcher SÜRÜM]
+//                 [--oyun-portu N] [--istemci-bekle MS] [--surum SÜRÜM] [--launcher SÜRÜM]
 //
 // The local world: every service the launcher talks to, on 127.0.0.1 over HTTPS with a
 // certificate authority made for this run.
@@ -25,6 +25,7 @@
 // release key is the development key the test build trusts. --port-tabani N puts the services on
 // N (Mojang), N+1 (download), N+2 (distribution), N+3 (API and site), N+4 (Minecraft); without it
 // they take free ports. --oyun-portu is the game host's port (0 or absent: a free one).
+// --istemci-bekle MS keeps the stand-in game client open that long (default: it ends at once).
 //
 // Once everything serves it writes the environment (to DOSYA, whole, or to standard output) that
 // points a launcher in test mode at the world, then serves until SIGINT or SIGTERM:
@@ -34,6 +35,7 @@
 //          VELTO_DUNYA_OYUN=127.0.0.1:PORT (the game host)
 
 #include <csignal>
+#include <future>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -62,6 +64,7 @@ struct Secenekler {
   std::optional<fs::path> mojang;
   int port_tabani = 0;
   int oyun_portu = 0;
+  int istemci_bekle_ms = 0;
   std::string surum = "1.0.0";
   std::string launcher = "1.0.2";
 };
@@ -87,6 +90,10 @@ std::optional<Secenekler> secenekleri_oku(const std::vector<std::string_view>& a
       auto port = port_oku(deger);
       if (!port || (a[i] == "--port-tabani" && *port + 4 > 65535)) return std::nullopt;
       (a[i] == "--port-tabani" ? s.port_tabani : s.oyun_portu) = *port;
+    } else if (a[i] == "--istemci-bekle") {
+      auto ms = velto::isaretsiz_oku(deger);
+      if (!ms || *ms > 600'000) return std::nullopt;
+      s.istemci_bekle_ms = static_cast<int>(*ms);
     } else if (a[i] == "--surum") {
       s.surum = deger;
     } else if (a[i] == "--launcher") {
@@ -170,7 +177,7 @@ int main(int argc, char** argv) {
   if (!s) {
     std::cerr << "kullanım: yerel-hizmetler [--ortam DOSYA] [--klasor KLASÖR] [--mojang KLASÖR]\n"
                  "                        [--port-tabani N] [--oyun-portu N] [--surum SÜRÜM]\n"
-                 "                        [--launcher SÜRÜM]\n";
+                 "                        [--istemci-bekle MS] [--launcher SÜRÜM]\n";
     return 2;
   }
   // The signals are taken by sigwait below; blocked before any server thread starts, so every
@@ -199,11 +206,20 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The stand-in client stays open a few seconds, so the launcher shows the game running.
-  velto::Sonuc<std::string> paket = sahte_paket(
-      {{.ad = "target/fast/sahte-istemci.json",
-        .icerik = R"({"cikti": ["VeltoMC yerel dünyada açıldı"], "bekle_ms": 6000})",
-        .kip = std::nullopt}});
+  // The Minecraft server starts beside the rest: node takes seconds on a busy machine.
+  auto minecraft_hazir = std::async(std::launch::async, velto::dunya::durum_sunucusu_baslat,
+                                    port(*s, 4));
+
+  // With --istemci-bekle the stand-in client stays open that long, so the launcher shows the
+  // game running; its control file travels beside it in the package.
+  std::vector<PaketGirdisi> ekler;
+  if (s->istemci_bekle_ms > 0) {
+    ekler.push_back({.ad = "target/fast/sahte-istemci.json",
+                     .icerik = R"({"cikti": ["VeltoMC yerel dünyada açıldı"], "bekle_ms": )" +
+                               std::to_string(s->istemci_bekle_ms) + "}",
+                     .kip = std::nullopt});
+  }
+  velto::Sonuc<std::string> paket = sahte_paket(ekler);
   if (!paket) return dur("paket yapılamadı: " + paket.error());
 
   YerelSunucu mojang_sunucusu(YerelSunucu::Tur::https, YerelSunucu::Baglanti::kapat, port(*s, 0));
@@ -233,11 +249,13 @@ int main(int argc, char** argv) {
   ApiTaklidi api(api_sunucusu);
   insanlari_yerlestir(api, fs::path(DUNYA_URETILEN) / "deriler");
 
-  auto minecraft = velto::dunya::durum_sunucusu_baslat(port(*s, 4));
-  if (!minecraft) return dur(minecraft.error());
+  // Without the Minecraft server (npm packages missing) the rest of the world still serves;
+  // a game connection to the game host is then closed at once.
+  auto minecraft = minecraft_hazir.get();
+  if (!minecraft) std::cerr << "yerel-hizmetler: " << minecraft.error() << "\n";
   std::unique_ptr<Coklayici> oyun;
   try {
-    oyun = std::make_unique<Coklayici>(s->oyun_portu, api_sunucusu.port(), *minecraft);
+    oyun = std::make_unique<Coklayici>(s->oyun_portu, api_sunucusu.port(), minecraft.value_or(0));
   } catch (const std::exception& h) {
     return dur(h.what());
   }

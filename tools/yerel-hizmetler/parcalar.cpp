@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,7 +131,6 @@ Sonuc<int> durum_sunucusu_baslat(int port) {
   const pid_t cocuk = ::fork();
   if (cocuk < 0) return hata("node başlatılamadı");
   if (cocuk == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // the world's end is the server's end
     ::dup2(boru[1], STDOUT_FILENO);
     ::execl(NODE_PROGRAMI, NODE_PROGRAMI, DURUM_SUNUCUSU_BETIGI, ayar.c_str(),
             static_cast<char*>(nullptr));

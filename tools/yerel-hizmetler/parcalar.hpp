@@ -28,8 +28,8 @@ Sonuc<int> modlari_yayinla(deneme::DagitimSahnesi& sahne, const std::filesystem:
 void klasoru_sun(deneme::YerelSunucu& sunucu, const std::filesystem::path& klasor);
 
 // A Minecraft server (the minecraft-protocol npm package, tests/npm/durum_sunucusu.js) on
-// 127.0.0.1 and `port` (0: a free one), living as long as this process. Gives the port it
-// listens on.
+// 127.0.0.1 and `port` (0: a free one). It ends by itself once this process has gone (it watches
+// its parent). Gives the port it listens on.
 Sonuc<int> durum_sunucusu_baslat(int port);
 
 }  // namespace velto::dunya
