@@ -80,8 +80,14 @@ const durumlar = [
   [
     'the game host: one address answers a Minecraft ping and the API over HTTPS',
     async () => {
-      const durum = await komutCagir('sunucu_durumu', { adres: oyunAdresi });
-      assert.equal(durum.sonuc?.motd, 'VeltoMC yerel dünya', JSON.stringify(durum));
+      // The Minecraft server may still be starting (node is slow on a loaded machine); the
+      // game port holds a game connection until it is up.
+      let durum;
+      await bekle('a ping through the game host', async () => {
+        durum = await komutCagir('sunucu_durumu', { adres: oyunAdresi });
+        return durum.sonuc;
+      }, { sure: UZUN, aralik: 1000 });
+      assert.equal(durum.sonuc.motd, 'VeltoMC yerel dünya', JSON.stringify(durum));
       assert.equal(durum.sonuc.cevrimici, 3);
       assert.equal(durum.sonuc.en_fazla, 100);
       assert.equal(ortam.VELTO_ARKADAS, `https://${oyunAdresi}/istemci`);

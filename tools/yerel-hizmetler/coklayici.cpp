@@ -46,7 +46,7 @@ bool hepsini_yaz(int s, const char* veri, ssize_t n) {
   return true;
 }
 
-void aktar(int istemci, int tls_portu, int diger_portu) {
+void aktar(int istemci, int tls_portu, const std::function<int()>& diger_portu) {
   // The first two bytes, left in the socket for the service: MSG_WAITALL waits for both, the
   // receive time-out bounds the wait.
   const timeval sure{ilk_bayt_suresi_ms / 1000, 0};
@@ -59,7 +59,8 @@ void aktar(int istemci, int tls_portu, int diger_portu) {
   const timeval sonsuz{0, 0};
   ::setsockopt(istemci, SOL_SOCKET, SO_RCVTIMEO, &sonsuz, sizeof sonsuz);
   const bool tls = bas[0] == 0x16 && bas[1] == 0x03;
-  const int hedef = baglan(tls ? tls_portu : diger_portu);
+  const int hedef_portu = tls ? tls_portu : diger_portu();
+  const int hedef = hedef_portu == 0 ? -1 : baglan(hedef_portu);
   if (hedef < 0) {
     ::close(istemci);
     return;
@@ -88,7 +89,11 @@ struct Coklayici::Durum {
   std::atomic<bool> duruyor{false};
 };
 
-Coklayici::Coklayici(int port, int tls_portu, int diger_portu) : d_(std::make_shared<Durum>()) {
+Coklayici::Coklayici(int port, int tls_portu, int diger_portu)
+    : Coklayici(port, tls_portu, [diger_portu] { return diger_portu; }) {}
+
+Coklayici::Coklayici(int port, int tls_portu, std::function<int()> diger_portu)
+    : d_(std::make_shared<Durum>()) {
   d_->dinleyen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int evet = 1;
   ::setsockopt(d_->dinleyen, SOL_SOCKET, SO_REUSEADDR, &evet, sizeof evet);
@@ -101,7 +106,7 @@ Coklayici::Coklayici(int port, int tls_portu, int diger_portu) : d_(std::make_sh
     throw std::runtime_error("127.0.0.1:" + std::to_string(port) + " dinlenemiyor");
   }
   port_ = ntohs(a.sin_port);
-  dinleyici_ = std::thread([d = d_, tls_portu, diger_portu] {
+  dinleyici_ = std::thread([d = d_, tls_portu, diger_portu = std::move(diger_portu)] {
     for (;;) {
       const int istemci = ::accept4(d->dinleyen, nullptr, nullptr, SOCK_CLOEXEC);
       if (d->duruyor.load()) {

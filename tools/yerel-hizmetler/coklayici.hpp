@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,9 @@ class Coklayici {
  public:
   // Listens on `port` (0: a free one). Throws std::runtime_error when the port cannot be taken.
   Coklayici(int port, int tls_portu, int diger_portu);
+  // The other service's port is asked for per connection (it may still be starting: the call
+  // may wait for it); 0 means there is none and such a connection is closed.
+  Coklayici(int port, int tls_portu, std::function<int()> diger_portu);
   ~Coklayici();
   Coklayici(const Coklayici&) = delete;
   Coklayici& operator=(const Coklayici&) = delete;

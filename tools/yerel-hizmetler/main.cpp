@@ -206,7 +206,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The Minecraft server starts beside the rest: node takes seconds on a busy machine.
+  // The Minecraft server starts beside the rest: node takes seconds on a busy machine, and the
+  // environment is written without waiting for it.
   auto minecraft_hazir = std::async(std::launch::async, velto::dunya::durum_sunucusu_baslat,
                                     port(*s, 4));
 
@@ -249,13 +250,14 @@ int main(int argc, char** argv) {
   ApiTaklidi api(api_sunucusu);
   insanlari_yerlestir(api, fs::path(DUNYA_URETILEN) / "deriler");
 
-  // Without the Minecraft server (npm packages missing) the rest of the world still serves;
-  // a game connection to the game host is then closed at once.
-  auto minecraft = minecraft_hazir.get();
-  if (!minecraft) std::cerr << "yerel-hizmetler: " << minecraft.error() << "\n";
+  // The game port serves the API at once; a game connection waits for the Minecraft server if
+  // it is still starting. Without it (npm packages missing) the rest of the world still serves
+  // and a game connection is closed at once.
+  std::shared_future<velto::Sonuc<int>> minecraft = minecraft_hazir.share();
   std::unique_ptr<Coklayici> oyun;
   try {
-    oyun = std::make_unique<Coklayici>(s->oyun_portu, api_sunucusu.port(), minecraft.value_or(0));
+    oyun = std::make_unique<Coklayici>(s->oyun_portu, api_sunucusu.port(),
+                                       [minecraft] { return minecraft.get().value_or(0); });
   } catch (const std::exception& h) {
     return dur(h.what());
   }
@@ -284,6 +286,7 @@ int main(int argc, char** argv) {
   } else {
     std::cout << ortam << std::flush;
   }
+  if (!minecraft.get()) std::cerr << "yerel-hizmetler: " << minecraft.get().error() << "\n";
   std::cerr << "yerel-hizmetler: dünya hizmette (Mojang " << mojang_sunucusu.taban()
             << ", indirme " << indirme_sunucusu.taban() << ", dağıtım " << dagitim.adres("")
             << " ile " << *proje_sayisi << " proje, API ve Minecraft " << oyun_adresi << ")\n"
