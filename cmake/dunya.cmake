@@ -74,9 +74,14 @@ if(NOT EXISTS ${_mojang}/dosya/client.jar)
 endif()
 _mojang_dosyasi(/dosya/client.jar "" _istemci var)
 _mojang_dosyasi(/dosya/server.jar "sunucu jarı 26.3 (yerel dünya)\n" _sunucu)
-_mojang_dosyasi(/kutuphane/com/ornek/a/1.0/a-1.0.jar "kütüphane A\n" _kutuphane_a)
-_mojang_dosyasi(/kutuphane/org/lwjgl/lwjgl/3/lwjgl-3-natives-windows.jar "lwjgl windows\n"
-                _lwjgl)
+# A library's download also names its path under the libraries folder.
+function(_kutuphane yol icerik degisken)
+  _mojang_dosyasi(/kutuphane/${yol} "${icerik}" _indirme)
+  string(REGEX REPLACE "}$" ", \"path\": \"${yol}\"}" _indirme "${_indirme}")
+  set(${degisken} "${_indirme}" PARENT_SCOPE)
+endfunction()
+_kutuphane(com/ornek/a/1.0/a-1.0.jar "kütüphane A\n" _kutuphane_a)
+_kutuphane(org/lwjgl/lwjgl/3/lwjgl-3-natives-windows.jar "lwjgl windows\n" _lwjgl)
 
 # Assets: the language file and a sounds list, stored under their SHA-1.
 set(_varliklar "")
