@@ -155,20 +155,27 @@ try {
   yaz('ana sayfa, canlı sahne', await olc(p.pid, []));
 
   // OYNA: the button's place in the window, from the window's size and the stage's scale.
-  const kimlik = xdotool('search', '--name', '^VeltoMC Launcher$').split('\n')[0];
-  const g = Object.fromEntries(
-    xdotool('getwindowgeometry', '--shell', kimlik)
-      .split('\n')
-      .map((s) => s.split('=')),
-  );
-  const [x, y, w, h] = ['X', 'Y', 'WIDTH', 'HEIGHT'].map((k) => Number(g[k]));
+  // GTK keeps small helper windows under the same title; the stage is the largest one.
+  const [x, y, w, h] = xdotool('search', '--onlyvisible', '--name', '^VeltoMC Launcher$')
+    .split('\n')
+    .map((kimlik) => {
+      const g = Object.fromEntries(
+        xdotool('getwindowgeometry', '--shell', kimlik)
+          .split('\n')
+          .map((s) => s.split('=')),
+      );
+      return ['X', 'Y', 'WIDTH', 'HEIGHT'].map((k) => Number(g[k]));
+    })
+    .sort((a, b) => b[2] * b[3] - a[2] * a[3])[0];
   const olcek = Math.min(w / 1600, h / 940);
   const tx = Math.round(x + (w - 1600 * olcek) / 2 + OYNA.x * olcek);
   const ty = Math.round(y + (h - 940 * olcek) / 2 + OYNA.y * olcek);
+  const onceki = izOku().length;
   xdotool('mousemove', tx, ty, 'click', 1);
   for (let i = 0; i < 600 && !fs.existsSync(kayit); i++) await uyu(50);
   if (!fs.existsSync(kayit)) {
-    console.log('  oyun başlamadı: OYNA tıklaması düğmeye denk gelmedi');
+    const komutlar = izOku().slice(onceki).filter((s) => s.olay === 'komut').map((s) => s.ad);
+    console.log(`  oyun başlamadı; tıklamadan sonraki komutlar: ${komutlar.join(', ') || 'yok'} (pencere ${w}x${h}+${x}+${y}, tık ${tx},${ty})`);
   } else {
     await uyu(3000);
     yaz('oyun çalışırken', await olc(p.pid, ['VeltoMC.exe', 'kestrel-client.', 'kestrel-client.exe']));

@@ -669,7 +669,7 @@
       if (akis.scrollTop <= 40) eskileriYukle();
     });
     akisIdleri = null;
-    profilCiz = window.veltoKarakter?.lobi ? window.veltoKarakter.lobi(profilEl.querySelector('#ark-profil-tuval'), { uzak: 96, egim: 0.08, yukari: 17 }) : null;
+    profilCiz = window.veltoKarakter?.lobi ? window.veltoKarakter.lobi(profilEl.querySelector('#ark-profil-tuval'), { uzak: 96, egim: 0.08, yukari: 17, zemin: false }) : null;
     profilSahneAnahtari = null;
     profilIskeleti = k.ad;
   }

@@ -438,8 +438,13 @@ async function esyaNesnesi(id) {
 const cizimler = new Set(); // {gorunur(), ciz(t), aralik, son, sayac}
 const istatistik = { kare: 0 };
 function dongu(simdi) {
+  if (document.hidden || window.veltoGizli) {
+    // Nothing draws while paused: looking again four times a second instead of at every frame
+    // keeps a hidden window or a running game from costing the web process a frame each time.
+    setTimeout(() => requestAnimationFrame(dongu), 250);
+    return;
+  }
   requestAnimationFrame(dongu);
-  if (document.hidden || window.veltoGizli) return;
   const t = simdi / 1000;
   for (const c of cizimler) {
     if (simdi - c.son < c.aralik - 2) continue;
@@ -597,7 +602,9 @@ function onizleme(tuval) {
 }
 
 // ---- Group scene (1600 × 940) ----
-function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4 } = {}) {
+// `zemin`: an invisible floor that catches the shadows; a close, low camera (the profile) sees
+// it edge-on, where a shadow behind the pedestal would read as a dark wedge, so it can go.
+function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli = true } = {}) {
   const r = cizer(tuval, { golge: true });
   const sahne = new THREE.Scene();
   isiklar(sahne, true);
@@ -607,7 +614,7 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4 } = {}) {
   const zemin = new THREE.Mesh(new THREE.CircleGeometry(260, 48), new THREE.ShadowMaterial({ opacity: 0.35 }));
   zemin.rotation.x = -P / 2;
   zemin.receiveShadow = true;
-  sahne.add(zemin);
+  if (zeminli) sahne.add(zemin);
   const kaideMalzemesi = new THREE.MeshLambertMaterial({ color: 0x2a3350 });
   const kaideUst = new THREE.MeshLambertMaterial({ color: 0xffd21f });
   let yerler = []; // {karakter, kaide}

@@ -1,14 +1,33 @@
 // What the browser and window tests share: skipping with a reason, temporary folders, child
 // processes that are always ended, and waiting with a bound.
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const ATLA = 77; // ctest's SKIP_RETURN_CODE for these tests
 
 export function atla(neden) {
   console.log(`SKIP: ${neden}`);
   process.exit(ATLA);
+}
+
+// What a page test needs before its first case: the named program files, Chromium and
+// playwright-core; a missing one skips the test with the reason. Answers playwright-core and the
+// Chromium program (VELTO_CHROMIUM, or Debian's).
+export function tarayiciGerekleri(programlar) {
+  for (const [ad, yol] of programlar) {
+    if (!yol || !fs.existsSync(yol)) atla(`${ad} yok: ${yol}`);
+  }
+  const chromium = process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium';
+  if (!fs.existsSync(chromium)) atla(`Chromium yok (${chromium}); scripts/kur.sh kurar`);
+  const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+  try {
+    return { playwright: createRequire(path.join(kok, 'package.json'))('playwright-core'), chromium };
+  } catch {
+    atla('playwright-core yok; scripts/kur.sh kurar (npm ci)');
+  }
 }
 
 // The environment of one command runner: test mode with the given data root and APPDATA, every

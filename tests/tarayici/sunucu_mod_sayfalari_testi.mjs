@@ -10,27 +10,16 @@ import fs from 'node:fs';
 import https from 'node:https';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { atla, bekle, chromiumAc, denemeOrtami, durumlariCalistir, geciciKlasor, izle, komutlariIzle, komutSunucusu, yerelHizmet } from './ortak.mjs';
+import { atla, bekle, chromiumAc, denemeOrtami, durumlariCalistir, geciciKlasor, izle, komutlariIzle, komutSunucusu, yerelHizmet, tarayiciGerekleri } from './ortak.mjs';
 import { modSahnesi } from './mod_sahnesi.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, modHizmeti, npmKlasoru, ekranKlasoru] = process.argv.slice(2);
-const chromium = process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium';
-for (const [ad, yol] of [['velto-komut', komut], ['mod-dizini-hizmeti', modHizmeti]]) {
-  if (!yol || !fs.existsSync(yol)) atla(`${ad} yok: ${yol}`);
-}
 if (!fs.existsSync(path.join(npmKlasoru ?? '', 'node_modules', 'minecraft-protocol'))) {
   atla('minecraft-protocol yok; scripts/npm-kur.sh kurar');
 }
-if (!fs.existsSync(chromium)) atla(`Chromium yok (${chromium}); scripts/kur.sh kurar`);
-let playwright;
-try {
-  playwright = createRequire(path.join(kok, 'package.json'))('playwright-core');
-} catch {
-  atla('playwright-core yok; scripts/kur.sh kurar (npm ci)');
-}
+const { playwright, chromium } = tarayiciGerekleri([['velto-komut', komut], ['mod-dizini-hizmeti', modHizmeti]]);
 fs.mkdirSync(ekranKlasoru, { recursive: true });
 
 const gecici = geciciKlasor('sunucu-mod');

@@ -8,21 +8,10 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-import { fileURLToPath } from 'node:url';
-import { atla, bekle, calistir, geciciKlasor, izle, politika } from './ortak.mjs';
+import { bekle, calistir, geciciKlasor, izle, politika, tarayiciGerekleri } from './ortak.mjs';
 
-const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const komut = process.argv[2];
-const chromium = process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium';
-if (!komut || !fs.existsSync(komut)) atla(`velto-komut yok: ${komut}`);
-if (!fs.existsSync(chromium)) atla(`Chromium yok (${chromium}); scripts/kur.sh kurar`);
-let playwright;
-try {
-  playwright = createRequire(path.join(kok, 'package.json'))('playwright-core');
-} catch {
-  atla('playwright-core yok; scripts/kur.sh kurar (npm ci)');
-}
+const { playwright, chromium } = tarayiciGerekleri([['velto-komut', komut]]);
 
 const gecici = geciciKlasor('tarayici');
 const sunucu = izle(
