@@ -9,25 +9,14 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { atla, bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, yerelHizmet } from './ortak.mjs';
+import { atla, bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, tarayiciGerekleri, yerelHizmet } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, hizmetler, ekranKlasoru] = process.argv.slice(2);
-const chromium = process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium';
-for (const [ad, yol] of [['velto-komut', komut], ['yerel-hizmetler', hizmetler]]) {
-  if (!yol || !fs.existsSync(yol)) atla(`${ad} yok: ${yol}`);
-}
-if (!fs.existsSync(chromium)) atla(`Chromium yok (${chromium}); scripts/kur.sh kurar`);
+const { playwright, chromium } = tarayiciGerekleri([['velto-komut', komut], ['yerel-hizmetler', hizmetler]]);
 if (!fs.existsSync(path.join(kok, 'tests/npm/node_modules/minecraft-protocol'))) {
   atla('minecraft-protocol yok; scripts/npm-kur.sh kurar');
-}
-let playwright;
-try {
-  playwright = createRequire(path.join(kok, 'package.json'))('playwright-core');
-} catch {
-  atla('playwright-core yok; scripts/kur.sh kurar (npm ci)');
 }
 fs.mkdirSync(ekranKlasoru, { recursive: true });
 
