@@ -18,6 +18,13 @@ set(VELTO_MOJANG_LAUNCHERMETA_HOST "launchermeta.mojang.com" CACHE STRING "Mojan
 set(VELTO_MC_VERSION_SHA1 "11f1aefe473eefba0af62e3286c33b692807b2eb" CACHE STRING
     "Pinned SHA-1 of the Minecraft version document")
 
+# A development build against the local world takes its keys and Mojang's version digest from
+# the world made for it (see the included file); its hosts come from the "dev" preset.
+option(VELTO_DUNYA "Make the local world's keys and Mojang files and build against them" OFF)
+if(VELTO_DUNYA)
+  include(${CMAKE_CURRENT_LIST_DIR}/dunya.cmake)
+endif()
+
 list(LENGTH VELTO_OFFICIAL_SOURCES _velto_kaynak_sayisi)
 if(NOT _velto_kaynak_sayisi EQUAL 2)
   message(FATAL_ERROR "VELTO_OFFICIAL_SOURCES must hold exactly two values")
@@ -33,5 +40,7 @@ endforeach()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/dagitim.hpp.in
                ${CMAKE_BINARY_DIR}/generated/velto/dagitim.hpp @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/dagitim.js.in
+               ${CMAKE_BINARY_DIR}/generated/sayfa/dagitim.js @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/surum.hpp.in
                ${CMAKE_BINARY_DIR}/generated/velto/surum.hpp @ONLY)

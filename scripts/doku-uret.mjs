@@ -334,6 +334,27 @@ export function dokuResimleri(liste = dokuListesi()) {
   return new Map(liste.map((ad) => [ad, resimCiz(ad).png()]));
 }
 
+// A player's skin (64 by 64) drawn from the name, for stand-in accounts.
+export function deriPng(ad) {
+  return deri(ad, tohumlu(ad)).png();
+}
+
+// A picture of any size in two colours and a pattern seeded by the name (icons, pack pictures).
+export function desenPng(ad, boy, [a, b]) {
+  const r = tohumlu(ad);
+  const c = new Resim(boy, boy);
+  const yarim = Math.ceil(boy / 2);
+  const adim = Math.max(1, boy / 16);
+  for (let y = 0; y < boy; y += adim) {
+    for (let x = 0; x < yarim; x += adim) {
+      const renk = r() < 0.5 ? a : b;
+      c.kutu(x, y, adim, adim, renk);
+      c.kutu(boy - x - adim, y, adim, adim, renk);
+    }
+  }
+  return c.png();
+}
+
 // A client jar with the pictures in Minecraft's layout.
 export function dokuJari(liste) {
   const dosyalar = [...dokuResimleri(liste)].map(([ad, veri]) => [`assets/minecraft/textures/${ad}.png`, veri]);

@@ -1,14 +1,15 @@
 // Build step: turns the pages under web/, three.js and the two fonts into one C++ source file, so
 // the program carries its pages inside itself. Run by CMake; prints the embedded size.
 //
-//   node varliklari_paketle.mjs OUT.cpp WEB_DIR NODE_MODULES_DIR [PICTURES_DIR]
+//   node varliklari_paketle.mjs OUT.cpp WEB_DIR NODE_MODULES_DIR [PICTURES_DIR [PAGES_DIR]]
 //
 // PICTURES_DIR holds pictures made during the build (the still theme pictures rendered from the
-// scenes); they are served under img/.
+// scenes); they are served under img/. PAGES_DIR holds page files made when the build is
+// configured (dagitim.js with the build's deployment values); they are served at the top.
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [cikti, webKlasoru, paketler, resimKlasoru] = process.argv.slice(2);
+const [cikti, webKlasoru, paketler, resimKlasoru, sayfaKlasoru] = process.argv.slice(2);
 if (!cikti || !webKlasoru || !paketler) {
   console.error('kullanım: node varliklari_paketle.mjs CIKTI.cpp WEB_KLASORU NODE_MODULES');
   process.exit(2);
@@ -86,6 +87,11 @@ const uretilen = [
 if (resimKlasoru) {
   for (const ad of fs.readdirSync(resimKlasoru).sort()) {
     uretilen.push({ yol: `img/${ad}`, veri: fs.readFileSync(path.join(resimKlasoru, ad)) });
+  }
+}
+if (sayfaKlasoru) {
+  for (const ad of fs.readdirSync(sayfaKlasoru).sort()) {
+    uretilen.push({ yol: ad, veri: fs.readFileSync(path.join(sayfaKlasoru, ad)) });
   }
 }
 for (const u of uretilen) {

@@ -199,16 +199,21 @@ struct ApiTaklidi::Durum {
         return hata_cevabi(401, "iki-adim", "Doğrulama kodu yanlış");
       }
     }
+    return json_cevap(200, Json{{"jeton", jeton_ver(kucuk(o->ad))}, {"ad", o->ad}});
+  }
+
+  // A new token for the account (with the lock held).
+  std::string jeton_ver(const std::string& anahtar) {
     char metin[40];
     std::snprintf(metin, sizeof metin, "j%016llx%016llx",
                   static_cast<unsigned long long>(rastgele()),
                   static_cast<unsigned long long>(rastgele()));
     // Friends see a player come online; a second login of one already online changes nothing.
-    const bool gelen = !cevrimici(kucuk(o->ad));
-    jetonlar[metin] = kucuk(o->ad);
+    const bool gelen = !cevrimici(anahtar);
+    jetonlar[metin] = anahtar;
     jeton_sirasi.push_back(metin);
     if (gelen) degistir();
-    return json_cevap(200, Json{{"jeton", metin}, {"ad", o->ad}});
+    return metin;
   }
 
   Cevap durum_yokla(const AlinanIstek& istek) {
@@ -432,6 +437,24 @@ void ApiTaklidi::mesaj_koy(const std::string& gonderen, const std::string& alici
   std::lock_guard k(d_->kilit);
   d_->mesaj_ekle(kucuk(gonderen), kucuk(alici), "yazi", metin);
   d_->degistir();
+}
+
+void ApiTaklidi::istek_koy(const std::string& gonderen, const std::string& alici) {
+  std::lock_guard k(d_->kilit);
+  d_->oyuncular.at(kucuk(alici)).gelen.insert(kucuk(gonderen));
+  d_->degistir();
+}
+
+void ApiTaklidi::davet_koy(const std::string& gonderen, const std::string& alici,
+                           const std::string& tur) {
+  std::lock_guard k(d_->kilit);
+  d_->mesaj_ekle(kucuk(gonderen), kucuk(alici), tur, "");
+  d_->degistir();
+}
+
+std::string ApiTaklidi::oturum_ac(const std::string& ad) {
+  std::lock_guard k(d_->kilit);
+  return d_->jeton_ver(kucuk(d_->oyuncular.at(kucuk(ad)).ad));
 }
 
 std::vector<std::string> ApiTaklidi::jetonlar(const std::string& ad) const {

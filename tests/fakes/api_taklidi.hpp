@@ -46,6 +46,14 @@ class ApiTaklidi {
   // A chat message from `gonderen` to `alici`.
   void mesaj_koy(const std::string& gonderen, const std::string& alici, const std::string& metin);
 
+  // A friend request from `gonderen` waiting for `alici`'s answer.
+  void istek_koy(const std::string& gonderen, const std::string& alici);
+  // An invitation ("oyun" or "takim") from `gonderen` to `alici`, as a chat entry.
+  void davet_koy(const std::string& gonderen, const std::string& alici, const std::string& tur);
+  // Logs the account in as its own launcher would (its friends see it online) and gives the
+  // token.
+  std::string oturum_ac(const std::string& ad);
+
   // The tokens currently valid for the account, oldest first.
   std::vector<std::string> jetonlar(const std::string& ad) const;
   // The server ends a login: requests with this token are refused from now on, waiting polls

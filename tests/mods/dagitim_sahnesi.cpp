@@ -20,7 +20,14 @@ std::string zarf(std::string_view rol, const std::string& yuk, const AnahtarCift
 
 }  // namespace
 
-DagitimSahnesi::DagitimSahnesi() : sunucu_(std::make_unique<YerelSunucu>()) {
+DagitimSahnesi::DagitimSahnesi()
+    : DagitimSahnesi(anahtar_cifti_uret(), anahtar_cifti_uret()) {}
+
+DagitimSahnesi::DagitimSahnesi(AnahtarCifti kok, AnahtarCifti liste, int port)
+    : sunucu_(std::make_unique<YerelSunucu>(YerelSunucu::Tur::https,
+                                            YerelSunucu::Baglanti::kapat, port)),
+      kok_(std::move(kok)),
+      liste_(std::move(liste)) {
   Json roller;
   roller["format"] = 2;
   roller["role"] = "roles";

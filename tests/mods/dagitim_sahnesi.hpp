@@ -27,6 +27,9 @@ using Json = nlohmann::json;
 class DagitimSahnesi {
  public:
   DagitimSahnesi();
+  // With the given root and registry keys, on a fixed port (0: a free one): a development
+  // world whose root key is compiled into the launcher.
+  DagitimSahnesi(AnahtarCifti kok, AnahtarCifti liste, int port = 0);
 
   YerelSunucu& sunucu() { return *sunucu_; }
   std::string taban() const;                      // "https://127.0.0.1:PORT/{tag}/{file}"
@@ -57,8 +60,8 @@ class DagitimSahnesi {
   void yayinla(const std::string& yol, std::string govde);
 
   std::unique_ptr<YerelSunucu> sunucu_;
-  AnahtarCifti kok_ = anahtar_cifti_uret();
-  AnahtarCifti liste_ = anahtar_cifti_uret();
+  AnahtarCifti kok_;
+  AnahtarCifti liste_;
   std::uint64_t sira_ = 0;
   std::shared_ptr<std::atomic<bool>> cevrimdisi_bayragi_ = std::make_shared<std::atomic<bool>>();
 };

@@ -5,7 +5,7 @@
 // Argument: a JSON object, all members optional:
 //   {"motd": a description value (string or chat object), "max": player slots,
 //    "cevrimici": players online, "simge": favicon text, "gecikme_ms": pause before answering,
-//    "omur_ms": longest life of the process}
+//    "omur_ms": longest life of the process, "port": a fixed port instead of a free one}
 'use strict'
 
 const mc = require('minecraft-protocol')
@@ -14,7 +14,7 @@ const ayar = process.argv[2] ? JSON.parse(process.argv[2]) : {}
 const secenekler = {
   'online-mode': false,
   host: '127.0.0.1',
-  port: 0,
+  port: ayar.port ?? 0,
   maxPlayers: ayar.max ?? 20,
   hideErrors: true
 }

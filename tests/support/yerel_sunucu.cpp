@@ -218,7 +218,7 @@ struct YerelSunucu::Ic {
   }
 };
 
-YerelSunucu::YerelSunucu(Tur tur, Baglanti baglanti) : ic_(std::make_unique<Ic>()) {
+YerelSunucu::YerelSunucu(Tur tur, Baglanti baglanti, int port) : ic_(std::make_unique<Ic>()) {
   ic_->tur = tur;
   if (tur != Tur::http) {
     DenemeSertifikalari& s = sertifikalar();
@@ -242,8 +242,14 @@ YerelSunucu::YerelSunucu(Tur tur, Baglanti baglanti) : ic_(std::make_unique<Ic>(
   sunucu.Delete(".*", isleyici);
   sunucu.Patch(".*", isleyici);
 
-  ic_->port = sunucu.bind_to_any_port("127.0.0.1");
-  if (ic_->port <= 0) olmadi("binding the test server");
+  if (port == 0) {
+    ic_->port = sunucu.bind_to_any_port("127.0.0.1");
+  } else if (sunucu.bind_to_port("127.0.0.1", port)) {
+    ic_->port = port;
+  }
+  if (ic_->port <= 0) {
+    olmadi(("binding the test server to port " + std::to_string(port)).c_str());
+  }
   ic_->dinleyici = std::thread([&sunucu] { sunucu.listen_after_bind(); });
   // stop() only acts on a running server; wait until it runs so the destructor can stop it.
   const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -54,7 +54,9 @@ class YerelSunucu {
   // connection; tests of connection reuse keep them.
   enum class Baglanti { kapat, tut };
 
-  explicit YerelSunucu(Tur tur = Tur::https, Baglanti baglanti = Baglanti::kapat);
+  // `port` 0 takes a free port; another number is that fixed port (a development run of the
+  // local world, whose addresses are compiled into the launcher).
+  explicit YerelSunucu(Tur tur = Tur::https, Baglanti baglanti = Baglanti::kapat, int port = 0);
   ~YerelSunucu();
   YerelSunucu(const YerelSunucu&) = delete;
   YerelSunucu& operator=(const YerelSunucu&) = delete;
