@@ -15,10 +15,14 @@ paketler=(
 # Some Node.js builds bring npm with them; Debian's comes as a package of its own.
 command -v npm >/dev/null || paketler+=(npm)
 # "kur.sh windows": also the mingw-w64 cross compiler and Wine for the Windows platform tests.
-# The Windows program's libraries are cross-built from Debian's source packages
-# (scripts/windows-bagimliliklar.sh), so apt also needs the deb-src entries of the same archive.
-if [[ "${1:-}" == "windows" ]]; then
-  paketler+=(g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev dpkg-dev autoconf automake libtool)
+# "kur.sh windows-kaynak": the whole Windows program too; its libraries are cross-built from
+# Debian's source packages (scripts/windows-bagimliliklar.sh), so apt also needs the deb-src
+# entries of the same archive and the autotools.
+if [[ "${1:-}" == windows || "${1:-}" == windows-kaynak ]]; then
+  paketler+=(g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev)
+fi
+if [[ "${1:-}" == windows-kaynak ]]; then
+  paketler+=(dpkg-dev autoconf automake libtool)
 fi
 # "kur.sh fuzz": clang 14 and its runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
 if [[ "${1:-}" == "fuzz" ]]; then
@@ -30,7 +34,7 @@ if [[ "${VELTO_KUR_EK:-}" != "" ]]; then
 fi
 
 kaynak_listesi_yeni=0
-if [[ "${1:-}" == "windows" ]] && ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if [[ "${1:-}" == windows-kaynak ]] && ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   yetki=()
   [[ $(id -u) -ne 0 ]] && yetki=(sudo)
   # The same archives as the binary entries, as source entries.

@@ -10,13 +10,15 @@
 #                                            (scripts/windows-bagimliliklar.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/kur.sh windows
 preset=windows
 if [[ "${1:-}" == "--tum" ]]; then
   shift
   preset=windows-tum
+  bash scripts/kur.sh windows-kaynak
   VELTO_WINDOWS_BAGIMLILIKLAR=$(bash scripts/windows-bagimliliklar.sh | tail -n1)
   export VELTO_WINDOWS_BAGIMLILIKLAR
+else
+  bash scripts/kur.sh windows
 fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j2

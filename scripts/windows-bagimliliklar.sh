@@ -13,7 +13,7 @@
 #   simdjson  its single-file build
 #   headers   cpp-httplib (its header-only form), nlohmann/json and toml++ (header-only)
 # zlib comes from Debian's libz-mingw-w64-dev. The deb-src entry and the packages are set up by
-# "scripts/kur.sh windows".
+# "scripts/kur.sh windows-kaynak".
 #
 # The cache folder is VELTO_WINDOWS_ONBELLEK (default: ~/.cache/velto/windows-bagimliliklar).
 set -euo pipefail
