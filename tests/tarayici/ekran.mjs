@@ -37,7 +37,10 @@ export function renkOzeti({ rgb }) {
     const r = (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
     sayilar.set(r, (sayilar.get(r) ?? 0) + 1);
   }
-  const enCok = Math.max(...sayilar.values());
+  // A loop, not Math.max(...): a live scene on the screen has more colours than the call stack
+  // holds arguments.
+  let enCok = 0;
+  for (const n of sayilar.values()) enCok = Math.max(enCok, n);
   return { renkler: sayilar.size, enCokPay: enCok / (rgb.length / 3) };
 }
 
