@@ -28,33 +28,13 @@
 #include "base/base64.hpp"
 #include "base/ozet.hpp"
 #include "mods/dagitim_sahnesi.hpp"
+#include "support/ortam_dosyasi.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velto::deneme::Json;
 using namespace velto::deneme;
-
-std::string tirnakla(const std::string& deger) {
-  std::string sonuc = "$'";
-  for (char c : deger) {
-    if (c == '\n') sonuc += "\\n";
-    else if (c == '\'' || c == '\\') sonuc += std::string("\\") + c;
-    else sonuc += c;
-  }
-  return sonuc + "'";
-}
-
-bool yaz(const fs::path& yol, const std::string& metin) {
-  const fs::path gecici = yol.string() + ".gecici";
-  {
-    std::ofstream cikti(gecici, std::ios::binary | std::ios::trunc);
-    if (!(cikti << metin)) return false;
-  }
-  std::error_code kod;
-  fs::rename(gecici, yol, kod);
-  return !kod;
-}
 
 // Serves a package or an icon, optionally late; the offline switch applies to it too.
 void dosya_sun(DagitimSahnesi& sahne, const std::string& yol, std::string govde, int gecikme_ms,
@@ -159,17 +139,14 @@ int main(int argc, char** argv) {
     return Cevap{200, "ok", {}};
   });
 
-  std::string ortam;
-  const std::pair<const char*, std::string> degiskenler[] = {
+  const DisaAktarim degiskenler[] = {
       {"VELTO_DENEME", "1"},
       {"SSL_CERT_FILE", deneme_ca_pem().string()},
       {"VELTO_DENEME_KOK_ANAHTARLAR", sahne.kok_anahtarlar()},
       {"VELTO_DENEME_DAGITIM_TABANI", sahne.taban()},
       {"VELTO_MOD_SAHNESI", sahne.adres("")},
   };
-  for (const auto& [ad, deger] : degiskenler)
-    ortam += "export " + std::string(ad) + "=" + tirnakla(deger) + "\n";
-  if (!yaz(*ortam_dosyasi, ortam)) {
+  if (!ortam_dosyasi_yaz(*ortam_dosyasi, disa_aktarimlar(degiskenler))) {
     std::cerr << "mod-dizini-hizmeti: yazılamadı: " << ortam_dosyasi->string() << "\n";
     return 1;
   }

@@ -50,6 +50,7 @@
 #include "fakes/mojang_taklidi.hpp"
 #include "fakes/sahte_paket.hpp"
 #include "parcalar.hpp"
+#include "support/ortam_dosyasi.hpp"
 #include "support/yerel_sunucu.hpp"
 
 namespace {
@@ -103,27 +104,6 @@ std::optional<Secenekler> secenekleri_oku(const std::vector<std::string_view>& a
     }
   }
   return s;
-}
-
-std::string tirnakla(const std::string& deger) {
-  std::string sonuc = "$'";
-  for (char c : deger) {
-    if (c == '\n') sonuc += "\\n";
-    else if (c == '\'' || c == '\\') sonuc += std::string("\\") + c;
-    else sonuc += c;
-  }
-  return sonuc + "'";
-}
-
-bool yaz(const fs::path& yol, const std::string& metin) {
-  const fs::path gecici = yol.string() + ".gecici";
-  {
-    std::ofstream cikti(gecici, std::ios::binary | std::ios::trunc);
-    if (!(cikti << metin)) return false;
-  }
-  std::error_code kod;
-  fs::rename(gecici, yol, kod);
-  return !kod;
 }
 
 int port(const Secenekler& s, int sira) {
@@ -263,7 +243,7 @@ int main(int argc, char** argv) {
   }
   const std::string oyun_adresi = "127.0.0.1:" + std::to_string(oyun->port());
 
-  const std::pair<const char*, std::string> degiskenler[] = {
+  const velto::deneme::DisaAktarim degiskenler[] = {
       {"VELTO_DENEME", "1"},
       {"SSL_CERT_FILE", deneme_ca_pem().string()},
       {"VELTO_DAGITIM", yayin.adres()},
@@ -278,11 +258,9 @@ int main(int argc, char** argv) {
   // The public keys, for a check against what a build compiled in.
   std::string ortam = "# kok anahtari: " + kok.acik_base64() +
                       "\n# yayin anahtari: " + yayin_anahtari.acik_base64() + "\n";
-  for (const auto& [ad, deger] : degiskenler) {
-    ortam += "export " + std::string(ad) + "=" + tirnakla(deger) + "\n";
-  }
+  ortam += velto::deneme::disa_aktarimlar(degiskenler);
   if (s->ortam_dosyasi) {
-    if (!yaz(*s->ortam_dosyasi, ortam)) return dur("yazılamadı: " + s->ortam_dosyasi->string());
+    if (!velto::deneme::ortam_dosyasi_yaz(*s->ortam_dosyasi, ortam)) return dur("yazılamadı: " + s->ortam_dosyasi->string());
   } else {
     std::cout << ortam << std::flush;
   }
