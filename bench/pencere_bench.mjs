@@ -10,6 +10,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { soylar, surecAdi, xvfbAc } from './xvfb.mjs';
 
 const launcher = process.argv[2] && path.resolve(process.argv[2]);
 const turIndex = process.argv.indexOf('--tur');
@@ -23,38 +24,19 @@ const gecici = fs.mkdtempSync(path.join(os.tmpdir(), 'velto-pencere-bench-'));
 const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
 const ekranKlasoru = path.join(gecici, 'ekran');
 fs.mkdirSync(ekranKlasoru);
-const xvfb = spawn(
-  'Xvfb',
-  ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-fbdir', ekranKlasoru, '-nolisten', 'tcp'],
-  { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] },
-);
-let ekranNo = '';
-xvfb.stdio[3].on('data', (d) => (ekranNo += d));
-for (let i = 0; i < 200 && !/\d+\n/.test(ekranNo); i++) await uyu(50);
-
-function cocuklar(pid) {
-  const sonuc = [];
-  for (const ad of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(ad)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${ad}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === pid) sonuc.push(Number(ad), ...cocuklar(Number(ad)));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  return sonuc;
-}
+const { xvfb, ekran } = await xvfbAc(['-fbdir', ekranKlasoru]);
 
 function pss(pid) {
   const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
   return Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]);
 }
 
-function ad(pid) {
-  return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-}
+// A copy in a build-output folder (a path component named "target") opens the launcher page in
+// place; from anywhere else the program would first install itself.
+const kopya = path.join(gecici, 'target', path.basename(launcher));
+fs.mkdirSync(path.dirname(kopya), { recursive: true });
+fs.copyFileSync(launcher, kopya);
+fs.chmodSync(kopya, 0o755);
 
 const sureler = [];
 const bellekler = [];
@@ -70,12 +52,12 @@ for (let tur = 0; tur < turlar; tur++) {
     XDG_DATA_HOME: path.join(ev, '.local/share'),
     XDG_CACHE_HOME: path.join(ev, '.cache'),
     XDG_RUNTIME_DIR: path.join(ev, 'run'),
-    DISPLAY: `:${ekranNo.trim()}`,
+    DISPLAY: ekran,
     NO_AT_BRIDGE: '1',
     VELTO_PENCERE_IZI: iz,
   });
   const baslangic = Date.now();
-  const p = spawn(launcher, [], { cwd: ev, env: ortam, stdio: 'ignore' });
+  const p = spawn(kopya, [], { cwd: ev, env: ortam, stdio: 'ignore' });
   let satirlar = [];
   for (let i = 0; i < 1200; i++) {
     await uyu(25);
@@ -92,8 +74,8 @@ for (let tur = 0; tur < turlar; tur++) {
   }
   sureler.push(ilkKomut.zaman - baslangic);
   await uyu(3000);
-  const pidler = [p.pid, ...cocuklar(p.pid)];
-  const parcalar = pidler.map((pid) => ({ ad: ad(pid), kb: pss(pid) }));
+  const pidler = [p.pid, ...soylar(p.pid)];
+  const parcalar = pidler.map((pid) => ({ ad: surecAdi(pid), kb: pss(pid) }));
   bellekler.push(parcalar);
   p.kill('SIGTERM');
   await new Promise((r) => p.on('exit', r));

@@ -14,6 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { dokuJari, dokuListesi } from '../scripts/doku-uret.mjs';
+import { soylar, surecAdi, xvfbAc } from './xvfb.mjs';
 
 const kok = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const [launcher, istemci] = process.argv.slice(2).map((a) => a && path.resolve(a));
@@ -29,27 +30,7 @@ const OYNA = { x: 412, y: 330 };
 
 const gecici = fs.mkdtempSync(path.join(os.tmpdir(), 'velto-sahne-bench-'));
 const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
-const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
-  stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-});
-let ekranNo = '';
-xvfb.stdio[3].on('data', (d) => (ekranNo += d));
-for (let i = 0; i < 200 && !/\d+\n/.test(ekranNo); i++) await uyu(50);
-
-function soylar(pid) {
-  const sonuc = [];
-  for (const ad of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(ad)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${ad}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === pid) sonuc.push(Number(ad), ...soylar(Number(ad)));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  return sonuc;
-}
+const { xvfb, ekran } = await xvfbAc();
 
 // User and system time of one process in clock ticks, or null once it is gone.
 function islemciZamani(pid) {
@@ -61,19 +42,12 @@ function islemciZamani(pid) {
     return null;
   }
 }
-const ad = (pid) => {
-  try {
-    return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-  } catch {
-    return '?';
-  }
-};
 const TIK = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
 
 // Processor time of the launcher and its descendants (the stand-in game excluded) over `sure`
 // seconds, per process name.
 async function olc(kokPid, haric) {
-  const pidler = [kokPid, ...soylar(kokPid)].filter((p) => !haric.includes(ad(p)));
+  const pidler = [kokPid, ...soylar(kokPid)].filter((p) => !haric.includes(surecAdi(p)));
   const once = new Map(pidler.map((p) => [p, islemciZamani(p)]));
   const bas = Date.now();
   await uyu(SURE * 1000);
@@ -82,7 +56,7 @@ async function olc(kokPid, haric) {
   for (const p of pidler) {
     const sonra = islemciZamani(p);
     if (sonra === null || once.get(p) === null) continue;
-    const n = ad(p);
+    const n = surecAdi(p);
     adlara.set(n, (adlara.get(n) ?? 0) + (sonra - once.get(p)) / TIK);
   }
   return { gecen, adlara };
@@ -96,7 +70,7 @@ function yaz(baslik, { gecen, adlara }) {
 
 function xdotool(...a) {
   return execFileSync('xdotool', a.map(String), {
-    env: { ...process.env, DISPLAY: `:${ekranNo.trim()}` },
+    env: { ...process.env, DISPLAY: ekran },
     encoding: 'utf8',
   }).trim();
 }
@@ -131,7 +105,7 @@ Object.assign(ortam, {
   XDG_DATA_HOME: path.join(ev, '.local/share'),
   XDG_CACHE_HOME: path.join(ev, '.cache'),
   XDG_RUNTIME_DIR: path.join(ev, 'run'),
-  DISPLAY: `:${ekranNo.trim()}`,
+  DISPLAY: ekran,
   NO_AT_BRIDGE: '1',
   VELTO_PENCERE_IZI: iz,
   VELTOMC_CLIENT: derleme,
