@@ -34,3 +34,10 @@ else()
 endif()
 
 add_subdirectory(tests/platform)
+
+# The WebView2 window host and its tests against a stand-in loader: Windows facilities the full
+# build's host uses, testable with the platform layer alone.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/webview2_konagi.cmake)
+  add_subdirectory(tests/host/webview2)
+endif()

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <thread>
 
+#include "host/pencere.hpp"
 #include "shell/komutlar.hpp"
 #include "shell/uygulama.hpp"
 
 namespace velto {
 
 class Iz;
-class Pencere;
 
 // The host side of the page bridge (web/kopru.js), the same for every toolkit. A page message is
 // one JSON object:
@@ -29,7 +29,7 @@ class Pencere;
 //
 // It is also the application that the commands act on (`Uygulama`): events and window requests
 // may come from any thread and are carried out on the window's thread.
-class Kopru : public Uygulama {
+class Kopru : public Uygulama, public SayfaKanali {
  public:
   // `deneme`: test mode, in which the window stays hidden, so the game's minimise and restore do
   // nothing. Must be made on the window's thread.
@@ -41,12 +41,12 @@ class Kopru : public Uygulama {
   // A message from the page, on the window's thread. `yanitla` gets the answer text exactly once,
   // on the window's thread: at once for inline commands and the window functions, later for
   // background commands.
-  void mesaj_al(std::string_view mesaj, std::function<void(std::string)> yanitla);
+  void mesaj_al(std::string_view mesaj, std::function<void(std::string)> yanitla) override;
 
   // A new document starts loading: its bridge is not ready, so events wait for it.
-  void sayfa_yukleniyor();
+  void sayfa_yukleniyor() override;
   // The window's size or minimised state changed.
-  void boyut_degisti();
+  void boyut_degisti() override;
 
   // Commands called and not answered yet.
   std::size_t suren_komutlar() const { return suren_.load(); }

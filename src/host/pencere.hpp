@@ -13,8 +13,19 @@ namespace velto {
 
 namespace fs = std::filesystem;
 
-class Kopru;
 class Iz;
+
+// What the window hands to the page bridge (`Kopru`): the page's messages, the start of a new
+// document and changes of the window's size or minimised state. All calls come on the window's
+// thread.
+class SayfaKanali {
+ public:
+  virtual ~SayfaKanali() = default;
+  // `yanitla` gets the answer text exactly once, on the window's thread, now or later.
+  virtual void mesaj_al(std::string_view mesaj, std::function<void(std::string)> yanitla) = 0;
+  virtual void sayfa_yukleniyor() = 0;
+  virtual void boyut_degisti() = 0;
+};
 
 // The settings of the one window "main", chosen by the installer flag.
 struct PencereAyarlari {
@@ -59,8 +70,8 @@ class Pencere {
   virtual ~Pencere() = default;
 
   // Runs the window's event loop until the window is closed (exit code 0) or `dongu_bitir` ends
-  // it. Page messages go to `kopru`.
-  virtual int calistir(Kopru& kopru) = 0;
+  // it. Page messages go to `kanal`.
+  virtual int calistir(SayfaKanali& kanal) = 0;
   virtual void dongu_bitir(int kod) = 0;
 
   virtual void ana_iplige_gonder(std::function<void()> is) = 0;

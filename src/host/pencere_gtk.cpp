@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "host/iz.hpp"
-#include "host/kopru.hpp"
 #include "host/pencere.hpp"
 #include "host/varliklar.hpp"
 #include "shell/sabitler.hpp"
@@ -75,8 +74,8 @@ class GtkPencere final : public Pencere {
 
   Bos olustur();
 
-  int calistir(Kopru& kopru) override {
-    kopru_ = &kopru;
+  int calistir(SayfaKanali& kanal) override {
+    kopru_ = &kanal;
     const std::string adres = std::string(koken) + std::string(ayarlar_.sayfa);
     webkit_web_view_load_uri(gorunum_, adres.c_str());
     if (ayarlar_.gorunur) {
@@ -177,7 +176,7 @@ class GtkPencere final : public Pencere {
   GtkWidget* pencere_ = nullptr;
   WebKitWebView* gorunum_ = nullptr;
   WebKitWebContext* baglam_ = nullptr;
-  Kopru* kopru_ = nullptr;
+  SayfaKanali* kopru_ = nullptr;
   GdkEvent* son_basis_ = nullptr;
   Kenar imlec_kenari_ = Kenar::yok;
   bool kucuk_ = false;

@@ -21,7 +21,7 @@ class SahtePencere : public Pencere {
   std::vector<std::string> betikler;
   bool kucuk = false;
 
-  int calistir(Kopru&) override { return 0; }
+  int calistir(SayfaKanali&) override { return 0; }
   void dongu_bitir(int kod) override { islemler.push_back("dongu_bitir " + std::to_string(kod)); }
   void ana_iplige_gonder(std::function<void()> is) override {
     std::lock_guard kilitli(kilit_);
