@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -193,6 +194,16 @@ TEST_F(KopruTesti, OlaylarSayfaHazirOlanaKadarBekler) {
   gonder(R"({"tur":"hazir"})");
   EXPECT_EQ(pencere.betikler,
             std::vector<std::string>{R"(window.__veltoKopru&&window.__veltoKopru.olay("oyun-kapandi",0))"});
+}
+
+// The game watch hands over the client's exit status as a signed 32-bit number: a client the
+// system ended with 0xC0000005 reaches the page as -1073741819, never as 3221225477.
+TEST_F(KopruTesti, CokenIstemcininKoduSayfayaEksiUlasir) {
+  gonder(R"({"tur":"hazir"})");
+  kopru.olay_gonder("oyun-kapandi", Json(static_cast<std::int32_t>(0xC0000005u)));
+  pencere.isle();
+  EXPECT_EQ(pencere.betikler, std::vector<std::string>{
+                                  R"(window.__veltoKopru&&window.__veltoKopru.olay("oyun-kapandi",-1073741819))"});
 }
 
 TEST_F(KopruTesti, HazirOlmayanSayfaIcinEnEskiOlaylarDuser) {

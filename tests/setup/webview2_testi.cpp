@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ortak.hpp"
+#include "platform/webview.hpp"
+#include "platform/yollar.hpp"
 #include "support/yerel_sunucu.hpp"
 
 namespace velto::setup {
@@ -13,9 +17,9 @@ using velto::deneme::YerelSunucu;
 const std::string ilk = std::string(webview2_kurulacak);
 const std::string ikinci = std::string(webview2_kurulamadi);
 
-// Microsoft's link stands in as a local HTTPS server whose link redirects to a bootstrapper: a
-// shell script that writes down its arguments, may "install" the runtime (a marker file that the
-// stand-in probe looks for) and ends with a chosen code.
+// Microsoft's link stands in as a local HTTPS server whose link redirects to a bootstrapper that
+// writes down its arguments, may "install" the runtime (a marker file that the stand-in probe
+// looks for) and ends with a chosen code: a shell script here, a stand-in program on Windows.
 class WebView2 : public ::testing::Test {
  protected:
   velto::deneme::GeciciKlasor kok{"velto-webview2"};
@@ -38,13 +42,38 @@ class WebView2 : public ::testing::Test {
   }
 
   void onyukleyici(int cikis_kodu, bool kurar) {
+    sunucu.yonlendir("/fwlink/p/", "/indir/MicrosoftEdgeWebview2Setup.exe");
+    sunucu.yanit("/indir/MicrosoftEdgeWebview2Setup.exe", 200,
+                 onyukleyici_govdesi(cikis_kodu, kurar));
+    fs::create_directories(kok / "tmp");
+  }
+
+#ifdef _WIN32
+  // The stand-in bootstrapper program built beside this test (sahte_onyukleyici.cpp); its
+  // environment, which the launcher passes on, tells it what to do.
+  std::optional<velto::deneme::OrtamDegiskeni> kayit_, isaret_, kod_;
+  std::string onyukleyici_govdesi(int cikis_kodu, bool kurar) {
+    kayit_.reset();
+    isaret_.reset();
+    kod_.reset();
+    kayit_.emplace("VELTO_SAHTE_ONYUKLEYICI_KAYIT", argumanlar.string());
+    isaret_.emplace("VELTO_SAHTE_ONYUKLEYICI_ISARET",
+                    kurar ? std::optional<std::string>(kurulu_isareti.string()) : std::nullopt);
+    kod_.emplace("VELTO_SAHTE_ONYUKLEYICI_KOD", std::to_string(cikis_kodu));
+    auto program = platform::calisan_program();
+    EXPECT_TRUE(program.has_value());
+    return deneme::icerik(program->parent_path() / "sahte_onyukleyici.exe");
+  }
+#else
+  // A shell script that writes down its arguments, may "install" the runtime and ends with the
+  // chosen code.
+  std::string onyukleyici_govdesi(int cikis_kodu, bool kurar) {
     std::string betik = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argumanlar.string() + "'\n";
     if (kurar) betik += "touch '" + kurulu_isareti.string() + "'\n";
     betik += "exit " + std::to_string(cikis_kodu) + "\n";
-    sunucu.yonlendir("/fwlink/p/", "/indir/MicrosoftEdgeWebview2Setup.exe");
-    sunucu.yanit("/indir/MicrosoftEdgeWebview2Setup.exe", 200, betik);
-    fs::create_directories(kok / "tmp");
+    return betik;
   }
+#endif
 };
 
 TEST_F(WebView2, CalismaZamaniVarsaHicbirSeyGostermezIndirmez) {
@@ -128,9 +157,42 @@ TEST_F(WebView2, OncekiDosyaninUzerineYazar) {
   onyukleyici(0, false);
   velto::deneme::dosya_yaz(ortam().dosya, std::string(100000, 'x'));
   EXPECT_TRUE(webview2_hazirla(ortam(), kutu));
-  EXPECT_EQ(deneme::icerik(ortam().dosya).substr(0, 10), "#!/bin/sh\n");
-  EXPECT_LT(fs::file_size(ortam().dosya), 1000u);
+  EXPECT_EQ(deneme::icerik(ortam().dosya), onyukleyici_govdesi(0, false));
 }
+
+#ifdef _WIN32
+// The real probe asks the loader (a stand-in beside this test that reports the runtime once the
+// stand-in bootstrapper has "installed" it): a failing bootstrapper that still installed counts as
+// success, and only a runtime still missing shows the second message.
+TEST_F(WebView2, YukleyiciKurulumdanSonraCalismaZamaniniBulur) {
+  struct Satir {
+    const char* ad;
+    int kod;
+    bool kurar;
+    bool sonuc;
+  };
+  const Satir satirlar[] = {
+      {"kod 0", 0, true, true},
+      {"kod 1 ama kuruldu", 1, true, true},
+      {"kod 1 kurulmadi", 1, false, false},
+  };
+  velto::deneme::OrtamDegiskeni isaret("VELTO_SAHTE_WEBVIEW2_ISARETI", kurulu_isareti.string());
+  for (const Satir& s : satirlar) {
+    SCOPED_TRACE(s.ad);
+    fs::remove(kurulu_isareti);
+    kutu = platform::KaydedenIletiKutusu{};
+    ASSERT_EQ(platform::webview_surumu(), std::nullopt);
+    onyukleyici(s.kod, s.kurar);
+    WebView2Ortami o = ortam();
+    o.yokla = platform::webview_surumu;
+    EXPECT_EQ(webview2_hazirla(o, kutu), s.sonuc);
+    EXPECT_EQ(kutu.bilgiler, s.sonuc ? std::vector<std::string>{ilk}
+                                     : std::vector<std::string>{ilk, ikinci});
+    EXPECT_EQ(deneme::icerik(argumanlar), "/silent\n/install\n");
+    EXPECT_EQ(platform::webview_surumu().has_value(), s.kurar);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace velto::setup

@@ -2,10 +2,6 @@
 // host's test program. It implements the interfaces the host uses (declared once, in the host's
 // own header) well enough to record what the host asks for and to hand it the runtime's events;
 // its answers come asynchronously through the thread's message loop, as the real runtime's do.
-//
-// It also answers the runtime probe: the version "123.0.2420.47", or "not installed" while the
-// environment variable VELTO_SAHTE_WEBVIEW2_ISARETI names a file that does not exist (a stand-in
-// bootstrapper "installs" the runtime by creating that file).
 #define SAHTE_YUKLEYICI_YAPILIYOR
 #include "sahte_yukleyici.hpp"
 
@@ -506,24 +502,7 @@ struct Ortam final : Nesne<wv::ICoreWebView2Environment> {
 
 #undef YOK
 
-bool calisma_zamani_kurulu() {
-  wchar_t isaret[MAX_PATH * 2];
-  const DWORD n = GetEnvironmentVariableW(L"VELTO_SAHTE_WEBVIEW2_ISARETI", isaret, MAX_PATH * 2);
-  if (n == 0 || n >= MAX_PATH * 2) return true;
-  return GetFileAttributesW(isaret) != INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-    GetAvailableCoreWebView2BrowserVersionString(PCWSTR tarayici_klasoru, LPWSTR* surum) {
-  // The launcher asks about the installed runtime, never about a browser folder of its own.
-  if (tarayici_klasoru) return E_INVALIDARG;
-  *surum = nullptr;
-  if (!calisma_zamani_kurulu()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  *surum = kopya(L"123.0.2420.47");
-  return *surum ? S_OK : E_OUTOFMEMORY;
-}
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
     PCWSTR tarayici_klasoru, PCWSTR veri_klasoru, wv::ICoreWebView2EnvironmentOptions* secenekler,
