@@ -186,8 +186,9 @@ TEST_F(WebView2, YukleyiciKurulumdanSonraCalismaZamaniniBulur) {
     WebView2Ortami o = ortam();
     o.yokla = platform::webview_surumu;
     EXPECT_EQ(webview2_hazirla(o, kutu), s.sonuc);
-    EXPECT_EQ(kutu.bilgiler, s.sonuc ? std::vector<std::string>{ilk}
-                                     : std::vector<std::string>{ilk, ikinci});
+    const std::vector<std::string> mesajlar =
+        s.sonuc ? std::vector<std::string>{ilk} : std::vector<std::string>{ilk, ikinci};
+    EXPECT_EQ(kutu.bilgiler, mesajlar);
     EXPECT_EQ(deneme::icerik(argumanlar), "/silent\n/install\n");
     EXPECT_EQ(platform::webview_surumu().has_value(), s.kurar);
   }
