@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "host/iz.hpp"
 #include "host/pencere.hpp"
 #include "host/varliklar.hpp"
 #include "platform/yollar.hpp"
@@ -84,10 +88,14 @@ class WebView2Pencere : public ::testing::Test {
   std::unique_ptr<Pencere> pencere;
   HWND hwnd = nullptr;
 
+  std::unique_ptr<Iz> iz;
+
   void ac(bool kurulum_sayfasi) {
     sahte_kayitlari_sil();
+    iz = std::make_unique<Iz>(kok / "iz.jsonl");
     PencereOrtami ortam;
     ortam.veri_klasoru = kok / "webview";
+    ortam.iz = iz.get();
     auto p = pencere_olustur(pencere_ayarlari(kurulum_sayfasi, true), ortam);
     ASSERT_TRUE(p.has_value()) << p.error();
     pencere = std::move(*p);
@@ -222,6 +230,22 @@ TEST_F(WebView2Pencere, SayfalarGomuluDosyalardanPolitikaylaGelir) {
       EXPECT_EQ(basliklar, std::vector<std::string>{"Content-Type: text/plain; charset=utf-8"});
     }
   }
+
+  // The trace names every request's path, whether it was found, and the policy sent with it.
+  iz.reset();
+  std::ifstream akis(kok / "iz.jsonl");
+  std::vector<nlohmann::json> izler;
+  for (std::string satir; std::getline(akis, satir);) izler.push_back(nlohmann::json::parse(satir));
+  ASSERT_EQ(izler.size(), std::size(satirlar));
+  EXPECT_EQ(izler[0]["olay"], "varlik");
+  EXPECT_EQ(izler[0]["yol"], "/index.html");
+  EXPECT_EQ(izler[0]["bulundu"], true);
+  EXPECT_EQ(izler[0]["csp"], icerik_guvenlik_politikasi());
+  EXPECT_EQ(izler[2]["yol"], "/kopru.js") << "without query and fragment";
+  EXPECT_EQ(izler[4]["bulundu"], false);
+  EXPECT_FALSE(izler[4].contains("csp"));
+  EXPECT_EQ(izler[7]["yol"], "") << "another origin has no path of ours";
+  EXPECT_EQ(izler[7]["bulundu"], false);
 }
 
 // A page message reaches the bridge word for word; the answer goes back with the message's
