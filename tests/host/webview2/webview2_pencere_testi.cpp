@@ -347,6 +347,33 @@ TEST_F(WebView2Pencere, PencereIslevleri) {
   EXPECT_GT(kanal.boyut, 0) << "the bridge hears of size and state changes";
 }
 
+// Dragging hands the press to the system's move loop as a press on a title bar; focusing gives
+// the keyboard to the web view.
+WNDPROC asil_islem = nullptr;
+std::vector<WPARAM> baslik_basislari;
+LRESULT CALLBACK basis_kaydet(HWND h, UINT ileti, WPARAM w, LPARAM l) {
+  if (ileti == WM_NCLBUTTONDOWN) {
+    baslik_basislari.push_back(w);
+    return 0;  // no move loop in a test
+  }
+  return CallWindowProcW(asil_islem, h, ileti, w, l);
+}
+
+TEST_F(WebView2Pencere, SurukleVeOdakla) {
+  ac(false);
+  asil_islem = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&basis_kaydet)));
+  baslik_basislari.clear();
+  calistir([&] {
+    sahte_kayitlari_sil();
+    pencere->surukle();
+    pencere->odakla();
+  });
+  EXPECT_EQ(baslik_basislari, std::vector<WPARAM>{HTCAPTION});
+  EXPECT_EQ(baslayanlar("MoveFocus"), std::vector<std::string>{"MoveFocus 0"});
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(asil_islem));
+}
+
 // Closing ends the loop with 0, closes the web view and takes the window away.
 TEST_F(WebView2Pencere, KapatDonguyuSifirlaBitirir) {
   ac(false);
