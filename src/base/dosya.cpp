@@ -41,7 +41,11 @@ std::string yol_metni(const std::filesystem::path& yol) {
 }
 
 std::string dosya_hatasi(const std::filesystem::path& yol, const std::error_code& kod) {
-  return yol_metni(yol) + ": " + kod.message();
+  return yol_metni(yol) + ": " + platform::sistem_metni(kod);
+}
+
+std::string yazilamadi(const std::error_code& kod) {
+  return "Dosya yazılamadı: " + platform::sistem_metni(kod);
 }
 
 bool disk_dolu_mu(const std::error_code& kod) {
