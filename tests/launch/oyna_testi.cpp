@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -313,6 +314,39 @@ TEST_F(Oyna, KurulumHatasiBayragiBirakir) {
   EXPECT_TRUE(kayit().is_null());
   EXPECT_TRUE(gozlemci_->sira.empty());
 }
+
+// Something thrown on the way (the command layer answers it as an error) ends the launch like
+// an error does: the flag is free again and no client runs.
+struct IstisnaDurumu {
+  const char* ad;
+  std::function<void(OyunAdimlari&)> hazirla;
+};
+
+class KacanIstisna : public Oyna, public testing::WithParamInterface<IstisnaDurumu> {};
+
+TEST_P(KacanIstisna, BayrakBirakilir) {
+  GetParam().hazirla(ortam_.adimlar);
+  EXPECT_THROW(oyna_("Oyuncu_1"), std::runtime_error);
+  EXPECT_FALSE(bayrak_.load());
+  EXPECT_TRUE(kayit().is_null());
+  EXPECT_TRUE(gozlemci_->sira.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, KacanIstisna,
+    testing::Values(IstisnaDurumu{"kurulumda",
+                                  [](OyunAdimlari& a) {
+                                    a.oyunu_kur = []() -> Bos {
+                                      throw std::runtime_error("kurulum patladı");
+                                    };
+                                  }},
+                    IstisnaDurumu{"kozmetikte",
+                                  [](OyunAdimlari& a) {
+                                    a.kozmetik_kur = []() -> Bos {
+                                      throw std::runtime_error("kozmetik patladı");
+                                    };
+                                  }}),
+    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 struct HataDurumu {
   const char* ad;
