@@ -41,6 +41,8 @@ std::string yol_metni(const std::filesystem::path& yol) {
 }
 
 std::string dosya_hatasi(const std::filesystem::path& yol, const std::error_code& kod) {
+  // The platform's wording: on Windows error_code::message() comes in the ANSI code page, which
+  // is not UTF-8 for most players' languages.
   return yol_metni(yol) + ": " + platform::sistem_metni(kod);
 }
 
