@@ -41,7 +41,13 @@ std::string yol_metni(const std::filesystem::path& yol) {
 }
 
 std::string dosya_hatasi(const std::filesystem::path& yol, const std::error_code& kod) {
-  return yol_metni(yol) + ": " + kod.message();
+  // The platform's wording: on Windows error_code::message() comes in the ANSI code page, which
+  // is not UTF-8 for most players' languages.
+  return yol_metni(yol) + ": " + platform::sistem_metni(kod);
+}
+
+std::string yazilamadi(const std::error_code& kod) {
+  return "Dosya yazılamadı: " + platform::sistem_metni(kod);
 }
 
 bool disk_dolu_mu(const std::error_code& kod) {

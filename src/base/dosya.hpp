@@ -18,8 +18,13 @@ namespace velto {
 // UTF-8 text of a path, for messages.
 std::string yol_metni(const std::filesystem::path& yol);
 
-// "{path}: {system error text}", the shape of every file error.
+// "{path}: {system error text}", the shape of a file error that names its file.
 std::string dosya_hatasi(const std::filesystem::path& yol, const std::error_code& kod);
+
+// "Dosya yazılamadı: {system error text}", the player's text for a file that could not be
+// written (downloads, version markers, stored documents). A full disk has its own text where the
+// caller tells it apart.
+std::string yazilamadi(const std::error_code& kod);
 
 // True when the system reports that the disk (or the user's quota) is full: ENOSPC and EDQUOT on
 // POSIX, ERROR_HANDLE_DISK_FULL (39) and ERROR_DISK_FULL (112) on Windows.

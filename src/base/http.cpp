@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "base/dosya.hpp"
 #include "platform/sistem.hpp"
@@ -414,8 +415,8 @@ HttpSonuc<long> calistir(CURL* h, CURLSH* paylasim, const Ayar& ayar, const Iste
 // ---- Handles ---------------------------------------------------------------------------------
 
 // A client shared by the whole process: libcurl 7.88 cannot share connections between threads
-// that run at the same time, so every thread keeps a handle (and its idle connections) of its own
-// and only name lookups and TLS sessions are shared.
+// that run at the same time, so each request in flight has a handle (and its idle connections) of
+// its own and only name lookups and TLS sessions are shared.
 class PaylasilanIstemci {
  public:
   PaylasilanIstemci() {
@@ -454,47 +455,66 @@ PaylasilanIstemci& api_istemcisi() {
   return *istemci;
 }
 
-struct IsParcacigiTutamaci {
-  CURL* tutamac = nullptr;
-  bool mesgul = false;
-  ~IsParcacigiTutamaci() {
-    if (tutamac != nullptr) curl_easy_cleanup(tutamac);
+// Idle handles of one client, each keeping its idle connections; a request takes one and gives
+// it back, so a thread that asks again soon gets its own handle and connection back. Handles are
+// not kept per thread: a thread_local object's destructor would have to free the handle as the
+// thread ends, and the mingw-w64 runtime frees a thread's thread_local storage before it runs
+// those destructors. Never destroyed, like the share the handles use.
+class TutamacHavuzu {
+ public:
+  CURL* al() {
+    {
+      std::lock_guard kilit(kilit_);
+      if (!bostakiler_.empty()) {
+        CURL* h = bostakiler_.back();
+        bostakiler_.pop_back();
+        return h;
+      }
+    }
+    return curl_easy_init();
   }
+  void birak(CURL* h) {
+    std::lock_guard kilit(kilit_);
+    bostakiler_.push_back(h);
+  }
+
+ private:
+  std::mutex kilit_;
+  std::vector<CURL*> bostakiler_;
 };
 
-thread_local IsParcacigiTutamaci indirme_tutamaci;
-thread_local IsParcacigiTutamaci api_tutamaci;
-// The bounded fetch shares nothing between calls (see Ayar::yeni_istemci); its handle is kept per
-// thread only so that the parsed certificate store is reused.
-thread_local IsParcacigiTutamaci sinirli_tutamac;
+TutamacHavuzu& indirme_tutamaclari() {
+  static TutamacHavuzu* havuz = new TutamacHavuzu;
+  return *havuz;
+}
 
-// The thread's handle for one request; a request started from inside a callback of another one
-// on the same thread gets a handle of its own.
+TutamacHavuzu& api_tutamaclari() {
+  static TutamacHavuzu* havuz = new TutamacHavuzu;
+  return *havuz;
+}
+
+// The bounded fetch shares nothing between calls (see Ayar::yeni_istemci); its handles are kept
+// only so that the parsed certificate store is reused.
+TutamacHavuzu& sinirli_tutamaclar() {
+  static TutamacHavuzu* havuz = new TutamacHavuzu;
+  return *havuz;
+}
+
+// One handle for one request; a request started from inside a callback of another one takes a
+// handle of its own from the pool.
 class Kira {
  public:
-  explicit Kira(IsParcacigiTutamaci& t) {
-    if (t.mesgul) {
-      gecici_ = curl_easy_init();
-      tutamac_ = gecici_;
-      return;
-    }
-    if (t.tutamac == nullptr) t.tutamac = curl_easy_init();
-    t.mesgul = true;
-    sahip_ = &t;
-    tutamac_ = t.tutamac;
-  }
+  explicit Kira(TutamacHavuzu& havuz) : havuz_(havuz), tutamac_(havuz.al()) {}
   ~Kira() {
-    if (gecici_ != nullptr) curl_easy_cleanup(gecici_);
-    if (sahip_ != nullptr) sahip_->mesgul = false;
+    if (tutamac_ != nullptr) havuz_.birak(tutamac_);
   }
   Kira(const Kira&) = delete;
   Kira& operator=(const Kira&) = delete;
   CURL* tutamac() const { return tutamac_; }
 
  private:
-  IsParcacigiTutamaci* sahip_ = nullptr;
-  CURL* gecici_ = nullptr;
-  CURL* tutamac_ = nullptr;
+  TutamacHavuzu& havuz_;
+  CURL* tutamac_;
 };
 
 // Collects a body in memory, keeping at most `sinir` bytes.
@@ -533,7 +553,7 @@ struct Toplayici {
 HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinleyici,
                            const Basliklar& basliklar, std::chrono::milliseconds okuma_suresi) {
   PaylasilanIstemci& istemci = indirme_istemcisi();
-  Kira kira(indirme_tutamaci);
+  Kira kira(indirme_tutamaclari());
   return calistir(kira.tutamac(), istemci.paylasim(), indirme_ayari,
                   Istek{adres, basliklar, nullptr, std::nullopt, okuma_suresi}, dinleyici);
 }
@@ -549,7 +569,7 @@ Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit
     return hata(address + ": only https addresses are fetched");
   }
   curl_hazirla();
-  Kira kira(sinirli_tutamac);
+  Kira kira(sinirli_tutamaclar());
   std::string govde;
   AkisDinleyici dinleyici;
   dinleyici.durum = [&](long durum) -> Bos {
@@ -573,7 +593,7 @@ Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit
 
 HttpSonuc<Yanit> api_gonder(const ApiIstegi& istek) {
   PaylasilanIstemci& istemci = api_istemcisi();
-  Kira kira(api_tutamaci);
+  Kira kira(api_tutamaclari());
   Toplayici toplayici(istek.sinir);
   Istek ic{istek.adres, istek.basliklar, &istek.govde, istek.toplam_sure};
   return toplayici.sonuc(

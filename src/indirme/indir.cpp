@@ -46,7 +46,7 @@ std::string sunucu_dedi(long durum) {
 // A full disk has its own kind and text: retrying cannot help, and the player must free space.
 IndirmeHatasi dosya_hatasi(const std::error_code& kod) {
   if (platform::disk_dolu_mu(kod)) return {IndirmeHatasiTuru::disk_dolu, "Diskte yer kalmadı"};
-  return {IndirmeHatasiTuru::yazma, "Dosya yazılamadı: " + platform::sistem_metni(kod)};
+  return {IndirmeHatasiTuru::yazma, yazilamadi(kod)};
 }
 
 // One attempt of dosya_indir: the partial file, the digest and the bytes it added to the counter.

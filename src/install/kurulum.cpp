@@ -47,7 +47,7 @@ Bos surum_yaz(const fs::path& yol, std::string_view surum) {
   // A later run trusts the marker, and the folder holding it is renamed into place next.
   if (!kod && dosya) kod = dosya->diske_isle();
   if (!kod && dosya) kod = dosya->kapat();
-  if (kod) return hata("Dosya yazılamadı: " + dosya_hatasi(yol, kod));
+  if (kod) return hata(yazilamadi(kod));
   return {};
 }
 

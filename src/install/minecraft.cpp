@@ -43,7 +43,7 @@ Bos belge_yaz(const fs::path& yol, std::string_view baytlar) {
   const std::error_code kod = yerine_yaz(gecici, yol, baytlar, Isleme::yok);
   if (!kod) return {};
   fs::remove(gecici, yok_say);
-  return hata("Dosya yazılamadı: " + dosya_hatasi(yol, kod));
+  return hata(yazilamadi(kod));
 }
 
 // The stored copy, when it is still byte for byte the pinned document.

@@ -206,6 +206,16 @@ Bos oyna(const std::string& ad, const std::optional<std::string>& sunucu,
   if (!oyuncu_adi_gecerli_mi(ad)) return hata("Oyuncu adı 3-16 harf, rakam ya da _ olmalı");
   // The flag stays set when it already was: it belongs to the running game.
   if (oyun_acik.exchange(true)) return hata("Oyun zaten açık");
+  // From here the flag is this launch's until the watch takes it. Whatever ends the launch
+  // otherwise, an error or something thrown on the way (the command layer turns that into an
+  // answer), gives it back: a flag left set would refuse every later launch and mod command.
+  struct BayrakBekcisi {
+    std::atomic<bool>& bayrak;
+    bool devredildi = false;
+    ~BayrakBekcisi() {
+      if (!devredildi) bayrak.exchange(false);
+    }
+  } bekci{oyun_acik};
 
   auto baslat = [&]() -> Sonuc<platform::Surec> {
     if (!ortam.gelistirici_istemcisi && ortam.adimlar.oyunu_kur) {
@@ -216,10 +226,8 @@ Bos oyna(const std::string& ad, const std::optional<std::string>& sunucu,
     return oyunu_baslat(ad, sunucu, ortam);
   };
   auto istemci = baslat();
-  if (!istemci) {
-    oyun_acik.exchange(false);
-    return Beklenmeyen(istemci.error());
-  }
+  if (!istemci) return Beklenmeyen(istemci.error());
+  bekci.devredildi = true;
   oyun_izle(std::move(*istemci), oyun_acik, ortam.deneme, pencere);
   return {};
 }

@@ -1,7 +1,9 @@
 #include "shell/baglam.hpp"
 
+#include "base/http.hpp"
 #include "core/surum.hpp"
 #include "platform/klasorler.hpp"
+#include "platform/sistem.hpp"
 #include "platform/surec.hpp"
 #include "platform/webview.hpp"
 #include "platform/yollar.hpp"
@@ -120,6 +122,14 @@ Baglam surecin_baglami() {
   const bool deneme = deneme_mi();
   OrtamKaynagi ortam = surecin_ortami();
   mods::DizinKaynagi mod_dizini = dizin_kaynagi(deneme, ortam);
+  // Test peers bring their own authority in SSL_CERT_FILE. Where the program trusts the system's
+  // store alone (Windows), that file is trusted on top of it, in test mode only, so programs a
+  // test starts reach the test's servers as they do on Linux.
+  if (deneme && platform::sistem_sertifika_deposu) {
+    if (auto pem = ortam.metin("SSL_CERT_FILE"); pem && !pem->empty()) {
+      (void)http::guvenilir_ca_ekle(platform::utf8_yol(*pem));
+    }
+  }
   return Baglam{
       .deneme = deneme,
       .veri = veri_dizini(),

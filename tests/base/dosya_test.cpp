@@ -5,6 +5,7 @@
 
 #include "base/dosya.hpp"
 #include "support/gecici_klasor.hpp"
+#include "support/sistem_metinleri.hpp"
 
 namespace velto {
 namespace {
@@ -15,6 +16,10 @@ class DosyaTest : public testing::Test {
  protected:
   deneme::GeciciKlasor klasor_;
 };
+
+using deneme::klasor_metni;
+using deneme::yok_metni;
+using deneme::yol_yok_metni;
 
 TEST_F(DosyaTest, OkumaSinirdanFazlasiniOkumaz) {
   deneme::dosya_yaz(klasor_ / "a.txt", "0123456789");
@@ -55,13 +60,13 @@ TEST_F(DosyaTest, OlmayanDosyaYokSayilirBaskaHatalarSayilmaz) {
   auto varsa = dosya_oku_varsa(yok);
   ASSERT_TRUE(varsa.has_value()) << varsa.error();
   EXPECT_FALSE(varsa->has_value());
-  EXPECT_EQ(dosya_oku(yok).error(), yol_metni(yok) + ": No such file or directory");
+  EXPECT_EQ(dosya_oku(yok).error(), yol_metni(yok) + ": " + yok_metni());
 
   // A folder where a file is expected is trouble, not absence.
   fs::create_directory(klasor_ / "klasor.json");
   auto klasor = dosya_oku_varsa(klasor_ / "klasor.json");
   ASSERT_FALSE(klasor.has_value());
-  EXPECT_EQ(klasor.error(), yol_metni(klasor_ / "klasor.json") + ": Is a directory");
+  EXPECT_EQ(klasor.error(), yol_metni(klasor_ / "klasor.json") + ": " + klasor_metni());
 }
 
 TEST(KardesAdi, UzantiDegisir) {
@@ -127,7 +132,7 @@ TEST_P(AtomikYazma, GeciciYazilamazsaHedefOldugundanKalir) {
   deneme::dosya_yaz(kardes_ / "dolu", "x");  // the sibling's name is taken by a folder
   auto sonuc = GetParam().yaz(hedef_, "yeni");
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), yol_metni(hedef_) + ": Is a directory");
+  EXPECT_EQ(sonuc.error(), yol_metni(hedef_) + ": " + klasor_metni());
   EXPECT_EQ(deneme::dosya_icerigi(hedef_), "eski");
 }
 
@@ -135,7 +140,7 @@ TEST_P(AtomikYazma, YerineKonamazsaHataVeKardesinAkibeti) {
   deneme::dosya_yaz(hedef_ / "icinde", "x");  // the target is a folder that is not empty
   auto sonuc = GetParam().yaz(hedef_, "yeni");
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), yol_metni(hedef_) + ": Is a directory");
+  EXPECT_EQ(sonuc.error(), yol_metni(hedef_) + ": " + klasor_metni());
   EXPECT_EQ(deneme::dosya_icerigi(hedef_ / "icinde"), "x");
   EXPECT_EQ(fs::exists(kardes_), GetParam().hatada_kardes_kalir);
 }
@@ -144,7 +149,7 @@ TEST_P(AtomikYazma, KlasorYoksaHataVerir) {
   const fs::path hedef = klasor_ / "yok" / "kestrel-mods.txt";
   auto sonuc = GetParam().yaz(hedef, "x");
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), yol_metni(hedef) + ": No such file or directory");
+  EXPECT_EQ(sonuc.error(), yol_metni(hedef) + ": " + yol_yok_metni());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bicimler, AtomikYazma,
@@ -159,14 +164,23 @@ TEST(DiskDolu, SistemKodlari) {
     bool dolu;
   };
   const std::vector<Durum> tablo = {
+#ifdef _WIN32
+      // ERROR_HANDLE_DISK_FULL, ERROR_DISK_FULL; access denied, file not found, CRC error.
+      {{39, std::system_category()}, true},
+      {{112, std::system_category()}, true},
+      {{5, std::system_category()}, false},
+      {{2, std::system_category()}, false},
+      {{23, std::system_category()}, false},
+#else
       {{ENOSPC, std::system_category()}, true},
 #ifdef EDQUOT
       {{EDQUOT, std::system_category()}, true},
 #endif
-      {std::make_error_code(std::errc::no_space_on_device), true},
       {{EACCES, std::system_category()}, false},
       {{ENOENT, std::system_category()}, false},
       {{EIO, std::system_category()}, false},
+#endif
+      {std::make_error_code(std::errc::no_space_on_device), true},
       {{}, false},
   };
   for (const auto& [kod, dolu] : tablo) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/http.hpp"
+#include "platform/sistem.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
 
@@ -421,6 +422,13 @@ TEST(HttpGuven, TaninmayanSertifikaReddedilirSslCertFileIleKabulEdilir) {
 
   deneme::OrtamDegiskeni ca("SSL_CERT_FILE", deneme::yabanci_ca_pem().string());
   auto kabul = indir_bellege(yabanci.adres("/x"));
+  if constexpr (platform::sistem_sertifika_deposu) {
+    // The system's store decides alone: the variable widens nobody's trust.
+    EXPECT_FALSE(kabul.has_value());
+    EXPECT_FALSE(fetch_bounded(yabanci.adres("/x"), 100).has_value());
+    EXPECT_EQ(yabanci.istek_sayisi("/x"), 0);
+    return;
+  }
   ASSERT_TRUE(kabul.has_value()) << kabul.error().metin;
   EXPECT_EQ(kabul->govde, "merhaba");
   EXPECT_EQ(fetch_bounded(yabanci.adres("/x"), 100), "merhaba");
@@ -486,7 +494,8 @@ TEST(HttpBaglanti, PaylasilanIstemciBirdenCokIsParcacigindan) {
   EXPECT_EQ(dogru.load(), 40) << testing::PrintToString(hatalar);
 }
 
-// SSL_CERT_DIR names a folder in OpenSSL's hashed layout ("<subject hash>.0").
+// SSL_CERT_DIR names a folder in OpenSSL's hashed layout ("<subject hash>.0"); the Windows program
+// reads the system's store instead.
 TEST(HttpGuven, SslCertDirKlasorundekiYetkiliyeGuvenilir) {
   YerelSunucu yabanci(YerelSunucu::Tur::https_yabanci);
   yabanci.yanit("/x", 200, "merhaba");
@@ -505,6 +514,10 @@ TEST(HttpGuven, SslCertDirKlasorundekiYetkiliyeGuvenilir) {
   EXPECT_FALSE(indir_bellege(yabanci.adres("/x")).has_value());
   deneme::OrtamDegiskeni dizin("SSL_CERT_DIR", klasor.yol().string());
   auto kabul = indir_bellege(yabanci.adres("/x"));
+  if constexpr (platform::sistem_sertifika_deposu) {
+    EXPECT_FALSE(kabul.has_value());  // the system's store decides alone
+    return;
+  }
   ASSERT_TRUE(kabul.has_value()) << kabul.error().metin;
   EXPECT_EQ(kabul->govde, "merhaba");
 }
@@ -527,6 +540,11 @@ TEST(HttpGuven, OkunamayanSslCertFileGuveniKapatir) {
   deneme::GeciciKlasor klasor;
   deneme::OrtamDegiskeni ca("SSL_CERT_FILE", (klasor / "yok.pem").string());
   auto sonuc = indir_bellege(sunucu.adres("/x"));
+  if constexpr (platform::sistem_sertifika_deposu) {
+    // The variable is not read: the system's store and the added test authority still hold.
+    ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
+    return;
+  }
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error().tur, HataTuru::cevap_yok);
   EXPECT_EQ(sunucu.istek_sayisi("/x"), 0);

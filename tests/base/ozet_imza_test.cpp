@@ -8,6 +8,7 @@
 #include "base/ozet.hpp"
 #include "support/ed25519.hpp"
 #include "support/gecici_klasor.hpp"
+#include "support/sistem_metinleri.hpp"
 
 namespace velto {
 namespace {
@@ -85,7 +86,7 @@ TEST(Ozet, OlmayanDosyaYoluVeSistemMetniyleHata) {
   deneme::GeciciKlasor klasor;
   auto sonuc = dosya_ozeti(OzetTuru::sha256, klasor / "yok.bin");
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), yol_metni(klasor / "yok.bin") + ": No such file or directory");
+  EXPECT_EQ(sonuc.error(), yol_metni(klasor / "yok.bin") + ": " + deneme::yok_metni());
 }
 
 // RFC 8032, section 7.1.

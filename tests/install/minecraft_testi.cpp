@@ -148,7 +148,9 @@ TEST_F(MinecraftIndirme, BelgeYazilamazsa) {
   deneme::dosya_yaz(g_ / "mc/versions", "klasör olması gereken bir dosya");
   Sonuc<nlohmann::json> belge = surum_belgesi(g_, mojang_.kaynaklar(minecraft_), beklemeden);
   ASSERT_FALSE(belge.has_value());
+  // The system's text alone, as every "could not write" message: no path in it.
   EXPECT_TRUE(belge.error().starts_with("Dosya yazılamadı: ")) << belge.error();
+  EXPECT_EQ(belge.error().find("versions"), std::string::npos) << belge.error();
 }
 
 struct BozukBelge {

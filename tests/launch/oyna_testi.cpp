@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The launch ----------------------------------------------------------------------------------
 
+// The stand-in client prints through the C runtime's text streams, which end a line with CR LF on
+// Windows (as a Java client there does); the log keeps the client's bytes as they came.
+#ifdef _WIN32
+const std::string satir_sonu = "\r\n";
+#else
+const std::string satir_sonu = "\n";
+#endif
+
 TEST_F(Oyna, KomutSatiriOrtamKlasorVeAyarlar) {
   ayar({{"cikti", {"çıktı satırı"}}, {"hata", {"hata satırı"}}});
   ASSERT_EQ(oyna_ve_bekle("Oyuncu_1"), 0);
@@ -206,7 +215,8 @@ TEST_F(Oyna, KomutSatiriOrtamKlasorVeAyarlar) {
             "lang:tr_tr\nonboardAccessibility:false\n");
   EXPECT_EQ(varsayilan_ayarlar.size(), 38u);
   // Both streams in the one log.
-  EXPECT_EQ(deneme::dosya_icerigi(veri_ / "oyun-cikti.log"), "çıktı satırı\nhata satırı\n");
+  EXPECT_EQ(deneme::dosya_icerigi(veri_ / "oyun-cikti.log"),
+            "çıktı satırı" + satir_sonu + "hata satırı" + satir_sonu);
 }
 
 TEST_F(Oyna, SunucuMetniDegismedenVerilir) {
@@ -234,7 +244,7 @@ TEST_F(Oyna, ModGecisiOncekiGunluguGorur) {
   ayar({{"cikti", {"yeni"}}});
   ASSERT_EQ(oyna_ve_bekle("Oyuncu_1"), 0);
   EXPECT_EQ(gorulen, "önceki oyunun çöküşü\n");
-  EXPECT_EQ(deneme::dosya_icerigi(veri_ / "oyun-cikti.log"), "yeni\n");
+  EXPECT_EQ(deneme::dosya_icerigi(veri_ / "oyun-cikti.log"), "yeni" + satir_sonu);
 }
 
 struct CikisDurumu {
@@ -314,6 +324,39 @@ TEST_F(Oyna, KurulumHatasiBayragiBirakir) {
   EXPECT_TRUE(gozlemci_->sira.empty());
 }
 
+// Something thrown on the way (the command layer answers it as an error) ends the launch like
+// an error does: the flag is free again and no client runs.
+struct IstisnaDurumu {
+  const char* ad;
+  std::function<void(OyunAdimlari&)> hazirla;
+};
+
+class KacanIstisna : public Oyna, public testing::WithParamInterface<IstisnaDurumu> {};
+
+TEST_P(KacanIstisna, BayrakBirakilir) {
+  GetParam().hazirla(ortam_.adimlar);
+  EXPECT_THROW(oyna_("Oyuncu_1"), std::runtime_error);
+  EXPECT_FALSE(bayrak_.load());
+  EXPECT_TRUE(kayit().is_null());
+  EXPECT_TRUE(gozlemci_->sira.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, KacanIstisna,
+    testing::Values(IstisnaDurumu{"kurulumda",
+                                  [](OyunAdimlari& a) {
+                                    a.oyunu_kur = []() -> Bos {
+                                      throw std::runtime_error("kurulum patladı");
+                                    };
+                                  }},
+                    IstisnaDurumu{"kozmetikte",
+                                  [](OyunAdimlari& a) {
+                                    a.kozmetik_kur = []() -> Bos {
+                                      throw std::runtime_error("kozmetik patladı");
+                                    };
+                                  }}),
+    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
 struct HataDurumu {
   const char* ad;
   std::function<void(OyunOrtami&, const fs::path& veri, const fs::path& yerel)> hazirla;
@@ -385,7 +428,7 @@ TEST_F(Oyna, GelistiriciIstemcisiKurulumsuzBaslar) {
     return Bos{};
   };
   ASSERT_EQ(oyna_ve_bekle("Oyuncu_1"), 0);
-  EXPECT_EQ(kayit()["argv"][1], (p / ".local/kestrel-client/26.3").string());
+  EXPECT_EQ(kayit()["argv"][1], (p / ".local" / "kestrel-client" / "26.3").string());
 }
 
 TEST_F(Oyna, GelistiriciIstemcisiProgramsizKuruluDegil) {
