@@ -11,8 +11,11 @@ namespace velto::mods {
 
 static_assert(json_dolgusu == simdjson::SIMDJSON_PADDING);
 
-DolguluBaytlar::DolguluBaytlar(std::size_t boy)
-    : veri_(std::make_unique_for_overwrite<char[]>(boy + json_dolgusu)), boy_(boy) {
+Blok blok_ayir(std::size_t boy) {
+  return Blok(BuyukAyirici<char>().allocate(boy), BlokSilici{boy});
+}
+
+DolguluBaytlar::DolguluBaytlar(std::size_t boy) : veri_(blok_ayir(boy + json_dolgusu)), boy_(boy) {
   std::memset(veri_.get() + boy_, 0, json_dolgusu);
 }
 
@@ -28,18 +31,19 @@ void DolguluBaytlar::kisalt(std::size_t boy) {
 
 namespace {
 
-constexpr std::size_t blok_boyu = 1 << 20;
+// One huge page (see platform/bellek.hpp).
+constexpr std::size_t blok_boyu = std::size_t{2} << 20;
 
 }  // namespace
 
 char* MetinDeposu::yer_ayir(std::size_t boy) {
   // A long text gets a block of its own, so the current block is not left half empty.
   if (boy > blok_boyu / 4) {
-    bloklar_.push_back(std::make_unique_for_overwrite<char[]>(boy));
+    bloklar_.push_back(blok_ayir(boy));
     return bloklar_.back().get();
   }
   if (boy > kalan_) {
-    bloklar_.push_back(std::make_unique_for_overwrite<char[]>(blok_boyu));
+    bloklar_.push_back(blok_ayir(blok_boyu));
     bos_ = bloklar_.back().get();
     kalan_ = blok_boyu;
   }
@@ -195,7 +199,7 @@ class Okuyucu {
     if (parca_.capacity() < metin.size() || parca_.max_depth() != derinlik) {
       // Pieces grow one by one; doubling keeps the number of new allocations small.
       std::size_t kapasite = parca_.capacity();
-      if (kapasite < metin.size()) kapasite = std::max({metin.size(), 2 * kapasite, blok_boyu / 16});
+      if (kapasite < metin.size()) kapasite = std::max({metin.size(), 2 * kapasite, std::size_t{1} << 16});
       if (auto kod = parca_.allocate(kapasite, derinlik)) return kod;
     }
     return parca_.parse(metin.data(), metin.size(), false);
@@ -239,7 +243,7 @@ class Okuyucu {
   // must still be valid JSON) and counts as an empty list.
   template <class T>
   Sonuc<void> dizi_uyesi(od::value& deger, Sonuc<void> (Okuyucu::*ekle)(Oge),
-                         std::vector<T>& liste) {
+                         KayitListesi<T>& liste) {
     liste.clear();
     od::json_type tur;
     if (auto kod = deger.type().get(tur)) return hata(hata_metni(kod));
