@@ -89,7 +89,12 @@ const durumlar = [
   [
     'login: the player logs in on the form and the home page greets the account',
     async () => {
+      // The first start fetches the game's jar from the world (for the textures of the scenes)
+      // and reloads the page once it arrived; the form is used after that reload, not during it.
+      let yuklemeler = 0;
+      sayfa.on('load', () => yuklemeler++);
       await sayfa.goto(s.sayfa('index.html'));
+      await bekle('the page reloads once the jar arrived', () => yuklemeler >= 2, { sure: UZUN });
       await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: UZUN });
       assert.ok(await sayfa.evaluate(() => document.body.classList.contains('girissiz')));
       await sayfa.fill('#giris-ad', 'oyuncu');
