@@ -168,10 +168,10 @@ class Okuyucu {
       veri += 3;
       boy -= 3;
     }
-    yer_ayir(boy);
+    yer_hazirla(boy);
     if (hizli_oku(veri, veri + boy)) return {};
     icerik_ = DizinIcerigi{};
-    yer_ayir(boy);
+    yer_hazirla(boy);
     od::parser ayristirici;
     od::document belge;
     if (auto kod = ayristirici.iterate(veri, boy, boy + json_dolgusu).get(belge)) {
@@ -214,7 +214,7 @@ class Okuyucu {
  private:
   // Room for about as many records as an index of this size holds, so that the lists are not
   // copied while they grow (room that stays unused is never touched).
-  void yer_ayir(std::size_t boy) {
+  void yer_hazirla(std::size_t boy) {
     icerik_.projeler.reserve(boy / 1024);
     icerik_.surumler.reserve(boy / 512);
   }
