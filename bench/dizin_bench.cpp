@@ -201,9 +201,12 @@ void yayinla(const fs::path& kok, const std::string& taban, const std::string& d
   yaz(kok / "dist" / "registry.json", zarf("registry", liste.dump(), a.liste));
 }
 
-// Serves the files of `klasor`/sunucu as they are.
+// Serves the files of `klasor`/sunucu as they are. Without TCP_NODELAY the body of each small
+// answer would wait for the acknowledgement of its header (about 40 ms per request on loopback),
+// which is this host's delay, not the listing's.
 int sunucu_calistir(const fs::path& klasor) {
   return velto::bench::sunucu_calistir(klasor, [&klasor](httplib::SSLServer& sunucu) {
+    sunucu.set_tcp_nodelay(true);
     return sunucu.set_mount_point("/", (klasor / "sunucu").string());
   });
 }
