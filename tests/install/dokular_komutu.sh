@@ -3,14 +3,9 @@
 # when no jar holds every name.
 set -u
 komut="$1"
-gecici=$(mktemp -d)
-trap 'rm -rf "$gecici"' EXIT
+# shellcheck source=tests/support/kabuk.sh
+source "$(dirname "$0")/../support/kabuk.sh"
 export VELTO_DENEME=1 VELTO_VERI="$gecici/veri" APPDATA="$gecici/appdata"
-
-hata=0
-denetle() {  # denetle AD KOŞUL
-  if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; hata=1; fi
-}
 
 cevap=$("$komut" dokular '{"liste":["block/stone"]}' 2>/dev/null); kod=$?
 denetle "no Minecraft: null" '[[ $kod == 0 && "$cevap" == "{\"sonuc\":null}" ]]'
@@ -27,5 +22,6 @@ denetle "both textures as data addresses" \
 cevap=$("$komut" dokular '{"liste":["block/stone","block/cherry_log"]}' 2>/dev/null)
 denetle "a missing name: null" '[[ "$cevap" == "{\"sonuc\":null}" ]]'
 cevap=$("$komut" dokular '{"liste":"block/stone"}' 2>/dev/null); kod=$?
-denetle "liste must be a list" '[[ $kod == 1 ]]'
+denetle "liste must be a list" \
+  '[[ $kod == 1 && "$cevap" == "{\"hata\":\"dokular: '"'"'liste'"'"' argümanı metin listesi olmalı\"}" ]]'
 exit $hata

@@ -6,13 +6,8 @@ set -u
 komut="$1"
 hizmetler="$2"
 yapi_anahtari="${3:-}"   # the release key this build trusts
-gecici=$(mktemp -d)
-hizmet_pid=""
-temizle() {
-  [[ -n "$hizmet_pid" ]] && kill "$hizmet_pid" 2>/dev/null && wait "$hizmet_pid" 2>/dev/null
-  rm -rf "$gecici"
-}
-trap temizle EXIT
+# shellcheck source=tests/support/kabuk.sh
+source "$(dirname "$0")/../support/kabuk.sh"
 
 # A fresh installation needs 3.5 GB free; on a smaller disk the launcher rightly refuses.
 bos_kb=$(df -Pk "$gecici" | awk 'NR == 2 { print $4 }')
@@ -21,31 +16,15 @@ if (( bos_kb < 3500000000 / 1024 + 1 )); then
   exit 77
 fi
 
-"$hizmetler" --ortam "$gecici/ortam.sh" --surum 3.1.4 2>"$gecici/hizmetler.log" &
-hizmet_pid=$!
-for _ in $(seq 1 300); do
-  [[ -f "$gecici/ortam.sh" ]] && break
-  kill -0 "$hizmet_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ ! -f "$gecici/ortam.sh" ]]; then
-  echo "FAIL: the local services did not start"; cat "$gecici/hizmetler.log"; exit 1
-fi
+hizmet_baslat "the local services" "$hizmetler" --surum 3.1.4
 imza_anahtari=$(sed -n 's/^# yayin anahtari: //p' "$gecici/ortam.sh")
 if [[ -n "$yapi_anahtari" && "$yapi_anahtari" != "$imza_anahtari" ]]; then
   echo "SKIP: this build trusts another release key (VELTO_RELEASE_KEY); the local services sign"
   echo "      with the development key of the test preset"
   exit 77
 fi
-# shellcheck disable=SC1091
-source "$gecici/ortam.sh"
 export VELTO_VERI="$gecici/veri" APPDATA="$gecici/appdata"
 unset LOCALAPPDATA KESTREL_MINECRAFT_DIR KESTREL_SERVER_JAR
-
-hata=0
-denetle() {  # denetle AD KOŞUL
-  if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; hata=1; fi
-}
 
 cevap=$("$komut" kur_oyun 2>"$gecici/olaylar"); kod=$?
 denetle "kur_oyun answers null" '[[ $kod == 0 && "$cevap" == "{\"sonuc\":null}" ]]'
@@ -72,6 +51,6 @@ denetle "jar_hazirla false: the game jar stayed" \
   '[[ "$("$komut" jar_hazirla 2>/dev/null)" == "{\"sonuc\":false}" ]]'
 
 if (( hata )); then
-  echo "--- events"; cat "$gecici/olaylar"; echo "--- services"; cat "$gecici/hizmetler.log"
+  echo "--- events"; cat "$gecici/olaylar"; echo "--- services"; cat "$gecici/hizmet.log"
 fi
 exit $hata

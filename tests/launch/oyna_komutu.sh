@@ -7,19 +7,9 @@ set -u
 komut="$1"
 hizmetler="$2"
 sahte_istemci="$3"
-gecici=$(mktemp -d)
-hizmet_pid=""
-temizle() {
-  [[ -n "$hizmet_pid" ]] && kill "$hizmet_pid" 2>/dev/null && wait "$hizmet_pid" 2>/dev/null
-  rm -rf "$gecici"
-}
-trap temizle EXIT
+# shellcheck source=tests/support/kabuk.sh
+source "$(dirname "$0")/../support/kabuk.sh"
 unset LOCALAPPDATA KESTREL_MINECRAFT_DIR KESTREL_SERVER_JAR VELTOMC_CLIENT VELTO_OYUN_EK
-
-hata=0
-denetle() {  # denetle AD KOŞUL
-  if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; hata=1; fi
-}
 olaylar() {  # the event names of an event file, one line
   grep -o '"olay":"[a-z-]*"' "$1" | sed 's/"olay":"\(.*\)"/\1/' | tr '\n' ' '
 }
@@ -47,18 +37,7 @@ if (( bos_kb < 3500000000 / 1024 + 1 )); then
   echo "SKIP (installed package): less than 3.5 GB free under $gecici"
   exit $hata
 fi
-"$hizmetler" --ortam "$gecici/ortam.sh" --surum 3.1.4 2>"$gecici/hizmetler.log" &
-hizmet_pid=$!
-for _ in $(seq 1 300); do
-  [[ -f "$gecici/ortam.sh" ]] && break
-  kill -0 "$hizmet_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ ! -f "$gecici/ortam.sh" ]]; then
-  echo "FAIL: the local services did not start"; cat "$gecici/hizmetler.log"; exit 1
-fi
-# shellcheck disable=SC1091
-source "$gecici/ortam.sh"
+hizmet_baslat "the local services" "$hizmetler" --surum 3.1.4
 export VELTO_VERI="$gecici/veri"
 yerel="$VELTO_VERI/yerel"
 

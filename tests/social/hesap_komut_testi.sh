@@ -4,30 +4,12 @@
 set -u
 komut="$1"
 taklit="$2"
-gecici=$(mktemp -d)
-taklit_pid=""
-temizle() {
-  [[ -n "$taklit_pid" ]] && kill "$taklit_pid" 2>/dev/null && wait "$taklit_pid" 2>/dev/null
-  rm -rf "$gecici"
-}
-trap temizle EXIT
+# shellcheck source=tests/support/kabuk.sh
+source "$(dirname "$0")/../support/kabuk.sh"
 
-"$taklit" --ortam "$gecici/ortam.sh" --hesap x:y --hesap Derin:parola:424242 \
-  2>"$gecici/taklit.log" &
-taklit_pid=$!
-for _ in $(seq 1 300); do
-  [[ -f "$gecici/ortam.sh" ]] && break
-  kill -0 "$taklit_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ ! -f "$gecici/ortam.sh" ]]; then
-  echo "FAIL: the API stand-in did not start"; cat "$gecici/taklit.log"; exit 1
-fi
-# shellcheck disable=SC1091
-source "$gecici/ortam.sh"
+hizmet_baslat "the API stand-in" "$taklit" --hesap x:y --hesap Derin:parola:424242
 export VELTO_VERI="$gecici/veri"
 
-hata=0
 bekle() {  # bekle AD BEKLENEN_KOD BEKLENEN_CIKTI -- ARGUMANLAR...
   local ad="$1" kod="$2" cikti="$3"; shift 4
   local gercek gercek_kod

@@ -4,18 +4,13 @@
 set -u
 komut="$1"
 npm_klasoru="$2"
-gecici=$(mktemp -d)
-sunucu_pid=""
-temizle() {
-  [[ -n "$sunucu_pid" ]] && kill "$sunucu_pid" 2>/dev/null && wait "$sunucu_pid" 2>/dev/null
-  rm -rf "$gecici"
-}
-trap temizle EXIT
+# shellcheck source=tests/support/kabuk.sh
+source "$(dirname "$0")/../support/kabuk.sh"
 export VELTO_DENEME=1 VELTO_VERI="$gecici/veri"
 
-node "$npm_klasoru/durum_sunucusu.js" \
+arka_plan node "$npm_klasoru/durum_sunucusu.js" \
   '{"motd":{"text":"\u00a7aVelto ","extra":["Sunucu"]},"max":40,"cevrimici":-1}' \
-  >"$gecici/port" 2>"$gecici/sunucu.log" &
+  >"$gecici/port" 2>"$gecici/sunucu.log"
 sunucu_pid=$!
 for _ in $(seq 1 150); do
   grep -q '^PORT ' "$gecici/port" && break
@@ -27,11 +22,6 @@ if [[ -z "$port" ]]; then
   echo "FAIL: the npm server did not start (run scripts/npm-kur.sh)"; cat "$gecici/sunucu.log"
   exit 1
 fi
-
-hata=0
-denetle() {  # denetle AD KOŞUL
-  if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; hata=1; fi
-}
 
 cevap=$("$komut" sunucu_durumu "{\"adres\":\"127.0.0.1:$port\"}" 2>/dev/null); kod=$?
 echo "$cevap"

@@ -220,11 +220,22 @@ const durumlar = [
         await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
         assert.equal(await sayfa.locator('#tost.acik').count(), 0, 'no toast about a missing Minecraft');
         await bekleMs(1500);
-        await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-canli-${g}x${y}.png`) });
+        // Software WebGL on a busy machine may take seconds for one frame, and a screenshot
+        // waits for the next one.
+        await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-canli-${g}x${y}.png`), timeout: 90000 });
         if (g !== 1600) {
           await baglam.close();
           continue;
         }
+        // The rotation runs on the page's timer whether the layers move or stand still. With the
+        // still background each later layer draws its one frame and becomes ready, and the timer
+        // is not starved by software WebGL (a live frame here can hold the page for seconds).
+        const durgun = (acik) =>
+          sayfa.evaluate((a) => {
+            const k = document.querySelector('#hareketsiz');
+            if (k.checked !== a) k.click();
+          }, acik);
+        await durgun(true);
         await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
         assert.deepEqual(
           await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
@@ -239,11 +250,11 @@ const durumlar = [
             hidden: document.hidden,
             hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
           }));
-        // Drawing in software leaves the page's timers little room: the 5 s rotation may take
-        // much longer here.
-        await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 120000, aralik: 1000 }).catch(async (h) => {
+        await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 60000, aralik: 500 }).catch(async (h) => {
           throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
         });
+        // Moving again: only the shown layer draws.
+        await durgun(false);
         const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
         await bekleMs(1600);
         const cizenler = await Promise.all(['deniz', 'yilbasi', 'sakura'].map((tema) => ciziyorMu(sahneCercevesi(sayfa, tema))));
