@@ -6,7 +6,8 @@
 // after the player switched a mod on or off (the cards made again from the cached index). Next to
 // them, python3's json.load of the same file in the same run. Prints figures; asserts nothing.
 //
-//   dizin_bench [--klasor DIR] [--projeler 1000,10000,30000] [--tur N]
+//   dizin_bench [--klasor DIR] [--projeler 1000,10000,30000] [--tur N]   (N rounds, default 5;
+//   times are the median of the rounds)
 //
 // The host is this program started again with --sunucu, in a process of its own, so that its
 // memory and processor time are not counted as the launcher's; each listing runs in a new process
@@ -44,7 +45,7 @@ using velto::deneme::AnahtarCifti;
 struct Ayarlar {
   fs::path klasor = fs::temp_directory_path() / "velto-dizin-bench";
   std::vector<std::size_t> projeler = {1'000, 10'000, 30'000};
-  int tur = 3;
+  int tur = 5;
 };
 
 // ---- figures ---------------------------------------------------------------------------------
@@ -200,9 +201,12 @@ void yayinla(const fs::path& kok, const std::string& taban, const std::string& d
   yaz(kok / "dist" / "registry.json", zarf("registry", liste.dump(), a.liste));
 }
 
-// Serves the files of `klasor`/sunucu as they are.
+// Serves the files of `klasor`/sunucu as they are. Without TCP_NODELAY the body of each small
+// answer would wait for the acknowledgement of its header (about 40 ms per request on loopback),
+// which is this host's delay, not the listing's.
 int sunucu_calistir(const fs::path& klasor) {
   return velto::bench::sunucu_calistir(klasor, [&klasor](httplib::SSLServer& sunucu) {
+    sunucu.set_tcp_nodelay(true);
     return sunucu.set_mount_point("/", (klasor / "sunucu").string());
   });
 }
@@ -302,40 +306,45 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
   return 0;
 }
 
+// The figures of one kind of listing over the rounds; times are given as their median, which a
+// busy machine moves less than the best or the mean.
 struct Olcum {
-  double sure = 1e9;  // best wall time
-  double islemci = 1e9;
-  std::uint64_t tepe = 0;
+  std::vector<double> sure, islemci, onbellek, onbellek_islemci, degisen, degisen_islemci;
+  std::uint64_t tepe = 0;  // the largest of the rounds
   std::uint64_t taban = 0;
-  double onbellek = 1e9;
-  double onbellek_islemci = 1e9;
-  double degisen = 1e9;
-  double degisen_islemci = 1e9;
   std::uint64_t cevap = 0;
   std::string ozet;
   std::string hata;
 };
 
+double ortanca(std::vector<double> degerler) {
+  if (degerler.empty()) return 0;
+  std::sort(degerler.begin(), degerler.end());
+  const std::size_t orta = degerler.size() / 2;
+  return degerler.size() % 2 == 1 ? degerler[orta] : (degerler[orta - 1] + degerler[orta]) / 2;
+}
+
 void olcum_ekle(Olcum& o, const std::string& satir) {
   std::istringstream s(satir);
-  Olcum yeni;
+  double sure, islemci_, onbellek, onbellek_islemci, degisen, degisen_islemci;
+  std::uint64_t tepe, taban, cevap;
+  std::string ozet;
   if (satir.starts_with("HATA ") ||
-      !(s >> yeni.sure >> yeni.islemci >> yeni.tepe >> yeni.taban >> yeni.onbellek >>
-        yeni.onbellek_islemci >> yeni.degisen >> yeni.degisen_islemci >> yeni.cevap >>
-        yeni.ozet)) {
+      !(s >> sure >> islemci_ >> tepe >> taban >> onbellek >> onbellek_islemci >> degisen >>
+        degisen_islemci >> cevap >> ozet)) {
     o.hata = satir.empty() ? "the listing process gave nothing" : satir;
     return;
   }
-  o.sure = std::min(o.sure, yeni.sure);
-  o.islemci = std::min(o.islemci, yeni.islemci);
-  o.onbellek_islemci = std::min(o.onbellek_islemci, yeni.onbellek_islemci);
-  o.tepe = std::max(o.tepe, yeni.tepe);
-  o.taban = std::max(o.taban, yeni.taban);
-  o.onbellek = std::min(o.onbellek, yeni.onbellek);
-  o.degisen = std::min(o.degisen, yeni.degisen);
-  o.degisen_islemci = std::min(o.degisen_islemci, yeni.degisen_islemci);
-  o.cevap = yeni.cevap;
-  o.ozet = yeni.ozet;
+  o.sure.push_back(sure);
+  o.islemci.push_back(islemci_);
+  o.onbellek.push_back(onbellek);
+  o.onbellek_islemci.push_back(onbellek_islemci);
+  o.degisen.push_back(degisen);
+  o.degisen_islemci.push_back(degisen_islemci);
+  o.tepe = std::max(o.tepe, tepe);
+  o.taban = std::max(o.taban, taban);
+  o.cevap = cevap;
+  o.ozet = ozet;
 }
 
 std::string komut_ciktisi(const std::string& komut) {
@@ -416,8 +425,8 @@ int calistir(const Ayarlar& a) {
   const Anahtarlar anahtarlar;
   const fs::path kok_dosyasi = a.klasor / "kok-anahtarlar.txt";
   yaz(kok_dosyasi, anahtarlar.kok_metni());
-  std::cout << "mod index listing, best of " << a.tur << ", each listing in a new process; "
-            << "peak = growth of resident memory during the listing\n";
+  std::cout << "mod index listing, median of " << a.tur << " rounds, each listing in a new "
+            << "process; peak = the largest growth of resident memory during the listing\n";
   bool hepsi_basarili = true;
   for (std::size_t n : a.projeler) {
     const std::string taban =
@@ -445,11 +454,11 @@ int calistir(const Ayarlar& a) {
       // A new process with the index on disk.
       olcum_ekle(disk, komut_ciktisi(komut));
     }
-    double python = 1e9, python_islemci = 1e9;
+    std::vector<double> python, python_islemci;
     for (int i = 0; i < a.tur; ++i) {
       const auto [duvar, islemci_] = python_json_load(dizin_dosyasi);
-      python = std::min(python, duvar);
-      python_islemci = std::min(python_islemci, islemci_);
+      python.push_back(duvar);
+      python_islemci.push_back(islemci_);
     }
 
     std::cout << n << " projects, index " << sayi(mb(dizin_boyu), 1) << " MB; answer "
@@ -459,19 +468,21 @@ int calistir(const Ayarlar& a) {
       hepsi_basarili = false;
       continue;
     }
-    std::cout << "  first refresh:            " << ms(ilk.sure) << " (cpu " << ms(ilk.islemci)
-              << "), peak " << sayi(mb(ilk.tepe), 1) << " MB\n"
-              << "  listing from disk:        " << ms(disk.sure) << " (cpu " << ms(disk.islemci)
+    const double disk_sure = ortanca(disk.sure), disk_islemci = ortanca(disk.islemci);
+    const double py = ortanca(python), py_islemci = ortanca(python_islemci);
+    std::cout << "  first refresh:            " << ms(ortanca(ilk.sure)) << " (cpu "
+              << ms(ortanca(ilk.islemci)) << "), peak " << sayi(mb(ilk.tepe), 1) << " MB\n"
+              << "  listing from disk:        " << ms(disk_sure) << " (cpu " << ms(disk_islemci)
               << "), peak " << sayi(mb(disk.tepe), 1) << " MB = "
               << sayi(static_cast<double>(disk.tepe) / static_cast<double>(dizin_boyu), 2)
               << " x the index (process before it " << sayi(mb(disk.taban), 1) << " MB)\n"
-              << "  listing from the cache:   " << ms(disk.onbellek) << " (cpu "
-              << ms(disk.onbellek_islemci) << ")\n"
-              << "  cache, a switch changed:  " << ms(disk.degisen) << " (cpu "
-              << ms(disk.degisen_islemci) << "), the cards made again\n"
-              << "  python3 json.load:        " << ms(python) << " (cpu " << ms(python_islemci)
-              << "); from disk / json.load: wall " << sayi(disk.sure / python, 2) << ", cpu "
-              << sayi(disk.islemci / python_islemci, 2) << "\n";
+              << "  listing from the cache:   " << ms(ortanca(disk.onbellek)) << " (cpu "
+              << ms(ortanca(disk.onbellek_islemci)) << ")\n"
+              << "  cache, a switch changed:  " << ms(ortanca(disk.degisen)) << " (cpu "
+              << ms(ortanca(disk.degisen_islemci)) << "), the cards made again\n"
+              << "  python3 json.load:        " << ms(py) << " (cpu " << ms(py_islemci)
+              << "); from disk / json.load: wall " << sayi(disk_sure / py, 2) << ", cpu "
+              << sayi(disk_islemci / py_islemci, 2) << "\n";
   }
   sunucuyu_durdur(*sunucu);
   if (!hepsi_basarili) std::cout << "SOME RUNS FAILED\n";

@@ -37,8 +37,11 @@ void curl_hazirla() {
 //
 // libcurl would read and parse the whole certificate bundle again for every new connection (its
 // own cache is off as soon as a CA folder is configured, which Debian's build does). Here the
-// bundle is parsed once per process and its certificates are handed to each connection's store,
-// together with the CA folder (looked up lazily by OpenSSL) and the certificates added for tests.
+// bundle is read once per process and offered to each connection's store as a lookup, like the
+// CA folder: OpenSSL asks it for the certificates of a subject when a chain needs them, and it
+// parses the bundle on the first such question (parsing a system bundle takes tens of
+// milliseconds, and a chain that ends in a certificate the store already holds never asks).
+// Certificates found are added to the store, all of that subject, as the folder lookup does.
 // The trust anchors are exactly those libcurl would have used.
 
 // Every certificate of a PEM text, read the way OpenSSL reads a CA file.
@@ -58,11 +61,38 @@ std::vector<X509*> pem_sertifikalari(std::string_view metin) {
   return sertifikalar;
 }
 
+// One bundle file: read on the first connection that names it, parsed on the first lookup.
+struct Paket {
+  bool okundu = false;  // the file could be read
+  std::string metin;    // until parsed
+  bool ayristirildi = false;
+  std::vector<X509*> sertifikalar;
+
+  // A file without any certificate block gives no trust and fails the connection, as an
+  // unreadable one does; once parsed, the certificates themselves tell.
+  bool kullanilir() const {
+    if (!okundu) return false;
+    if (ayristirildi) return !sertifikalar.empty();
+    return metin.find("-----BEGIN CERTIFICATE-----") != std::string::npos ||
+           metin.find("-----BEGIN X509 CERTIFICATE-----") != std::string::npos ||
+           metin.find("-----BEGIN TRUSTED CERTIFICATE-----") != std::string::npos;
+  }
+  const std::vector<X509*>& sertifikalari() {
+    if (!ayristirildi) {
+      sertifikalar = pem_sertifikalari(metin);
+      ayristirildi = true;
+      std::string().swap(metin);
+    }
+    return sertifikalar;
+  }
+};
+
 // Never freed: libcurl may call back into it from any thread until the process ends.
 struct GuvenDeposu {
   std::mutex kilit;
-  std::map<std::string, std::vector<X509*>, std::less<>> paketler;  // parsed bundles by path
-  std::vector<X509*> ekler;                                         // guvenilir_ca_ekle
+  std::map<std::string, Paket, std::less<>> paketler;  // bundles by path; entries never move
+  std::vector<X509*> ekler;                              // guvenilir_ca_ekle
+  X509_LOOKUP_METHOD* arama = nullptr;                   // the bundle lookup (paketten_al)
 };
 
 GuvenDeposu& guven_deposu() {
@@ -70,12 +100,45 @@ GuvenDeposu& guven_deposu() {
   return *depo;
 }
 
-// The certificates of a bundle file, parsed on first use; none when it cannot be read.
-const std::vector<X509*>& paket_sertifikalari(GuvenDeposu& depo, const std::string& yol) {
-  auto bulunan = depo.paketler.find(yol);
-  if (bulunan != depo.paketler.end()) return bulunan->second;
-  auto metin = dosya_oku(yol);
-  return depo.paketler[yol] = metin ? pem_sertifikalari(*metin) : std::vector<X509*>();
+// The bundle file of a path, read on first use.
+Paket& paket(GuvenDeposu& depo, const std::string& yol) {
+  auto [yer, yeni] = depo.paketler.try_emplace(yol);
+  if (yeni) {
+    if (auto metin = dosya_oku(yol)) {
+      yer->second.okundu = true;
+      yer->second.metin = std::move(*metin);
+    }
+  }
+  return yer->second;
+}
+
+// OpenSSL's question to the bundle lookup: the certificates whose subject is `ad`.
+int paketten_al(X509_LOOKUP* arama, X509_LOOKUP_TYPE tur, const X509_NAME* ad,
+                X509_OBJECT* sonuc) {
+  if (tur != X509_LU_X509 || ad == nullptr) return 0;
+  auto* p = static_cast<Paket*>(X509_LOOKUP_get_method_data(arama));
+  X509_STORE* depo = X509_LOOKUP_get_store(arama);
+  if (p == nullptr || depo == nullptr) return 0;
+  X509* ilk = nullptr;
+  {
+    GuvenDeposu& guven = guven_deposu();
+    std::lock_guard kilit(guven.kilit);
+    for (X509* sertifika : p->sertifikalari()) {
+      if (X509_NAME_cmp(X509_get_subject_name(sertifika), ad) != 0) continue;
+      X509_STORE_add_cert(depo, sertifika);  // already there: no reason to stop
+      if (ilk == nullptr) ilk = sertifika;
+    }
+  }
+  ERR_clear_error();
+  return ilk != nullptr && X509_OBJECT_set1_X509(sonuc, ilk) == 1 ? 1 : 0;
+}
+
+X509_LOOKUP_METHOD* paket_aramasi(GuvenDeposu& guven) {
+  if (guven.arama == nullptr) {
+    guven.arama = X509_LOOKUP_meth_new("velto CA bundle");
+    if (guven.arama != nullptr) X509_LOOKUP_meth_set_get_by_subject(guven.arama, paketten_al);
+  }
+  return guven.arama;
 }
 
 // Where one transfer takes its trust from.
@@ -89,13 +152,17 @@ CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void* kullanici) {
   X509_STORE* depo = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_baglami));
   GuvenDeposu& guven = guven_deposu();
   std::lock_guard kilit(guven.kilit);
-  // A certificate already in the store is no reason to stop.
   if (!kaynak->paket.empty()) {
-    const std::vector<X509*>& paket = paket_sertifikalari(guven, kaynak->paket);
-    if (paket.empty()) return CURLE_SSL_CACERT_BADFILE;
-    for (X509* sertifika : paket) X509_STORE_add_cert(depo, sertifika);
+    Paket& p = paket(guven, kaynak->paket);
+    if (!p.kullanilir()) return CURLE_SSL_CACERT_BADFILE;
+    X509_LOOKUP_METHOD* yontem = paket_aramasi(guven);
+    X509_LOOKUP* arama = yontem ? X509_STORE_add_lookup(depo, yontem) : nullptr;
+    if (arama == nullptr || X509_LOOKUP_set_method_data(arama, &p) != 1) {
+      return CURLE_SSL_CACERT_BADFILE;
+    }
   }
   if (!kaynak->klasor.empty()) X509_STORE_load_path(depo, kaynak->klasor.c_str());
+  // A certificate already in the store is no reason to stop.
   for (X509* sertifika : guven.ekler) X509_STORE_add_cert(depo, sertifika);
   ERR_clear_error();
   return CURLE_OK;

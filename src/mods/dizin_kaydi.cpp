@@ -11,8 +11,11 @@ namespace velto::mods {
 
 static_assert(json_dolgusu == simdjson::SIMDJSON_PADDING);
 
-DolguluBaytlar::DolguluBaytlar(std::size_t boy)
-    : veri_(std::make_unique_for_overwrite<char[]>(boy + json_dolgusu)), boy_(boy) {
+Blok blok_ayir(std::size_t boy) {
+  return Blok(BuyukAyirici<char>().allocate(boy), BlokSilici{boy});
+}
+
+DolguluBaytlar::DolguluBaytlar(std::size_t boy) : veri_(blok_ayir(boy + json_dolgusu)), boy_(boy) {
   std::memset(veri_.get() + boy_, 0, json_dolgusu);
 }
 
@@ -28,18 +31,19 @@ void DolguluBaytlar::kisalt(std::size_t boy) {
 
 namespace {
 
-constexpr std::size_t blok_boyu = 1 << 20;
+// One huge page (see platform/bellek.hpp).
+constexpr std::size_t blok_boyu = std::size_t{2} << 20;
 
 }  // namespace
 
 char* MetinDeposu::yer_ayir(std::size_t boy) {
   // A long text gets a block of its own, so the current block is not left half empty.
   if (boy > blok_boyu / 4) {
-    bloklar_.push_back(std::make_unique_for_overwrite<char[]>(boy));
+    bloklar_.push_back(blok_ayir(boy));
     return bloklar_.back().get();
   }
   if (boy > kalan_) {
-    bloklar_.push_back(std::make_unique_for_overwrite<char[]>(blok_boyu));
+    bloklar_.push_back(blok_ayir(blok_boyu));
     bos_ = bloklar_.back().get();
     kalan_ = blok_boyu;
   }
@@ -88,10 +92,72 @@ std::string hata_metni(sj::error_code kod) {
 // Thrown from the fallback reader's callback when the nesting passes the limit.
 struct CokDerin {};
 
+bool bosluk_mu(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+void bosluk_atla(const char*& p, const char* son) {
+  while (p != son && bosluk_mu(*p)) ++p;
+}
+
+// Just after the string that starts with the quote at `p`; null when the text ends first. A quote
+// after an odd run of backslashes belongs to the string.
+const char* metin_sonu(const char* p, const char* son) {
+  const char* q = p + 1;
+  while (q != son) {
+    q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(son - q)));
+    if (q == nullptr) return nullptr;
+    const char* b = q;
+    while (b[-1] == '\\') --b;  // stops at the opening quote at the latest
+    if ((q - b) % 2 == 0) return q + 1;
+    ++q;
+  }
+  return nullptr;
+}
+
+// Just after the value that starts at `p`, found without checking the value: a string up to its
+// closing quote, an object or array up to the bracket that closes the first one (brackets inside
+// strings do not count), anything else up to the next delimiter. Null when the text ends first.
+// The piece is then read by the validating parser, which refuses whatever is wrong inside it.
+const char* deger_sonu(const char* p, const char* son) {
+  if (*p == '"') return metin_sonu(p, son);
+  if (*p != '{' && *p != '[') {
+    while (p != son && !bosluk_mu(*p) && *p != ',' && *p != ']' && *p != '}') ++p;
+    return p;
+  }
+  std::size_t derinlik = 0;
+  while (p != son) {
+    switch (*p) {
+      case '"':
+        p = metin_sonu(p, son);
+        if (p == nullptr) return nullptr;
+        continue;
+      case '{':
+      case '[':
+        ++derinlik;
+        break;
+      case '}':
+      case ']':
+        if (--derinlik == 0) return p + 1;
+        break;
+      default:
+        break;
+    }
+    ++p;
+  }
+  return nullptr;
+}
+
 // Reads the index: the top-level object member by member, and every member value or array
 // element that the records use as a document of its own. Each such piece is checked in full
 // (numbers, strings, escapes, structure, depth), so the whole text is validated exactly once, and
 // only one small piece is ever held as a tree.
+//
+// The pieces are first cut out by a plain scan that keeps nothing but the position (hizli_oku).
+// Whatever that scan does not take as a well-formed object of members (any error, whether in the
+// layout or inside a piece) is read again from the start by simdjson's on-demand reader, whose
+// verdict and error text stand; a valid index is so read without its index of every structural
+// character, which for a large index takes more memory than its records.
 class Okuyucu {
  public:
   explicit Okuyucu(DizinIcerigi& icerik) : icerik_(icerik) {}
@@ -102,6 +168,10 @@ class Okuyucu {
       veri += 3;
       boy -= 3;
     }
+    yer_hazirla(boy);
+    if (hizli_oku(veri, veri + boy)) return {};
+    icerik_ = DizinIcerigi{};
+    yer_hazirla(boy);
     od::parser ayristirici;
     od::document belge;
     if (auto kod = ayristirici.iterate(veri, boy, boy + json_dolgusu).get(belge)) {
@@ -117,10 +187,6 @@ class Okuyucu {
     }
     od::object kok;
     if (auto kod = belge.get_object().get(kok)) return hata(hata_metni(kod));
-    // Room for about as many records as an index of this size holds, so that the lists are not
-    // copied while they grow (room that stays unused is never touched).
-    icerik_.projeler.reserve(boy / 1024);
-    icerik_.surumler.reserve(boy / 512);
     for (auto alan_sonucu : kok) {
       od::field alan;
       if (auto kod = std::move(alan_sonucu).get(alan)) return hata(hata_metni(kod));
@@ -146,6 +212,106 @@ class Okuyucu {
   }
 
  private:
+  // Room for about as many records as an index of this size holds, so that the lists are not
+  // copied while they grow (room that stays unused is never touched).
+  void yer_hazirla(std::size_t boy) {
+    icerik_.projeler.reserve(boy / 1024);
+    icerik_.surumler.reserve(boy / 512);
+  }
+
+  enum class Uye { projeler, iptaller, sema, diger };
+
+  // The whole text as one object: members "key": value, each key and value read as a piece.
+  // False for anything else; the records are then incomplete.
+  bool hizli_oku(const char* p, const char* son) {
+    bosluk_atla(p, son);
+    if (p == son || *p != '{') return false;
+    ++p;
+    bosluk_atla(p, son);
+    bool bitti = p != son && *p == '}';
+    if (bitti) ++p;
+    while (!bitti) {
+      if (p == son || *p != '"') return false;
+      const char* anahtar_sonu = metin_sonu(p, son);
+      if (anahtar_sonu == nullptr) return false;
+      auto anahtar = parca_oku(std::string_view(p, static_cast<std::size_t>(anahtar_sonu - p)), 1);
+      std::string_view ad;
+      if (!anahtar || anahtar->get_string().get(ad)) return false;
+      const Uye uye = ad == "projects" ? Uye::projeler
+                      : ad == "revoked" ? Uye::iptaller
+                      : ad == "schema"  ? Uye::sema
+                                        : Uye::diger;
+      p = anahtar_sonu;
+      bosluk_atla(p, son);
+      if (p == son || *p != ':') return false;
+      ++p;
+      bosluk_atla(p, son);
+      if (p == son) return false;
+      // A member given twice counts once, with its last value, as in the on-demand reading.
+      bool okundu = false;
+      if (uye == Uye::projeler) {
+        okundu = hizli_dizi(p, son, &Okuyucu::proje_ekle, icerik_.projeler);
+      } else if (uye == Uye::iptaller) {
+        okundu = hizli_dizi(p, son, &Okuyucu::iptal_ekle, icerik_.iptaller);
+      } else {
+        auto oge = hizli_parca(p, son, 1);
+        okundu = oge.has_value();
+        if (okundu && uye == Uye::sema) icerik_.sema = sayi(*oge);
+      }
+      if (!okundu) return false;
+      bosluk_atla(p, son);
+      if (p == son) return false;
+      if (*p == '}') {
+        ++p;
+        bitti = true;
+      } else if (*p == ',') {
+        ++p;
+        bosluk_atla(p, son);
+      } else {
+        return false;
+      }
+    }
+    bosluk_atla(p, son);
+    return p == son;
+  }
+
+  // The value at `p`, read as a piece nested in `kapsayan` containers; `p` moves past it.
+  std::optional<Oge> hizli_parca(const char*& p, const char* son, std::size_t kapsayan) {
+    const char* sonu = deger_sonu(p, son);
+    if (sonu == nullptr || sonu == p) return std::nullopt;
+    auto oge = parca_oku(std::string_view(p, static_cast<std::size_t>(sonu - p)), kapsayan);
+    if (!oge) return std::nullopt;
+    p = sonu;
+    return *oge;
+  }
+
+  // `projects` and `revoked`, as dizi_uyesi reads them.
+  template <class T>
+  bool hizli_dizi(const char*& p, const char* son, Sonuc<void> (Okuyucu::*ekle)(Oge),
+                  KayitListesi<T>& liste) {
+    liste.clear();
+    if (*p != '[') return hizli_parca(p, son, 1).has_value();
+    ++p;
+    bosluk_atla(p, son);
+    if (p != son && *p == ']') {
+      ++p;
+      return true;
+    }
+    while (true) {
+      auto oge = hizli_parca(p, son, 2);
+      if (!oge || !(this->*ekle)(*oge)) return false;
+      bosluk_atla(p, son);
+      if (p == son) return false;
+      if (*p == ']') {
+        ++p;
+        return true;
+      }
+      if (*p != ',') return false;
+      ++p;
+      bosluk_atla(p, son);
+    }
+  }
+
   // The text of one value, for reading it as a piece of its own.
   static Sonuc<std::string_view> ham_metin(od::value& deger) {
     od::json_type tur;
@@ -195,7 +361,7 @@ class Okuyucu {
     if (parca_.capacity() < metin.size() || parca_.max_depth() != derinlik) {
       // Pieces grow one by one; doubling keeps the number of new allocations small.
       std::size_t kapasite = parca_.capacity();
-      if (kapasite < metin.size()) kapasite = std::max({metin.size(), 2 * kapasite, blok_boyu / 16});
+      if (kapasite < metin.size()) kapasite = std::max({metin.size(), 2 * kapasite, std::size_t{1} << 16});
       if (auto kod = parca_.allocate(kapasite, derinlik)) return kod;
     }
     return parca_.parse(metin.data(), metin.size(), false);
@@ -239,7 +405,7 @@ class Okuyucu {
   // must still be valid JSON) and counts as an empty list.
   template <class T>
   Sonuc<void> dizi_uyesi(od::value& deger, Sonuc<void> (Okuyucu::*ekle)(Oge),
-                         std::vector<T>& liste) {
+                         KayitListesi<T>& liste) {
     liste.clear();
     od::json_type tur;
     if (auto kod = deger.type().get(tur)) return hata(hata_metni(kod));

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/buyuk_ayirici.hpp"
 #include "base/json.hpp"
 #include "core/sonuc.hpp"
 #include "mods/paket.hpp"
@@ -25,6 +26,18 @@ inline constexpr std::size_t en_derin_json = json_derinlik_siniri;
 // The bytes after the end that the parser may read (zeroed); see DolguluBaytlar.
 inline constexpr std::size_t json_dolgusu = 64;
 
+// A block of BuyukAyirici, given back with the size it was taken with.
+struct BlokSilici {
+  std::size_t boy = 0;
+  void operator()(char* blok) const noexcept { BuyukAyirici<char>().deallocate(blok, boy); }
+};
+using Blok = std::unique_ptr<char[], BlokSilici>;
+Blok blok_ayir(std::size_t boy);  // contents unset
+
+// Records of an index, which may run to megabytes (see BuyukAyirici).
+template <class T>
+using KayitListesi = std::vector<T, BuyukAyirici<T>>;
+
 // Index bytes in one allocation of their known size plus the parser's zeroed tail, so that the
 // stored file is read and parsed without copying it.
 class DolguluBaytlar {
@@ -39,7 +52,7 @@ class DolguluBaytlar {
   void kisalt(std::size_t boy);
 
  private:
-  std::unique_ptr<char[]> veri_;
+  Blok veri_;
   std::size_t boy_;
 };
 
@@ -109,16 +122,16 @@ class MetinDeposu {
 
  private:
   char* yer_ayir(std::size_t boy);
-  std::vector<std::unique_ptr<char[]>> bloklar_;
+  std::vector<Blok> bloklar_;
   char* bos_ = nullptr;
   std::size_t kalan_ = 0;
 };
 
 struct DizinIcerigi {
   Sayi sema;  // schema
-  std::vector<Proje> projeler;
-  std::vector<Surum> surumler;  // the versions of all projects, each project's in one run
-  std::vector<Iptal> iptaller;  // the object entries of `revoked`, in order
+  KayitListesi<Proje> projeler;
+  KayitListesi<Surum> surumler;  // the versions of all projects, each project's in one run
+  KayitListesi<Iptal> iptaller;  // the object entries of `revoked`, in order
 
   // The first revocation for a file digest and, among entries without a string digest, for a mod
   // id: position in `iptaller`.
@@ -126,7 +139,7 @@ struct DizinIcerigi {
 
   // The cards of the mods page in their order, and how many projects do not suit this client;
   // both depend on nothing but the index, so they are worked out once.
-  std::vector<GosterilenProje> gosterilenler;
+  KayitListesi<GosterilenProje> gosterilenler;
   std::uint64_t gosterilmeyen = 0;
 
   MetinDeposu metinler;

@@ -550,6 +550,37 @@ TEST(HttpGuven, OkunamayanSslCertFileGuveniKapatir) {
   EXPECT_EQ(sunucu.istek_sayisi("/x"), 0);
 }
 
+// The bundle is parsed only when a chain asks for one of its certificates; what it holds still
+// decides, wherever the authority stands in it.
+TEST(HttpGuven, PaketinIcerigiKarariVerir) {
+  YerelSunucu yabanci(YerelSunucu::Tur::https_yabanci);
+  yabanci.yanit("/x", 200, "merhaba");
+  auto yabanci_ca = deneme::dosya_icerigi(deneme::yabanci_ca_pem());
+  auto deneme_ca = deneme::dosya_icerigi(deneme::deneme_ca_pem());
+  ASSERT_TRUE(yabanci_ca && deneme_ca);
+  struct Ornek {
+    const char* ad;
+    std::string icerik;
+    bool kabul;
+  };
+  const std::vector<Ornek> ornekler = {
+      {"only another authority", *deneme_ca, false},
+      {"no certificate in it", "sertifika degil\n", false},
+      {"a certificate block that does not parse",
+       "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", false},
+      // Last: a connection that succeeded may be kept for the next request.
+      {"the authority after another one", *deneme_ca + *yabanci_ca, true},
+  };
+  for (const Ornek& o : ornekler) {
+    deneme::GeciciKlasor klasor;
+    deneme::dosya_yaz(klasor / "paket.pem", o.icerik);
+    deneme::OrtamDegiskeni ca("SSL_CERT_FILE", (klasor / "paket.pem").string());
+    auto sonuc = indir_bellege(yabanci.adres("/x"));
+    EXPECT_EQ(sonuc.has_value(), o.kabul) << o.ad;
+  }
+  EXPECT_EQ(yabanci.istek_sayisi("/x"), 1);
+}
+
 TEST(HttpGuven, PemOlmayanDosyaEklenmez) {
   deneme::GeciciKlasor klasor;
   deneme::dosya_yaz(klasor / "bos.pem", "sertifika degil");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "base/base64.hpp"
@@ -755,6 +756,80 @@ TEST(Resmi, Table) {
   }
   // The built-in prefixes are the maker's two organisation addresses, 32 bytes each.
   for (std::string_view onek : yerlesik_resmi_onekler()) EXPECT_EQ(onek.size(), 32u) << onek;
+}
+
+// The reader cuts the document into pieces by their brackets and quotes before the validating
+// parser reads each: what sits around and inside the pieces must not move their edges.
+TEST(DizinOkuyucu, PiecesAreCutWhereTheValuesEnd) {
+  struct Ornek {
+    const char* ad;
+    std::string metin;
+    std::optional<std::uint64_t> sema;
+    std::vector<std::string> projeler;  // "id|name|authors|versions" of each project
+    std::size_t iptal = 0;
+  };
+  const std::vector<Ornek> ornekler = {
+      {"escaped quotes and backslashes",
+       R"({"schema":1,"projects":[{"id":"a","name":"say \"hi\" \\","authors":["x\\","\"y"]}]})",
+       1, {R"(a|say "hi" \|x\, "y|0)"}},
+      {"a string ending in backslashes before its quote",
+       R"({"projects":[{"name":"\\\\","id":"b"},{"id":"c"}],"schema":1})", 1,
+       {R"(b|\\||0)", "c|||0"}},
+      {"brackets, commas and colons inside strings",
+       R"({"schema":1,"projects":[{"id":"d","name":"]}[{,:","x}":"{["}]})", 1, {"d|]}[{,:||0"}},
+      {"escaped member names",
+       R"({"sch\u0065ma":1,"pro\u006aects":[{"id":"e","versions":[{},{}]}],"\u0072evoked":[{}]})",
+       1, {"e|||2"}, 1},
+      {"whitespace around every token",
+       " \t{ \"schema\" :\n1 , \"projects\" : [ { \"id\" : \"f\" } ,\r\n{ } ] , \"revoked\" : [ ] }\n",
+       1, {"f|||0", "|||0"}},
+      {"the same names inside an unread member",
+       R"({"x":{"projects":[{"id":"no"}],"schema":2},"schema":1,"projects":[{"id":"g"}]})", 1,
+       {"g|||0"}},
+      {"lists that are not arrays", R"({"schema":1,"projects":{"id":"h"},"revoked":"all"})", 1, {}},
+      {"elements that are not objects", R"({"schema":1,"projects":[1,"s",null,[{"id":"no"}]],)"
+                                        R"("revoked":[true,{"id":"i"}]})",
+       1, {"|||0", "|||0", "|||0", "|||0"}, 1},
+      {"non-ASCII text next to quotes", R"({"schema":1,"projects":[{"id":"j","name":"\"Işık\"ğ"}]})",
+       1, {R"(j|"Işık"ğ||0)"}},
+      {"an empty object", "{}", std::nullopt, {}},
+      {"schema as the last member, a number at the end", R"({"projects":[],"schema":1})", 1, {}},
+  };
+  for (const Ornek& o : ornekler) {
+    const auto icerik = dizin_icerigi_oku(o.metin);
+    ASSERT_TRUE(icerik) << o.ad << ": " << icerik.error();
+    EXPECT_EQ(icerik->sema, o.sema) << o.ad;
+    std::vector<std::string> projeler;
+    for (const Proje& p : icerik->projeler) {
+      projeler.push_back(std::string(*p.id) + "|" + std::string(*p.ad) + "|" +
+                         std::string(*p.yazarlar) + "|" + std::to_string(p.surum_sayisi));
+    }
+    EXPECT_EQ(projeler, o.projeler) << o.ad;
+    EXPECT_EQ(icerik->iptaller.size(), o.iptal) << o.ad;
+  }
+}
+
+// Text that is cut wrongly or not at all is refused with the parser's own verdict.
+TEST(DizinOkuyucu, BrokenLayoutIsRefused) {
+  const std::vector<std::pair<const char*, std::string>> ornekler = {
+      {"unterminated string in a project", R"({"schema":1,"projects":[{"id":"a}]})"},
+      {"escaped closing quote", R"({"schema":1,"x":"a\"})"},
+      {"closing bracket of the other kind", R"({"schema":1,"projects":[{"id":"a"]]})"},
+      {"array never closed", R"({"schema":1,"projects":[{"id":"a"}})"},
+      {"stray text between members", R"({"schema":1 x,"projects":[]})"},
+      {"missing colon", R"({"schema" 1})"},
+      {"member name not a string", R"({schema:1})"},
+      {"comma before the first element", R"({"schema":1,"projects":[,{}]})"},
+      {"comma after the last element", R"({"schema":1,"projects":[{},]})"},
+      {"empty value", R"({"schema":,"projects":[]})"},
+      {"text after the object", R"({"schema":1}x)"},
+      {"bad escape in a member name", R"({"sch\qema":1})"},
+  };
+  for (const auto& [ad, metin] : ornekler) {
+    const auto icerik = dizin_icerigi_oku(metin);
+    ASSERT_FALSE(icerik) << ad;
+    EXPECT_FALSE(icerik.error().empty()) << ad;
+  }
 }
 
 // ---- Icons --------------------------------------------------------------------------------
