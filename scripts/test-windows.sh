@@ -32,6 +32,13 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init >/dev/null 2>&1
+# wineboot returns before Wine's desktop process is up; a first top-level window made before it
+# fails without an error code of its own. Wait for the process (30 s at most), then a moment more.
+for _ in $(seq 1 300); do
+  pgrep -f 'explorer.exe' >/dev/null && break
+  sleep 0.1
+done
+sleep 2
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 # A crashing program ends at once with its backtrace on the error output, instead of waiting for a
 # crash dialog nobody can see until the test's time-out.
