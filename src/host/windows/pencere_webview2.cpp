@@ -50,34 +50,7 @@ constexpr wchar_t sinif_adi[] = L"VeltoMCPencere";
 // The background behind the web view and in the resize band: the pages' own dark colour.
 constexpr COLORREF arka_renk = RGB(5, 7, 13);
 
-// A COM reference that releases itself.
-template <class T>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() { sifirla(); }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T** yer() {
-    sifirla();
-    return &p_;
-  }
-  void ata(T* p) {
-    if (p) p->AddRef();
-    sifirla();
-    p_ = p;
-  }
-  void sifirla() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-  }
-
- private:
-  T* p_ = nullptr;
-};
+using platform::Com;
 
 // A handler object around a function: the runtime calls Invoke with the interface's arguments.
 template <class Arayuz, class... Argumanlar>

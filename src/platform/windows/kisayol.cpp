@@ -34,23 +34,6 @@ class ComOturumu {
   HRESULT sonuc_;
 };
 
-template <class T>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (p_) p_->Release();
-  }
-  T** operator&() { return &p_; }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
-
 Beklenmeyen<std::string> com_hatasi(HRESULT sonuc) {
   // Most shell failures are Win32 errors wrapped into an HRESULT; FormatMessageW knows both.
   if (HRESULT_FACILITY(sonuc) == FACILITY_WIN32) return kod_metni(HRESULT_CODE(sonuc));
@@ -59,9 +42,9 @@ Beklenmeyen<std::string> com_hatasi(HRESULT sonuc) {
 
 HRESULT baglanti_olustur(Com<IShellLinkW>& baglanti, Com<IPersistFile>& dosya) {
   HRESULT s = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                               reinterpret_cast<void**>(&baglanti));
+                               reinterpret_cast<void**>(baglanti.yer()));
   if (FAILED(s)) return s;
-  return baglanti->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&dosya));
+  return baglanti->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(dosya.yer()));
 }
 
 // The target from the link's item list, which holds the full Unicode path; GetPath may give a

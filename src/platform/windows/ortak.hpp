@@ -52,4 +52,34 @@ class Tutamac {
   HANDLE h_ = nullptr;
 };
 
+// A COM reference released when the object goes. `yer()` lets a call fill it (releasing what it
+// held); `ata` takes a further reference to a pointer held elsewhere.
+template <class T>
+class Com {
+ public:
+  Com() = default;
+  Com(const Com&) = delete;
+  Com& operator=(const Com&) = delete;
+  ~Com() { sifirla(); }
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T** yer() {
+    sifirla();
+    return &p_;
+  }
+  void ata(T* p) {
+    if (p) p->AddRef();
+    sifirla();
+    p_ = p;
+  }
+  void sifirla() {
+    if (p_) p_->Release();
+    p_ = nullptr;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
 }  // namespace velto::platform
