@@ -83,7 +83,9 @@ class Oyna : public testing::Test {
   void TearDown() override {
     // A client still held running is let go, so no watch outlives the test.
     deneme::dosya_yaz(kok_ / "birak", "");
-    if (izleniyor_) EXPECT_TRUE(gozlemci_->kapanisi_bekle());
+    if (izleniyor_) {
+      EXPECT_TRUE(gozlemci_->kapanisi_bekle());
+    }
   }
 
   void program_kur(const fs::path& hedef) {
@@ -265,17 +267,21 @@ TEST_P(OyunCikisi, OlaylarVeKod) {
   EXPECT_FALSE(bayrak_.load());
 }
 
+// The way a client ends that it did not choose.
+CikisDurumu sert_cikis() {
+#ifdef _WIN32
+  // A crashed client: Windows ends it with the access violation 0xC0000005, which reaches the
+  // page as a negative number.
+  return {"cokmus", json{{"cok", true}}, -1073741819};
+#else
+  return {"sinyalle_oldurulen", json{{"sinyal", SIGKILL}}, -SIGKILL};
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tablo, OyunCikisi,
     testing::Values(CikisDurumu{"sifir", json::object(), 0},
-                    CikisDurumu{"bir", json{{"cikis", 1}}, 1},
-#ifdef _WIN32
-                    // A crashed client: Windows ends it with the access violation 0xC0000005,
-                    // which reaches the page as a negative number.
-                    CikisDurumu{"cokmus", json{{"cok", true}}, -1073741819}),
-#else
-                    CikisDurumu{"sinyalle_oldurulen", json{{"sinyal", SIGKILL}}, -SIGKILL}),
-#endif
+                    CikisDurumu{"bir", json{{"cikis", 1}}, 1}, sert_cikis()),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 // Outside test mode the window steps aside for the game and comes back after it, after the flag
