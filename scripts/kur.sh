@@ -14,12 +14,13 @@ paketler=(
 )
 # Some Node.js builds bring npm with them; Debian's comes as a package of its own.
 command -v npm >/dev/null || paketler+=(npm)
-# "kur.sh windows": also the mingw-w64 cross compiler and Wine for the Windows platform tests.
+# "kur.sh windows": also the mingw-w64 cross compiler and Wine for the Windows platform tests (and
+# procps: the test run waits for Wine's desktop process with pgrep).
 # "kur.sh windows-kaynak": the whole Windows program too; its libraries are cross-built from
 # Debian's source packages (scripts/windows-bagimliliklar.sh), so apt also needs the deb-src
 # entries of the same archive and the autotools.
 if [[ "${1:-}" == windows || "${1:-}" == windows-kaynak ]]; then
-  paketler+=(g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev)
+  paketler+=(g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev procps)
 fi
 if [[ "${1:-}" == windows-kaynak ]]; then
   paketler+=(dpkg-dev autoconf automake libtool)
