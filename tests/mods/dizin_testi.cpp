@@ -50,6 +50,16 @@ class Dizin : public ::testing::Test {
     return {{"id", id},    {"name", ad},           {"summary", "Özet of " + ad}, {"authors", {"A"}},
             {"kind", tur}, {"downloads", indirme}, {"versions", {surum(id)}}};
   }
+  // The record of the index's version 1.0 of `id`, installed as a client mod.
+  static Kayit kurulu_kayit(const std::string& id, std::string ad) {
+    Kayit k;
+    k.tur = Tur::istemci;
+    k.surum = "1.0";
+    k.dosya = id + ".kmod";
+    k.sha256 = sha256_hex(id + "1.0");
+    k.ad = std::move(ad);
+    return k;
+  }
   static Json dizin(Json projeler, Json iptaller = Json::array()) {
     return {{"schema", 1}, {"projects", std::move(projeler)}, {"revoked", std::move(iptaller)}};
   }
@@ -395,14 +405,8 @@ TEST_F(Dizin, AnswerTextIsWhatTheJsonLibraryPrints) {
   Json kurulu = proje("kurulu", "Kurulu", 3);
   sahne_.dizin_yayinla(dizin({garip, kurulu}),
                        "2026-12-07T08:00:00Z \"z\"");
-  Kayit k;
-  k.tur = Tur::istemci;
-  k.surum = "1.0";
-  k.dosya = "kurulu.kmod";
-  k.sha256 = sha256_hex("kurulu1.0");
-  k.ad = "Kurulu";
   fs::create_directories(oyun_);
-  ASSERT_TRUE(kayitlari_yaz(oyun_, {{"kurulu", k}}));
+  ASSERT_TRUE(kayitlari_yaz(oyun_, {{"kurulu", kurulu_kayit("kurulu", "Kurulu")}}));
   dosya_yaz(oyun_ / anahtar_dosyasi_adi, "mod.kurulu:true\n");
   // The game log is not bound to be UTF-8; its text, quotes and control bytes reach a warning.
   dosya_yaz(veri_ / "oyun-cikti.log", "mod load refused: kurulu bad \xFF\xC3 byte \"\\ \x01\n");
@@ -437,12 +441,7 @@ TEST_F(Dizin, AnswerIsReusedUntilWhatItShowsChanges) {
   Json paket = proje("pack", "Pack", 0, "resourcepack");
   sahne_.dizin_yayinla(dizin({proje("a", "A", 2), proje("b", "B", 1), paket}));
   fs::create_directories(oyun_);
-  Kayit k;
-  k.tur = Tur::istemci;
-  k.surum = "1.0";
-  k.dosya = "a.kmod";
-  k.sha256 = sha256_hex("a1.0");
-  k.ad = "A";
+  const Kayit k = kurulu_kayit("a", "A");
 
   struct Degisiklik {
     const char* ad;
