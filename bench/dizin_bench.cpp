@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -266,18 +267,29 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
   const std::uint64_t tepe = bellek("VmHWM:") - once;
   liste = {};
 
-  double onbellek = 1e9, onbellek_islemci = 1e9;
-  for (int i = 0; i < tekrar; ++i) {
-    const double i_once = islemci();
-    const auto b = Saat::now();
-    auto ikinci = velto::mods::mod_listesi(veri, false, kaynak);
-    onbellek = std::min(onbellek, saniye(Saat::now() - b));
-    onbellek_islemci = std::min(onbellek_islemci, islemci() - i_once);
-    if (!ikinci) {
-      std::cout << "HATA " << ikinci.error() << "\n";
-      return 1;
+  // The best wall and CPU time of `tekrar` listings, each after `once` (outside the timing).
+  struct EnIyi {
+    double sure = 1e9, islemci = 1e9;
+  };
+  const auto tekrarla = [&](const std::function<void(int)>& once) -> std::optional<EnIyi> {
+    EnIyi en;
+    for (int i = 0; i < tekrar; ++i) {
+      once(i);
+      const double i_once = islemci();
+      const auto b = Saat::now();
+      auto l = velto::mods::mod_listesi(veri, false, kaynak);
+      en.sure = std::min(en.sure, saniye(Saat::now() - b));
+      en.islemci = std::min(en.islemci, islemci() - i_once);
+      if (!l) {
+        std::cout << "HATA " << l.error() << "\n";
+        return std::nullopt;
+      }
     }
-  }
+    return en;
+  };
+
+  const auto onbellekten = tekrarla([](int) {});
+  if (!onbellekten) return 1;
   // The player switches a mod on and off between listings: the cards are made again each time.
   // The mod starts and ends switched off, which shows the same cards as no line at all.
   const auto anahtar = [&veri](bool acik) {
@@ -286,22 +298,12 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
   };
   anahtar(false);
   (void)velto::mods::mod_listesi(veri, false, kaynak);
-  double degisen = 1e9, degisen_islemci = 1e9;
-  for (int i = 0; i < tekrar; ++i) {
-    anahtar(i % 2 == 0);
-    const double i_once = islemci();
-    const auto b = Saat::now();
-    auto ucuncu = velto::mods::mod_listesi(veri, false, kaynak);
-    degisen = std::min(degisen, saniye(Saat::now() - b));
-    degisen_islemci = std::min(degisen_islemci, islemci() - i_once);
-    if (!ucuncu) {
-      std::cout << "HATA " << ucuncu.error() << "\n";
-      return 1;
-    }
-  }
+  const auto degisince = tekrarla([&](int i) { anahtar(i % 2 == 0); });
+  if (!degisince) return 1;
   anahtar(false);
-  std::cout << sure << " " << sure_islemci << " " << tepe << " " << once << " " << onbellek << " "
-            << onbellek_islemci << " " << degisen << " " << degisen_islemci << " " << cevap.size()
+  std::cout << sure << " " << sure_islemci << " " << tepe << " " << once << " "
+            << onbellekten->sure << " " << onbellekten->islemci << " " << degisince->sure << " "
+            << degisince->islemci << " " << cevap.size()
             << " " << velto::sha256_hex(cevap).substr(0, 16) << "\n";
   return 0;
 }
