@@ -17,6 +17,18 @@ function(velto_kutuphane ad)
   target_link_libraries(velto_${ad} PUBLIC ${K_BAGIMLILIKLAR})
 endfunction()
 
+# velto_webview2_yukleyici_tasi(TARGET FILE): the Windows program TARGET carries FILE (a
+# WebView2Loader.dll) as its RCDATA resource VELTO_WEBVIEW2_YUKLEYICI, the one
+# src/platform/windows/webview2_yukleyici.cpp places and loads. The program is relinked when the
+# file changes.
+function(velto_webview2_yukleyici_tasi hedef dosya)
+  file(TO_CMAKE_PATH "${dosya}" _dosya)
+  set(_rc ${CMAKE_CURRENT_BINARY_DIR}/${hedef}_webview2_yukleyici.rc)
+  file(CONFIGURE OUTPUT ${_rc} CONTENT "VELTO_WEBVIEW2_YUKLEYICI RCDATA \"${_dosya}\"\n")
+  set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS ${_dosya})
+  target_sources(${hedef} PRIVATE ${_rc})
+endfunction()
+
 # velto_test(NAME SOURCES a.cpp ... LIBS velto_x ...): one GoogleTest program per suite. Test
 # cases are discovered when ctest runs, so building stays cheap. Under an emulator (Wine) the whole
 # program runs as one test: starting it once per test case would cost a Wine start each.

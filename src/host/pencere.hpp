@@ -53,9 +53,10 @@ Kenar kenar_bul(double x, double y, int genislik, int yukseklik, int kalinlik);
 
 // What the window host needs besides its settings.
 struct PencereOrtami {
-  fs::path veri_klasoru;      // the web view's local storage and other site data
-  fs::path onbellek_klasoru;  // its caches, which can be made again
-  Iz* iz = nullptr;           // diagnostic trace, when asked for
+  fs::path veri_klasoru;       // the web view's local storage and other site data
+  fs::path onbellek_klasoru;   // its caches, which can be made again
+  fs::path yukleyici_klasoru;  // WebView2: where the loader the program carries is placed
+  Iz* iz = nullptr;            // diagnostic trace, when asked for
 };
 
 // The window "main" with its web view, one implementation per toolkit (GTK 3 + WebKitGTK here,

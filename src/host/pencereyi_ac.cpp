@@ -22,6 +22,7 @@ int pencereyi_ac(const PencereSecenekleri& s, Baglam& baglam) {
   PencereOrtami ortam;
   ortam.veri_klasoru = baglam.veri / "webview";
   ortam.onbellek_klasoru = baglam.yerel_dizin() / "webview-onbellek";
+  ortam.yukleyici_klasoru = baglam.webview2_yukleyici_klasoru();
   ortam.iz = iz.get();
   auto pencere = pencere_olustur(pencere_ayarlari(s.kurulum_sayfasi, baglam.deneme), ortam);
   if (!pencere) {

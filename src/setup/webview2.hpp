@@ -26,7 +26,8 @@ inline constexpr std::string_view webview2_kurulamadi =
     "WebView2 kurulamadı. İnternetini kontrol edip launcher'ı yeniden aç.";
 
 struct WebView2Ortami {
-  // The installed runtime's version, none when it is missing (platform::webview_surumu).
+  // The installed runtime's version, none when it is missing (platform::webview_surumu with the
+  // folder of the loader the program carries).
   std::function<std::optional<std::string>()> yokla;
   std::string adres{webview2_adresi};  // where the bootstrapper is downloaded from
   std::filesystem::path dosya;         // where it is written and run from

@@ -23,6 +23,10 @@ fs::path Baglam::kurulu_exe() const {
   return yerel_dizin() / "VeltoMC Launcher.exe";
 }
 
+fs::path Baglam::webview2_yukleyici_klasoru() const {
+  return yerel_dizin() / "webview2-yukleyici";
+}
+
 std::string Baglam::yayin_adresi() const {
   return yayin_adresi_sec(deneme, ortam.metin("VELTO_DAGITIM"));
 }
@@ -81,7 +85,7 @@ setup::WebView2Ortami Baglam::webview2_ortami() const {
   std::error_code kod;
   fs::path gecici = fs::temp_directory_path(kod);
   return setup::WebView2Ortami{
-      .yokla = platform::webview_surumu,
+      .yokla = [klasor = webview2_yukleyici_klasoru()] { return platform::webview_surumu(klasor); },
       .adres = std::string(setup::webview2_adresi),
       .dosya = gecici / setup::webview2_dosya_adi,
   };

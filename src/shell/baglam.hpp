@@ -53,6 +53,10 @@ struct Baglam {
   std::filesystem::path yerel_dizin() const;
   // The installed program file, yerel_dizin() / "VeltoMC Launcher.exe".
   std::filesystem::path kurulu_exe() const;
+  // Where the Windows program places the WebView2 loader it carries, yerel_dizin() /
+  // "webview2-yukleyici": a folder of its own, so that the loader is never one beside the
+  // installed program, which would win over a newer one a later version carries.
+  std::filesystem::path webview2_yukleyici_klasoru() const;
 
   // The manifest address of this moment (VELTO_DAGITIM in test mode).
   std::string yayin_adresi() const;
@@ -69,7 +73,8 @@ struct Baglam {
   // program file, shortcut folders (in test mode the desktop is the local folder and there is no
   // Start menu), the running program file and process id.
   setup::KurulumOrtami yerlestirme_ortami() const;
-  // The real WebView2 runtime probe, Microsoft's bootstrapper link and the temporary folder.
+  // The real WebView2 runtime probe (with the loader's folder), Microsoft's bootstrapper link and
+  // the temporary folder.
   setup::WebView2Ortami webview2_ortami() const;
 
   // The friends API's base address (VELTO_ARKADAS in test mode) and the web site's

@@ -13,15 +13,16 @@ namespace {
 
 #ifdef _WIN32
 // The tests put a stand-in loader (built with them) beside the test program, where the program
-// looks for WebView2Loader.dll first. Its version query answers "123.0.2420.47".
+// looks for WebView2Loader.dll first; this program carries none, so no folder is needed for one.
+// Its version query answers "123.0.2420.47". (The carried loader: webview2_yukleyici_testi.cpp.)
 TEST(WebView, YukleyiciSurumuVerir) {
-  EXPECT_EQ(webview_surumu(), "123.0.2420.47");
+  EXPECT_EQ(webview_surumu({}), "123.0.2420.47");
 }
 #else
 TEST(WebView, KutuphaneVarsaSurumuYoksaHicbirSey) {
   void* kutuphane = ::dlopen("libwebkit2gtk-4.1.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
   const bool kurulu = kutuphane || ::dlopen("libwebkit2gtk-4.1.so.0", RTLD_LAZY | RTLD_LOCAL);
-  const auto surum = webview_surumu();
+  const auto surum = webview_surumu({});
   if (!kurulu) {
     EXPECT_EQ(surum, std::nullopt);
     return;

@@ -181,16 +181,16 @@ TEST_F(WebView2, YukleyiciKurulumdanSonraCalismaZamaniniBulur) {
     SCOPED_TRACE(s.ad);
     fs::remove(kurulu_isareti);
     kutu = platform::KaydedenIletiKutusu{};
-    ASSERT_EQ(platform::webview_surumu(), std::nullopt);
+    ASSERT_EQ(platform::webview_surumu({}), std::nullopt);
     onyukleyici(s.kod, s.kurar);
     WebView2Ortami o = ortam();
-    o.yokla = platform::webview_surumu;
+    o.yokla = [] { return platform::webview_surumu({}); };
     EXPECT_EQ(webview2_hazirla(o, kutu), s.sonuc);
     const std::vector<std::string> mesajlar =
         s.sonuc ? std::vector<std::string>{ilk} : std::vector<std::string>{ilk, ikinci};
     EXPECT_EQ(kutu.bilgiler, mesajlar);
     EXPECT_EQ(deneme::icerik(argumanlar), "/silent\n/install\n");
-    EXPECT_EQ(platform::webview_surumu().has_value(), s.kurar);
+    EXPECT_EQ(platform::webview_surumu({}).has_value(), s.kurar);
   }
 }
 #endif

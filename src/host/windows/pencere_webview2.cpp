@@ -25,6 +25,7 @@
 #include "host/varliklar.hpp"
 #include "host/windows/webview2_arayuzleri.hpp"
 #include "platform/windows/ortak.hpp"
+#include "platform/windows/webview2_yukleyici.hpp"
 
 namespace velto {
 
@@ -321,9 +322,10 @@ Bos WebView2Pencere::pencereyi_yap() {
 }
 
 Bos WebView2Pencere::gorunumu_kur() {
-  // Beside the program or in the system folders, never the current folder.
-  yukleyici_ = LoadLibraryExW(L"WebView2Loader.dll", nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-  if (!yukleyici_) return hata("WebView2Loader.dll bulunamadı");
+  // Beside the program, or the one the program carries placed in its folder.
+  Sonuc<HMODULE> yukleyici = platform::webview2_yukleyicisi(ortam_.yukleyici_klasoru);
+  if (!yukleyici) return hata(yukleyici.error());
+  yukleyici_ = *yukleyici;
   auto olustur = reinterpret_cast<wv::CreateCoreWebView2EnvironmentWithOptionsFn>(
       reinterpret_cast<void (*)()>(
           GetProcAddress(yukleyici_, "CreateCoreWebView2EnvironmentWithOptions")));

@@ -4,7 +4,7 @@
 
 namespace velto::platform {
 
-std::optional<std::string> webview_surumu() {
+std::optional<std::string> webview_surumu(const std::filesystem::path&) {
   // Kept loaded: WebKitGTK registers types and threads that cannot be unloaded safely, and the
   // window host loads it right after anyway.
   void* kutuphane = ::dlopen("libwebkit2gtk-4.1.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
