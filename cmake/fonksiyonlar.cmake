@@ -22,7 +22,7 @@ endfunction()
 # src/platform/windows/webview2_yukleyici.cpp places and loads. The program is relinked when the
 # file changes.
 function(velto_webview2_yukleyici_tasi hedef dosya)
-  file(TO_CMAKE_PATH "${dosya}" _dosya)
+  get_filename_component(_dosya "${dosya}" ABSOLUTE)
   set(_rc ${CMAKE_CURRENT_BINARY_DIR}/${hedef}_webview2_yukleyici.rc)
   file(CONFIGURE OUTPUT ${_rc} CONTENT "VELTO_WEBVIEW2_YUKLEYICI RCDATA \"${_dosya}\"\n")
   set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS ${_dosya})
