@@ -38,7 +38,7 @@ function(velto_test ad)
   if(CMAKE_CROSSCOMPILING)
     target_link_libraries(${ad} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     add_test(NAME ${ad} COMMAND ${ad})
-    set_tests_properties(${ad} PROPERTIES ENVIRONMENT "VELTO_DENEME=1" TIMEOUT 300)
+    set_tests_properties(${ad} PROPERTIES ENVIRONMENT "VELTO_DENEME=1" TIMEOUT 900)
   else()
     target_link_libraries(${ad} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${ad} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

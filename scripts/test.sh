@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the Linux suite (built with AddressSanitizer and
-# UndefinedBehaviorSanitizer), then the Windows platform suite, cross-built with mingw-w64 and
-# run under Wine. Arguments go to the Linux ctest run.
+# UndefinedBehaviorSanitizer), then the Windows program and its core suite, cross-built with
+# mingw-w64 and run under Wine. Arguments go to the Linux ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
@@ -10,4 +10,4 @@ bash scripts/npm-kur.sh
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test "$@"
-bash scripts/test-windows.sh
+bash scripts/test-windows.sh --tum

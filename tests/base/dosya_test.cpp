@@ -191,7 +191,7 @@ TEST(DiskDolu, SistemKodlari) {
 
 // /dev/full answers every write with ENOSPC: the path a real full disk takes.
 TEST(DiskDolu, YazmaDosyasiDoluDiskiBildirir) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here (Windows has no always-full device, nor has Wine)";
   auto dosya = YazmaDosyasi::olustur("/dev/full");
   ASSERT_TRUE(dosya.has_value()) << dosya.error().message();
   std::error_code kod = dosya->yaz(std::string(100'000, 'x'));

@@ -551,8 +551,10 @@ TEST(HttpGuven, OkunamayanSslCertFileGuveniKapatir) {
 }
 
 // The bundle is parsed only when a chain asks for one of its certificates; what it holds still
-// decides, wherever the authority stands in it.
+// decides, wherever the authority stands in it. A program that trusts the system's store never
+// reads the variable, so no bundle lets the other authority in there.
 TEST(HttpGuven, PaketinIcerigiKarariVerir) {
+  constexpr bool okunur = !platform::sistem_sertifika_deposu;
   YerelSunucu yabanci(YerelSunucu::Tur::https_yabanci);
   yabanci.yanit("/x", 200, "merhaba");
   auto yabanci_ca = deneme::dosya_icerigi(deneme::yabanci_ca_pem());
@@ -576,9 +578,9 @@ TEST(HttpGuven, PaketinIcerigiKarariVerir) {
     deneme::dosya_yaz(klasor / "paket.pem", o.icerik);
     deneme::OrtamDegiskeni ca("SSL_CERT_FILE", (klasor / "paket.pem").string());
     auto sonuc = indir_bellege(yabanci.adres("/x"));
-    EXPECT_EQ(sonuc.has_value(), o.kabul) << o.ad;
+    EXPECT_EQ(sonuc.has_value(), o.kabul && okunur) << o.ad;
   }
-  EXPECT_EQ(yabanci.istek_sayisi("/x"), 1);
+  EXPECT_EQ(yabanci.istek_sayisi("/x"), okunur ? 1 : 0);
 }
 
 TEST(HttpGuven, PemOlmayanDosyaEklenmez) {

@@ -21,6 +21,10 @@
 
 #include <cstdio>
 #include <iostream>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -98,6 +102,12 @@ int hazirla(const std::vector<std::string>& a, const json& ayar) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The bytes the test chose, on both systems: text mode would add a carriage return before
+  // every line feed (a chosen line "\r" would arrive as "\r\r\n").
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   const std::vector<std::string> a(argv + 1, argv + argc);
   const fs::path ust = sahte::program_klasoru(argv[0]).parent_path();
   const json ayar = sahte::ayar_oku(ust / "sahte-hazirlik.json");

@@ -53,10 +53,16 @@ inline nlohmann::json ortam_degeri(const char* ad) {
   return deger ? nlohmann::json(deger) : nlohmann::json(nullptr);
 }
 
+// Windows hands a program the full path it was started with; there "/proc/self/exe" would be a
+// path on the current drive (under Wine, drive Z: is the Linux root and names Wine's own loader).
 inline fs::path program_klasoru(const char* argv0) {
   std::error_code kod;
+#ifdef _WIN32
+  fs::path yol = fs::absolute(argv0, kod);
+#else
   fs::path yol = fs::canonical("/proc/self/exe", kod);
   if (kod) yol = fs::absolute(argv0, kod);
+#endif
   return yol.parent_path();
 }
 

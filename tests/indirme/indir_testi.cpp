@@ -263,7 +263,7 @@ TEST_F(DosyaIndirTesti, FullDiskStopsAtOnce) {
 TEST_F(DosyaIndirTesti, FullDiskThroughThePartialFile) {
   // Without privileges: the next partial file's name is a link to /dev/full, whose writes fail
   // with "no space left on device". Also shows the partial file's exact name.
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here (Windows has no always-full device, nor has Wine)";
   const fs::path hedef = klasor_ / "oyun.zip";
   const std::string simdiki = yarim_yolu(hedef).filename().string();  // "oyun.yarim-N"
   const auto n = std::stoull(simdiki.substr(std::string("oyun.yarim-").size()));

@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Indirme, IlkHataTesti,
 
 TEST_F(TopluIndirTesti, FullDiskEndsTheBatch) {
   // The destination's partial file is a link to /dev/full, so the write reports a full disk.
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here (Windows has no always-full device, nor has Wine)";
   const IndirmeOgesi o = oge("dolu", rastgele_baytlar(10'000));
   fs::create_directories(o.hedef.parent_path());
   const std::string simdiki = yarim_yolu(o.hedef).filename().string();

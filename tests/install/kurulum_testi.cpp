@@ -197,7 +197,7 @@ TEST_F(Kurulum, HicbirSeyYokkenIndirAcHazirla) {
   EXPECT_EQ(kayit[1]["argv"],
             json({"--prepare", "--complete", "--progress", "json", "--root", oyun, "--output",
                   (g_ / "kaynak").string(), "--minecraft-dir", mc, "--server-jar",
-                  (g_ / "mc/server.jar").string(), "--java-home", (g_ / "java").string()}));
+                  (g_ / "mc" / "server.jar").string(), "--java-home", (g_ / "java").string()}));
   EXPECT_TRUE(fs::equivalent(kayit[1]["cwd"].get<std::string>(), g_ / "oyun"));
   EXPECT_EQ(kayit[1]["ortam"]["JAVA_HOME"], (g_ / "java").string());
   EXPECT_TRUE(kayit[1]["ortam"]["KESTREL_MINECRAFT_DIR"].is_null());

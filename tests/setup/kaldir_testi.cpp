@@ -100,8 +100,7 @@ TEST_F(Kaldir, IndirilebilenleriSiler_OyuncununVerisiKalir) {
 
   EXPECT_FALSE(fs::exists(kisayol_yolu(*o.masaustu)));
   EXPECT_FALSE(fs::exists(kisayol_yolu(*o.baslat_menusu)));
-  EXPECT_FALSE(platform::defter_degerleri(kaldirma_anahtari).has_value());
-  EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
+  EXPECT_FALSE(k.kayitli());
   for (const char* ad : {"oyun", "kaynak", "java", "mc", "indirme"}) {
     EXPECT_FALSE(fs::exists(o.yerel / ad)) << ad;
   }
@@ -112,9 +111,13 @@ TEST_F(Kaldir, IndirilebilenleriSiler_OyuncununVerisiKalir) {
   EXPECT_TRUE(fs::exists(o.yerel / "baska" / "dosya.txt"));
   EXPECT_EQ(agac(veri), veri_once);
 
-  // Byte for byte: the program file in single quotes after a three-second pause.
+  // Byte for byte: the program file, quoted, after a three-second pause.
   ASSERT_EQ(satirlar.size(), 1u);
+#ifdef _WIN32
+  EXPECT_EQ(satirlar[0], "/C ping -n 4 127.0.0.1 >nul & del /Q \"" + o.kurulu.string() + "\"");
+#else
   EXPECT_EQ(satirlar[0], "sleep 3; rm -f -- '" + o.kurulu.string() + "'");
+#endif
 }
 
 TEST_F(Kaldir, IkinciKezHicbirSeyBulamazVeSonaKadarGider) {
@@ -135,7 +138,7 @@ TEST_F(Kaldir, SilinemeyenKlasorDigerleriniDurdurmaz) {
   for (const char* ad : {"oyun", "java", "mc", "indirme"}) {
     EXPECT_FALSE(fs::exists(o.yerel / ad)) << ad;
   }
-  EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
+  EXPECT_FALSE(k.kayitli());
   EXPECT_EQ(satirlar.size(), 1u);
 }
 
@@ -144,10 +147,10 @@ TEST_F(Kaldir, SilinemeyenKlasorDigerleriniDurdurmaz) {
 TEST_F(Kaldir, DenemeKipindeDeKayitSilinir) {
   KurulumOrtami d = k.ortam(/*deneme=*/true);
   ASSERT_TRUE(launcher_yerlestir(d, true));
-  ASSERT_TRUE(fs::exists(k.kayit_klasoru()));
+  ASSERT_TRUE(k.kayitli());
   ASSERT_TRUE(fs::exists(kisayol_yolu(d.yerel)));
   kaldir(d, kaydeden);
-  EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
+  EXPECT_FALSE(k.kayitli());
   EXPECT_FALSE(fs::exists(kisayol_yolu(d.yerel)));
   EXPECT_TRUE(fs::exists(kisayol_yolu(*o.baslat_menusu))) << "test mode has no Start menu";
 }

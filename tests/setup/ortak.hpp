@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kayit_defteri.hpp"
 #include "platform/surec.hpp"
 #include "setup/yerlestir.hpp"
 #include "support/gecici_klasor.hpp"
@@ -12,16 +13,21 @@ namespace velto::setup::deneme {
 namespace fs = std::filesystem;
 
 // A user of one's own: the downloaded program, the local folder, the desktop and the Start-menu
-// folders, and the registry stand-in, all in one temporary folder.
+// folders, and the registry stand-in, all in one temporary folder. Windows has one registry for
+// every test of the run, so there the uninstall entry is removed before and after each test.
 struct Kullanici {
   velto::deneme::GeciciKlasor kok{"velto-setup"};
   velto::deneme::OrtamDegiskeni kayit{"VELTO_KAYIT_KOKU", (kok / "kayit").string()};
   fs::path indirilen = kok / "İndirilenler" / "VeltoMC Launcher.exe";
 
   Kullanici() {
+    (void)platform::defter_agaci_sil(kaldirma_anahtari);
     velto::deneme::dosya_yaz(indirilen, "yeni launcher");
     fs::permissions(indirilen, fs::perms::owner_all);
   }
+  ~Kullanici() { (void)platform::defter_agaci_sil(kaldirma_anahtari); }
+  Kullanici(const Kullanici&) = delete;
+  Kullanici& operator=(const Kullanici&) = delete;
 
   KurulumOrtami ortam(bool deneme = false) const {
     const fs::path yerel = kok / "yerel" / "VeltoMC";
@@ -38,10 +44,8 @@ struct Kullanici {
     };
   }
 
-  fs::path kayit_klasoru() const {
-    return kok / "kayit" / "Software" / "Microsoft" / "Windows" / "CurrentVersion" / "Uninstall" /
-           "VeltoMC Launcher";
-  }
+  // Whether the uninstall entry is in the registry.
+  static bool kayitli() { return platform::defter_degerleri(kaldirma_anahtari).has_value(); }
 };
 
 inline std::string icerik(const fs::path& yol) {

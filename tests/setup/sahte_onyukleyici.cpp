@@ -3,6 +3,8 @@
 //   VELTO_SAHTE_ONYUKLEYICI_KAYIT   file that gets its arguments, one a line
 //   VELTO_SAHTE_ONYUKLEYICI_ISARET  file it creates, as if it installed the runtime (optional)
 //   VELTO_SAHTE_ONYUKLEYICI_KOD     its exit code (default 0)
+//   VELTO_SAHTE_ONYUKLEYICI_SURE    milliseconds it runs before it ends, as the real one runs while
+//                                   it installs (default 0)
 #include <windows.h>
 
 #include <shellapi.h>
@@ -41,6 +43,9 @@ int main() {
     if (FILE* f = _wfopen(isaret.c_str(), L"wb")) std::fclose(f);
   }
   LocalFree(argv);
+  if (const std::wstring sure = ortam(L"VELTO_SAHTE_ONYUKLEYICI_SURE"); !sure.empty()) {
+    Sleep(static_cast<DWORD>(std::wcstoul(sure.c_str(), nullptr, 10)));
+  }
   const std::wstring kod = ortam(L"VELTO_SAHTE_ONYUKLEYICI_KOD");
   return kod.empty() ? 0 : std::wcstol(kod.c_str(), nullptr, 10);
 }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "ortak.hpp"
 #include "platform/kayit_defteri.hpp"
 #include "platform/kisayol.hpp"
 #include "platform/surec.hpp"
+#include "platform/yollar.hpp"
 
 namespace velto::setup {
 namespace {
@@ -15,6 +17,13 @@ namespace {
 using deneme::icerik;
 using deneme::Kullanici;
 using platform::DefterDegeri;
+
+// The shortcut file each system opens: a shell link on Windows, a desktop entry on Linux.
+#ifdef _WIN32
+const fs::path kisayol_adi = "VeltoMC Launcher.lnk";
+#else
+const fs::path kisayol_adi = "VeltoMC Launcher.desktop";
+#endif
 
 class Yerlestir : public ::testing::Test {
  protected:
@@ -36,14 +45,16 @@ TEST_F(Yerlestir, KopyalarKisayollariVeKaldirmaKaydiniYazar) {
   EXPECT_FALSE(fs::exists(o.yerel / "yeni.exe"));
   EXPECT_NE(fs::status(o.kurulu).permissions() & fs::perms::owner_exec, fs::perms::none)
       << "the copy keeps the program's permissions";
-  EXPECT_EQ(kisayol_yolu(*o.masaustu).filename(), "VeltoMC Launcher.desktop");
+  EXPECT_EQ(kisayol_yolu(*o.masaustu).filename(), kisayol_adi);
   kisayol_gosterir(kisayol_yolu(*o.masaustu));
   kisayol_gosterir(kisayol_yolu(*o.baslat_menusu));
 
   auto degerler = platform::defter_degerleri(kaldirma_anahtari);
   ASSERT_TRUE(degerler.has_value()) << degerler.error();
+  // The order values are listed in is the store's (Wine lists them sorted by name).
+  std::ranges::sort(*degerler, {}, &DefterDegeri::ad);
   const std::string program = o.kurulu.string();
-  const std::vector<DefterDegeri> beklenen = {
+  std::vector<DefterDegeri> beklenen = {
       {"DisplayName", "VeltoMC Launcher"},
       {"DisplayVersion", "1.0.2"},
       {"DisplayIcon", program},
@@ -53,6 +64,7 @@ TEST_F(Yerlestir, KopyalarKisayollariVeKaldirmaKaydiniYazar) {
       {"NoModify", std::uint32_t{1}},
       {"NoRepair", std::uint32_t{1}},
   };
+  std::ranges::sort(beklenen, {}, &DefterDegeri::ad);
   EXPECT_EQ(*degerler, beklenen);
 }
 
@@ -91,15 +103,23 @@ TEST_F(Yerlestir, MasaustuKutusuIsaretsizseYalnizcaBaslatMenusu) {
   EXPECT_FALSE(fs::exists(kisayol_yolu(*o.masaustu)));
 }
 
-// A running program file cannot be written over (Linux: "Text file busy"); it is moved aside to
-// "eski-{id}.exe" and keeps running from there.
+// A running program file cannot be written over (Linux: "Text file busy"; Windows: a sharing
+// violation); it is moved aside to "eski-{id}.exe" and keeps running from there.
 TEST_F(Yerlestir, CalisanKuruluDosyaKenaraAlinir) {
   fs::create_directories(o.yerel);
-  fs::copy_file("/bin/sleep", o.kurulu);
-  const std::string eski_icerik = icerik(o.kurulu);
   platform::Komut komut;
   komut.program = o.kurulu;
+#ifdef _WIN32
+  // A Windows program that runs for a second: the stand-in bootstrapper built beside this test.
+  auto bu_program = platform::calisan_program();
+  ASSERT_TRUE(bu_program.has_value()) << bu_program.error();
+  fs::copy_file(bu_program->parent_path() / "sahte_onyukleyici.exe", o.kurulu);
+  velto::deneme::OrtamDegiskeni sure("VELTO_SAHTE_ONYUKLEYICI_SURE", "1000");
+#else
+  fs::copy_file("/bin/sleep", o.kurulu);
   komut.argumanlar = {"1"};
+#endif
+  const std::string eski_icerik = icerik(o.kurulu);
   auto calisan = platform::baslat(komut);
   ASSERT_TRUE(calisan.has_value()) << calisan.error();
 
@@ -132,7 +152,7 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
     EXPECT_EQ(icerik(o2.kurulu), "kurulu launcher");
     EXPECT_FALSE(fs::exists(o2.yerel / "eski-4242.exe"));
     EXPECT_TRUE(fs::exists(o2.yerel / "yeni.exe")) << "the copy waits for the next attempt";
-    EXPECT_FALSE(fs::exists(k2.kayit_klasoru())) << "nothing registered after a failure";
+    EXPECT_FALSE(k2.kayitli()) << "nothing registered after a failure";
     EXPECT_FALSE(fs::exists(kisayol_yolu(*o2.baslat_menusu)));
   }
 }
@@ -141,8 +161,8 @@ TEST_F(Yerlestir, DenemeKipindeKayitYokKisayolYerelKlasorde) {
   o = k.ortam(/*deneme=*/true);
   ASSERT_TRUE(launcher_yerlestir(o, true));
   EXPECT_EQ(icerik(o.kurulu), "yeni launcher");
-  kisayol_gosterir(o.yerel / "VeltoMC Launcher.desktop");
-  EXPECT_FALSE(fs::exists(k.kok / "kayit")) << "test mode never writes the registry";
+  kisayol_gosterir(o.yerel / kisayol_adi);
+  EXPECT_FALSE(k.kayitli()) << "test mode never writes the registry";
   EXPECT_FALSE(fs::exists(k.kok / "menu"));
 }
 
@@ -165,7 +185,7 @@ TEST_F(Yerlestir, Hatalar) {
   sonuc = launcher_yerlestir(o, true);
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: No such file or directory");
-  EXPECT_FALSE(fs::exists(k.kayit_klasoru()));
+  EXPECT_FALSE(k.kayitli());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ham_sunucu.hpp"
@@ -220,26 +221,57 @@ class GercekSunucu {
     komut.program = VELTO_NODE_PROGRAMI;
     komut.argumanlar = {platform::SistemMetni(std::string(VELTO_NPM_KLASORU) +
                                               "/durum_sunucusu.js"),
-                        platform::SistemMetni(ayar)};
+                        platform::SistemMetni(ayar_ile_port(ayar))};
     komut.cikti = platform::Boru{};
+#ifdef _WIN32
+    komut.cikti = platform::BosAygit{};
+#endif
     auto surec = platform::baslat(komut);
     if (!surec) {
       ADD_FAILURE() << "node: " << surec.error();
       return;
     }
-    // The first line is "PORT n"; the server prints it once it listens.
-    auto satir = surec->satir_oku();
-    if (!satir || !*satir || !(*satir)->starts_with("PORT ")) {
+    if (!hazir_bekle(*surec)) {
       ADD_FAILURE() << "the npm server did not start (run scripts/npm-kur.sh)";
       return;
     }
-    adres_ = "127.0.0.1:" + (*satir)->substr(5);
     surec_.emplace(std::move(*surec));
   }
 
   const std::string& adres() const { return adres_; }
 
  private:
+#ifdef _WIN32
+  // Wine starts a Linux program without the pipes it gives a Windows one (node's output goes to
+  // /dev/null), so on Windows the port is picked here and the server is asked until it answers.
+  std::string ayar_ile_port(const std::string& ayar) {
+    auto bos = platform::Dinleyici::ac();
+    if (!bos) return ayar;
+    adres_ = "127.0.0.1:" + std::to_string(bos->port());
+    return "{\"port\":" + std::to_string(bos->port()) + (ayar == "{}" ? "" : ",") + ayar.substr(1);
+  }
+  bool hazir_bekle(platform::Surec&) {
+    DurumSureleri kisa;
+    kisa.baglanma = 500ms;
+    kisa.toplam = 2s;
+    const auto son = steady_clock::now() + 60s;
+    for (int deneme = 0; deneme < 120 && steady_clock::now() < son; ++deneme) {
+      if (!adres_.empty() && sunucu_durumu(adres_, kisa)) return true;
+      std::this_thread::sleep_for(500ms);
+    }
+    return false;
+  }
+#else
+  std::string ayar_ile_port(const std::string& ayar) { return ayar; }
+  // The first line is "PORT n"; the server prints it once it listens.
+  bool hazir_bekle(platform::Surec& surec) {
+    auto satir = surec.satir_oku();
+    if (!satir || !*satir || !(*satir)->starts_with("PORT ")) return false;
+    adres_ = "127.0.0.1:" + (*satir)->substr(5);
+    return true;
+  }
+#endif
+
   std::optional<platform::Surec> surec_;
   std::string adres_;
 };
