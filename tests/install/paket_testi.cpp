@@ -47,8 +47,10 @@ TEST_F(PaketAcma, DosyalarKlasorlerVeIcerikler) {
   EXPECT_EQ(deneme::dosya_icerigi(hedef_ / "ters/bolu.txt"), "ters bölü bir ayıraçtır");
 }
 
-#ifndef _WIN32
 TEST_F(PaketAcma, UnixIzinleriGuvenliHaliyleKalir) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files carry no Unix mode bits (Wine neither)";
+#else
   ZipYapici zip;
   zip.dosya("calisir", "x", 0755)
       .dosya("duz", "x", 0644)
@@ -64,8 +66,8 @@ TEST_F(PaketAcma, UnixIzinleriGuvenliHaliyleKalir) {
   EXPECT_EQ(izinler("herkes-yazar"), static_cast<fs::perms>(0755));
   EXPECT_EQ(izinler("okunamaz"), static_cast<fs::perms>(0600));
   EXPECT_EQ(izinler("kipsiz") & (owner_exec | group_exec | others_exec), none);
-}
 #endif
+}
 
 TEST_F(PaketAcma, DisariCikanAdReddedilir) {
   for (const char* ad : {"../kacak.txt", "a/../../kacak.txt", "/mutlak.txt", "C:/kacak.txt",

@@ -117,21 +117,28 @@ TEST_F(Kayit, TurkceAdlarVeVerilerKorunur) {
   EXPECT_EQ(defter_metni_oku(k, "Boş"), "");
 }
 
-#ifndef _WIN32
 TEST_F(Kayit, DepoKlasorAgacidir) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the folder store is the Linux stand-in of the registry";
+#else
   ASSERT_TRUE(defter_yaz(anahtar("A\\B"), {{"x", std::string("y")}}));
   EXPECT_TRUE(fs::is_regular_file(depo_.yol() / "Software" / kok_.substr(9) / "A/B/degerler.json"));
+#endif
 }
 
 TEST_F(Kayit, KlasorDisinaCikanAnahtarReddedilir) {
+#ifdef _WIN32
+  GTEST_SKIP() << "key names cannot leave the registry; only the Linux folder store has a "
+                  "folder to leave";
+#else
   for (const std::string k :
        {"..\\kacis", "Software\\..\\..\\kacis", "Software\\\\Bos", "", "a/b", "Software\\."}) {
     EXPECT_FALSE(defter_yaz(k, {{"x", std::string("y")}})) << k;
     EXPECT_FALSE(defter_agaci_sil(k)) << k;
   }
   EXPECT_FALSE(fs::exists(depo_.yol().parent_path() / "kacis"));
-}
 #endif
+}
 
 }  // namespace
 }  // namespace velto::platform

@@ -61,16 +61,18 @@ TEST(Kisayol, OlmayanKlasoreYazilamaz) {
   EXPECT_FALSE(kisayol_oku(klasor / "yok.lnk").has_value());
 }
 
-#ifndef _WIN32
 TEST(Kisayol, MasaustuGirdisiBicimindedir) {
+#ifdef _WIN32
+  GTEST_SKIP() << "desktop entries are the Linux form of a shortcut; Windows writes shell links";
+#else
   velto::deneme::GeciciKlasor klasor("velto-kisayol");
   const fs::path kisayol = klasor / "VeltoMC Launcher.lnk";
   ASSERT_TRUE(kisayol_yaz(kisayol, {"/yerel/VeltoMC Launcher.exe", "/yerel/simge.png", 0}));
   EXPECT_EQ(deneme::icerik(kisayol),
             "[Desktop Entry]\nType=Application\nName=VeltoMC Launcher\n"
             "Exec=\"/yerel/VeltoMC Launcher.exe\"\nIcon=/yerel/simge.png\n");
-}
 #endif
+}
 
 // Desktop menus list only ".desktop" entries; Windows shortcuts are ".lnk" files.
 TEST(Kisayol, DosyaAdiSisteminUzantisiyla) {
