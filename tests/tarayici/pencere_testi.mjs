@@ -207,6 +207,9 @@ const durumlar = [
   [
     'test mode: the window is hidden; VELTO_KURULUM shows the installer page',
     async () => {
+      // What the earlier case left on the screen (the pointer, say): only a change from it or
+      // from an empty screen counts as drawn.
+      const once = ekran();
       const l = baslat('deneme', {
         VELTO_DENEME: '1',
         VELTO_KURULUM: '1',
@@ -220,7 +223,11 @@ const durumlar = [
         // Give a shown window time to be drawn, then expect an empty screen.
         await uyu(5000);
         assert.deepEqual(pencereler('VeltoMC Kurulum'), []);
-        assert.equal(renkOzeti(ekran()).renkler, 1, 'nothing was drawn on the screen');
+        const sonra = ekran();
+        assert.ok(
+          Buffer.compare(sonra.rgb, once.rgb) === 0 || renkOzeti(sonra).renkler === 1,
+          `something was drawn on the screen (${renkOzeti(sonra).renkler} colours)`,
+        );
       } finally {
         await bitir(l);
       }
