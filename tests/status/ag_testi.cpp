@@ -177,8 +177,9 @@ TEST(DurumAgi, HicCevapVermeyenSunucuDortSaniyedeBiter) {
 }
 
 // A byte now and then keeps every single receive within its limit; only the limit of the whole
-// exchange ends such a ping (scaled down here: 300 ms per receive, 1.5 s in all, a byte every
-// 100 ms of an answer that would take seconds).
+// exchange ends such a ping (scaled down here: 1.5 s per receive, 3 s in all, a byte every
+// 100 ms of an answer that would take seconds; the wide gap between a byte's pause and the
+// receive limit keeps a loaded machine from ending it by the receive limit first).
 TEST(DurumAgi, DamlatanSunucuToplamSureyleBiter) {
   HamSunucu sunucu([](platform::Baglanti& b, HamSunucu& s) {
     const std::string paket = durum_paketi(gecerli_metin);
@@ -187,15 +188,15 @@ TEST(DurumAgi, DamlatanSunucuToplamSureyleBiter) {
     }
   });
   DurumSureleri sureler;
-  sureler.alma = 300ms;
-  sureler.toplam = 1500ms;
+  sureler.alma = 1500ms;
+  sureler.toplam = 3000ms;
   const auto bas = steady_clock::now();
   auto sonuc = sunucu_durumu(sunucu.adres(), sureler);
   const auto gecen = steady_clock::now() - bas;
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error(), platform::zaman_asimi_hatasi().metin);
-  EXPECT_GE(gecen, 1400ms);
-  EXPECT_LT(gecen, 4s);
+  EXPECT_GE(gecen, 2900ms);
+  EXPECT_LT(gecen, 6s);
 }
 
 // A silent server holds only its own ping.
