@@ -1,9 +1,12 @@
 #include "setup/kaldir.hpp"
 
+#include <initializer_list>
+#include <string_view>
 #include <system_error>
 
 #include "platform/kabuk.hpp"
 #include "platform/kayit_defteri.hpp"
+#include "setup/webview2.hpp"
 
 namespace velto::setup {
 
@@ -13,8 +16,10 @@ void kaldir(const KurulumOrtami& o, const Yorumlayici& yorumlayici) {
     if (klasor) fs::remove(kisayol_yolu(*klasor), kod);
   }
   (void)platform::defter_agaci_sil(kaldirma_anahtari);
-  // Only what can be downloaded again; anything else in the local folder stays.
-  for (const char* ad : {"oyun", "kaynak", "java", "mc", "indirme"}) {
+  // Only what can be downloaded again, and the WebView2 loader the program placed; anything else
+  // in the local folder stays.
+  for (std::string_view ad : std::initializer_list<std::string_view>{
+           "oyun", "kaynak", "java", "mc", "indirme", webview2_yukleyici_klasoru}) {
     fs::remove_all(o.yerel / ad, kod);
   }
   (void)yorumlayici(platform::gecikmeli_silme_satiri(o.kurulu));

@@ -18,6 +18,8 @@ inline constexpr std::string_view webview2_adresi =
     "https://go.microsoft.com/fwlink/p/?LinkId=2124703";
 // The bootstrapper's name in the system's temporary folder.
 inline constexpr std::string_view webview2_dosya_adi = "VeltoMC-WebView2.exe";
+// The folder of the local folder where the Windows program places the WebView2 loader it carries.
+inline constexpr std::string_view webview2_yukleyici_klasoru = "webview2-yukleyici";
 
 inline constexpr std::string_view webview2_kurulacak =
     "Launcher'ın çalışması için Microsoft'un küçük bir parçası (WebView2) kurulacak.\n\n"

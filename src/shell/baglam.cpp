@@ -24,7 +24,7 @@ fs::path Baglam::kurulu_exe() const {
 }
 
 fs::path Baglam::webview2_yukleyici_klasoru() const {
-  return yerel_dizin() / "webview2-yukleyici";
+  return yerel_dizin() / setup::webview2_yukleyici_klasoru;
 }
 
 std::string Baglam::yayin_adresi() const {

@@ -84,7 +84,8 @@ class Kaldir : public ::testing::Test {
     ASSERT_TRUE(launcher_yerlestir(o, true));
     for (const char* ad :
          {"oyun/target/fast/VeltoMC.exe", "kaynak/hazir.txt", "java/bin/java",
-          "mc/versions/26.3/26.3.jar", "indirme/oyun.zip", "eski-77.exe", "baska/dosya.txt"}) {
+          "mc/versions/26.3/26.3.jar", "indirme/oyun.zip", "webview2-yukleyici/WebView2Loader.dll",
+          "eski-77.exe", "baska/dosya.txt"}) {
       velto::deneme::dosya_yaz(o.yerel / ad, ad);
     }
     for (const char* ad : {"oyun/saves/Dünya/level.dat", "oyun/velto-modlar.json",
@@ -101,11 +102,11 @@ TEST_F(Kaldir, IndirilebilenleriSiler_OyuncununVerisiKalir) {
   EXPECT_FALSE(fs::exists(kisayol_yolu(*o.masaustu)));
   EXPECT_FALSE(fs::exists(kisayol_yolu(*o.baslat_menusu)));
   EXPECT_FALSE(k.kayitli());
-  for (const char* ad : {"oyun", "kaynak", "java", "mc", "indirme"}) {
+  for (const char* ad : {"oyun", "kaynak", "java", "mc", "indirme", "webview2-yukleyici"}) {
     EXPECT_FALSE(fs::exists(o.yerel / ad)) << ad;
   }
-  // Only the five folders go: the program file is left to the delayed command, and whatever
-  // else lies in the local folder stays.
+  // Only those folders go: the program file is left to the delayed command, and whatever else
+  // lies in the local folder stays.
   EXPECT_TRUE(fs::exists(o.kurulu));
   EXPECT_TRUE(fs::exists(o.yerel / "eski-77.exe"));
   EXPECT_TRUE(fs::exists(o.yerel / "baska" / "dosya.txt"));
