@@ -155,13 +155,7 @@ TEST_F(TasinanYukleyici, YerlesemezseHataVeSurumYok) {
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
-    auto modul = webview2_yukleyicisi(d.klasor);
-    EXPECT_FALSE(modul);
-    if (modul) {
-      FreeLibrary(*modul);
-    } else {
-      EXPECT_NE(modul.error().find("WebView2Loader.dll"), std::string::npos) << modul.error();
-    }
+    deneme::yuklenmemeli(webview2_yukleyicisi(d.klasor), "WebView2Loader.dll");
     EXPECT_EQ(webview_surumu(d.klasor), std::nullopt);
   }
   EXPECT_EQ(velto::deneme::dosya_icerigi(kok / "dosya"), "bir dosya");
@@ -175,13 +169,7 @@ TEST_F(TasinanYukleyici, AcikTutulanEskiDosyaDegismezseHata) {
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(tutan) << son_hata_metni().error();
 
-  auto modul = webview2_yukleyicisi(klasor);
-  EXPECT_FALSE(modul);
-  if (modul) {
-    FreeLibrary(*modul);
-  } else {
-    EXPECT_NE(modul.error().find("yazılamadı"), std::string::npos) << modul.error();
-  }
+  deneme::yuklenmemeli(webview2_yukleyicisi(klasor), "yazılamadı");
   tutan.kapat();
   EXPECT_EQ(velto::deneme::dosya_icerigi(hedef), "eski yükleyici");
   EXPECT_EQ(dosya_sayisi(klasor), 1u) << "a sibling file was left behind";

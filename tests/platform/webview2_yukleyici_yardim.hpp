@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "core/sonuc.hpp"
 #include "platform/yollar.hpp"
 
 // What the two test programs of the carried WebView2 loader share (webview2_yukleyici_testi.cpp,
@@ -30,6 +34,16 @@ inline fs::path modul_dosyasi(HMODULE modul) {
   const DWORD boy = GetModuleFileNameW(modul, yol.data(), static_cast<DWORD>(yol.size()));
   yol.resize(boy);
   return yol;
+}
+
+// A lookup that must fail with an error naming `parca`; a module it loaded anyway is freed.
+inline void yuklenmemeli(const Sonuc<HMODULE>& modul, std::string_view parca) {
+  EXPECT_FALSE(modul);
+  if (modul) {
+    FreeLibrary(*modul);
+    return;
+  }
+  EXPECT_NE(modul.error().find(parca), std::string::npos) << modul.error();
 }
 
 // A loaded module, freed when the object goes.

@@ -75,13 +75,7 @@ TEST(YukleyicisizProgram, YukleyiciYokSurumYok) {
       ASSERT_TRUE(ortam_ayarla("PATH", utf8_metin(ekilen) + ";" + eski.path().value_or("")));
     }
 
-    auto modul = webview2_yukleyicisi(klasor);
-    EXPECT_FALSE(modul);
-    if (modul) {
-      FreeLibrary(*modul);
-    } else {
-      EXPECT_NE(modul.error().find("WebView2Loader.dll"), std::string::npos) << modul.error();
-    }
+    deneme::yuklenmemeli(webview2_yukleyicisi(klasor), "WebView2Loader.dll");
     EXPECT_EQ(webview_surumu(klasor), std::nullopt);
     EXPECT_FALSE(fs::exists(klasor));
   }
