@@ -75,6 +75,21 @@ const durumlar = [
     },
   ],
   [
+    'pages and answers go uncompressed whatever the browser accepts (compressing costs seconds a page)',
+    async () => {
+      const kabul = { 'Accept-Encoding': 'gzip, deflate, br, zstd' };
+      for (const yol of ['/three/three.core.js', '/font.css', '/index.html']) {
+        const y = await istek('GET', yol, { basliklar: kabul });
+        assert.equal(y.durum, 200, yol);
+        assert.equal(y.basliklar['content-encoding'], undefined, yol);
+        assert.equal(Number(y.basliklar['content-length']), Buffer.byteLength(y.govde), yol);
+      }
+      const y = await istek('POST', '/komut', { basliklar: { ...dogru, ...kabul }, govde: komutGovdesi('surum') });
+      assert.equal(y.basliklar['content-encoding'], undefined);
+      assert.deepEqual(JSON.parse(y.govde), { sonuc: '1.0.2' });
+    },
+  ],
+  [
     'a command is answered only with the secret, the own Host and the own Origin',
     async () => {
       const tablo = [

@@ -154,9 +154,16 @@ int tarayici_kipi(std::uint16_t istenen_port, Baglam& baglam) {
     const bool konak_dogru = istek.get_header_value("Host") == konak;
     const bool koken_dogru =
         !istek.has_header("Origin") || istek.get_header_value("Origin") == koken;
-    if (konak_dogru && koken_dogru) return httplib::Server::HandlerResponse::Unhandled;
-    reddet(yanit, 403);
-    return httplib::Server::HandlerResponse::Handled;
+    if (!konak_dogru || !koken_dogru) {
+      reddet(yanit, 403);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // The pages travel over the loopback: compressed they would cost far more than they save.
+    // The library compresses whatever the browser accepts (Brotli at its slowest setting, some
+    // seconds of processor per page load for three.js alone), so the browser's offer is taken
+    // back before the answer is written. The request object is the server's own, not const.
+    const_cast<httplib::Request&>(istek).headers.erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
   });
 
   sunucu.Post("/komut", [&](const httplib::Request& istek, httplib::Response& yanit) {
