@@ -16,18 +16,22 @@
 # sahne: the optimised launcher under Xvfb, the processor time of the launcher and its web
 #   processes over a minute on the home page with a live theme scene and over a minute while the
 #   (stand-in) game runs. ARGS go to the program (e.g. --sure 30).
-# Without a name all six run (ARGS then go to indirme).
+# sayfa: the pages in Chromium with software GL through the command runner's browser mode (the
+#   optimised one): the processor share of the browser and the runner on the home page with a live
+#   scene, with another page open, with the still background and hidden; wake-ups per second; how
+#   long a script call and a click on the menu wait. ARGS go to the program (e.g. --sure 30).
+# Without a name all seven run (ARGS then go to indirme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
 secim="hepsi"
-if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne)$ ]]; then
+if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|sayfa)$ ]]; then
   secim="$1"
   shift
 fi
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
-  dizin_bench veltomc-launcher sahte_istemci_bench
+  dizin_bench veltomc-launcher sahte_istemci_bench velto-komut
 if [[ "$secim" == hepsi || "$secim" == indirme ]]; then
   build/bench/bench/indirme_bench --klasor build/bench/indirme-veri --tur 3 "$@"
 fi
@@ -44,6 +48,11 @@ elif [[ "$secim" == hepsi ]]; then
 fi
 if [[ "$secim" == hepsi || "$secim" == pencere ]]; then
   node bench/pencere_bench.mjs "build/bench/src/host/VeltoMC Launcher" --tur 5
+fi
+if [[ "$secim" == sayfa ]]; then
+  node bench/sayfa_bench.mjs build/bench/tools/velto-komut/velto-komut "$@"
+elif [[ "$secim" == hepsi ]]; then
+  node bench/sayfa_bench.mjs build/bench/tools/velto-komut/velto-komut
 fi
 if [[ "$secim" == sahne ]]; then
   node bench/sahne_bench.mjs "build/bench/src/host/VeltoMC Launcher" build/bench/bench/VeltoMC.exe "$@"

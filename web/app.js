@@ -81,6 +81,8 @@
       k.cerceve.contentWindow.veltoDur =
         window.veltoGizli || window.veltoSayfa || ayar.hareketsiz || i !== simdiki;
     });
+    // The character renderer sleeps while nothing of it is shown; what is shown may have changed.
+    window.veltoKarakterUyandir?.();
   }
   veltoPencere.boyutDegisince(async () => {
     kucuk = await veltoPencere.kucukMu();
@@ -258,7 +260,11 @@
   // Transition particles: bubbles for the sea, petals for sakura, falling dots otherwise.
   const tuval = $('#gecis');
   const cizim = tuval.getContext('2d');
+  // Decoration only: left out for players who asked for less motion (the still background or the
+  // system's setting) and on machines that draw slowly (body.hafif, set by the frame budget).
+  const azHareket = window.matchMedia('(prefers-reduced-motion: reduce)');
   function taneciklerOynat(tema) {
+    if (ayar.hareketsiz || azHareket.matches || document.body.classList.contains('hafif')) return;
     const parcalar = Array.from({ length: 170 }, () => ({
       x: Math.random() * 1600,
       y: Math.random() * 940,

@@ -4,6 +4,7 @@
 // blocks. All drawing goes through one animation loop that draws a scene only while its canvas
 // is on screen and the window is not hidden, at most 30 times a second (group scenes 20).
 import * as THREE from './three/three.module.js';
+import { kareButcesi } from './kare-butcesi.js';
 
 const katalog = window.veltoKatalog;
 
@@ -435,27 +436,50 @@ async function esyaNesnesi(id) {
 }
 
 // ---- One animation loop for every scene ----
-const cizimler = new Set(); // {gorunur(), ciz(t), aralik, son, sayac}
+// Each canvas has its own frame budget (kare-butcesi.js). The loop sleeps entirely while nothing
+// is on screen: it is woken when the window shows again, when a canvas comes into view, when a
+// scene is added and when the shell changes what is shown (`veltoKarakterUyandir`).
+const cizimler = new Set(); // {tuval, gorunur(), ciz(t), aralik, son, sayac, butce, gl}
 const istatistik = { kare: 0 };
-function dongu(simdi) {
-  if (document.hidden || window.veltoGizli) {
-    // Nothing draws while paused: looking again four times a second instead of at every frame
-    // keeps a hidden window or a running game from costing the web process a frame each time.
-    setTimeout(() => requestAnimationFrame(dongu), 250);
-    return;
+let istendi = false;
+function iste(bekleMs = 0) {
+  if (istendi) return;
+  istendi = true;
+  if (bekleMs > 20) setTimeout(() => requestAnimationFrame(dongu), bekleMs - 10);
+  else requestAnimationFrame(dongu);
+}
+// Canvases that take up room on the page; one of them may be shown by a change of opacity or
+// visibility that no event reports, so while any is laid out the loop looks twice a second.
+const yerlesik = new Set();
+const gozcu = new IntersectionObserver((girdiler) => {
+  for (const g of girdiler) {
+    if (g.isIntersecting) yerlesik.add(g.target);
+    else yerlesik.delete(g.target);
   }
-  requestAnimationFrame(dongu);
-  const t = simdi / 1000;
+  if (yerlesik.size) iste();
+});
+function dongu(simdi) {
+  istendi = false;
+  if (document.hidden || window.veltoGizli) return;
+  let enYakin = Infinity;
   for (const c of cizimler) {
-    if (simdi - c.son < c.aralik - 2) continue;
     if (!c.gorunur()) continue;
+    const aralik = Math.max(c.aralik, c.butce.aralik);
+    if (simdi - c.son < aralik - 2) {
+      enYakin = Math.min(enYakin, c.son + aralik - simdi);
+      continue;
+    }
     c.son = simdi;
     c.sayac++;
     istatistik.kare++;
-    c.ciz(t);
+    c.butce.ciz(c.gl, () => c.ciz(simdi / 1000));
+    enYakin = Math.min(enYakin, aralik);
   }
+  if (enYakin < Infinity) iste(enYakin);
+  else if (yerlesik.size) iste(500);
 }
-requestAnimationFrame(dongu);
+document.addEventListener('visibilitychange', () => iste());
+window.veltoKarakterUyandir = () => iste();
 
 function ekrandaMi(tuval) {
   if (!tuval.isConnected || tuval.offsetParent === null) return false;
@@ -466,11 +490,21 @@ function ekrandaMi(tuval) {
   return true;
 }
 
-// A scene drawn at most `sikligi` times a second (30 for one character, fewer for the group
-// scenes with shadows), and only while `gorunur` says so.
-function cizimEkle(tuval, ciz, gorunur = () => ekrandaMi(tuval), sikligi = 30) {
-  const c = { tuval, ciz, gorunur, aralik: 1000 / sikligi, son: -Infinity, sayac: 0 };
+// A scene of renderer `r` on `tuval`, drawn at most `sikligi` times a second (30 for one
+// character, fewer for the group scenes with shadows) and only while `gorunur` says so.
+function cizimEkle(tuval, r, ciz, { gorunur = () => ekrandaMi(tuval), sikligi = 30 } = {}) {
+  const butce = kareButcesi({
+    enKisa: 1000 / sikligi,
+    genislik: tuval.width,
+    yukseklik: tuval.height,
+    boyutla: (g, y) => r.setSize(g, y, false),
+    // The whole page then spares the processor too (app.css: body.hafif).
+    yavaslayinca: () => document.body.classList.add('hafif'),
+  });
+  const c = { tuval, ciz, gorunur, aralik: 1000 / sikligi, son: -Infinity, sayac: 0, butce, gl: r.getContext() };
   cizimler.add(c);
+  gozcu.observe(tuval);
+  iste();
   return c;
 }
 
@@ -533,11 +567,11 @@ function ana(tuval) {
   sahne.add(k.kok);
   benimKarakterlerim.add(k);
   benimDokum().then((d) => k.deri(benimDoku ?? d));
-  cizimEkle(tuval, (t) => {
+  cizimEkle(tuval, r, (t) => {
     k.kok.rotation.y = -0.35 + S(t * 0.4) * 0.12;
     k.kare(t);
     r.render(sahne, kamera);
-  }, () => document.body.dataset.sayfa === '0' && ekrandaMi(tuval));
+  }, { gorunur: () => document.body.dataset.sayfa === '0' && ekrandaMi(tuval) });
   return {
     giydir: (id) => k.giy('sirt', id ?? null),
   };
@@ -571,7 +605,7 @@ function onizleme(tuval) {
 
   let aci = 0;
   let hedefAci = 0;
-  cizimEkle(tuval, (t) => {
+  cizimEkle(tuval, r, (t) => {
     aci += (hedefAci - aci) * 0.18;
     k.kok.rotation.y = aci;
     parilti.rotation.y = t * 0.2;
@@ -619,19 +653,22 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli =
   const kaideUst = new THREE.MeshLambertMaterial({ color: 0xffd21f });
   let yerler = []; // {karakter, kaide}
   let son = 0;
+  // The canvas's size on the page: the budget may draw it with fewer pixels.
+  const genislik = tuval.width;
+  const yukseklik = tuval.height;
   cizimEkle(
     tuval,
+    r,
     (t) => {
       for (const y of yerler) y.karakter?.kare(t);
       r.render(sahne, kamera);
     },
-    undefined,
-    20,
+    { sikligi: 20 },
   );
 
   const yansit = (v) => {
     const p = v.clone().project(kamera);
-    return { x: ((p.x + 1) / 2) * tuval.width, y: ((1 - p.y) / 2) * tuval.height };
+    return { x: ((p.x + 1) / 2) * genislik, y: ((1 - p.y) / 2) * yukseklik };
   };
 
   return async function ciz(kisiler) {
@@ -829,7 +866,7 @@ window.veltoKarakter = {
   deriNormalle,
   istatistik: () => ({
     kare: istatistik.kare,
-    sahneler: [...cizimler].map((c) => ({ id: c.tuval.id || c.tuval.className, kare: c.sayac })),
+    sahneler: [...cizimler].map((c) => ({ id: c.tuval.id || c.tuval.className, kare: c.sayac, aralik: c.butce.aralik, olcek: c.butce.olcek })),
   }),
 };
 isciBaslat();

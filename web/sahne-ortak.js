@@ -4,6 +4,7 @@
 // one frame every 15.5 ms, the scene clock starts at 4.4 s) and the still-frame mode (`kare` in
 // the query: one frame at the time `t`, then the title "hazir").
 import * as THREE from './three/three.module.js';
+import { kareButcesi } from './kare-butcesi.js';
 
 export { THREE };
 
@@ -309,6 +310,9 @@ export function cizici() {
 
 // The scene's loop. `guncelle(t)` moves everything to scene time t (seconds); then one frame is
 // drawn. The loop stops while the holding page pauses the scene and resumes when it is woken.
+// Frames follow the budget (kare-butcesi.js): never closer than 15.5 ms, fewer and smaller when
+// this machine draws them slowly. A wait longer than a display frame sleeps on a timer, so a
+// slowed scene does not wake at every display refresh only to skip it.
 export function calistir({ cizici: r, sahne, kamera, guncelle }) {
   const ciz = (t) => {
     guncelle(t);
@@ -321,33 +325,57 @@ export function calistir({ cizici: r, sahne, kamera, guncelle }) {
     document.title = 'hazir';
     return;
   }
+  const gl = r.getContext();
+  const butce = kareButcesi({
+    enKisa: ARALIK,
+    genislik: 1600,
+    yukseklik: 940,
+    boyutla: (g, y) => r.setSize(g, y, false),
+    // The holding page then spares the processor too (app.css: body.hafif).
+    yavaslayinca: () => window.parent.document.body.classList.add('hafif'),
+  });
+  window.veltoButce = butce;
   let saat = BASLANGIC;
   let sonCizim = null;
   let bekleyen = 0;
+  let uyku = 0;
   let cizildi = false;
+  // `simdi` is the time of the frame callback that asks (the display's clock).
+  const sonraki = (simdi) => {
+    const kalan = sonCizim === null ? 0 : butce.aralik - (simdi - sonCizim);
+    if (kalan > 20) {
+      uyku = setTimeout(() => {
+        uyku = 0;
+        bekleyen = requestAnimationFrame(kare);
+      }, kalan - 10);
+    } else {
+      bekleyen = requestAnimationFrame(kare);
+    }
+  };
   const kare = (simdi) => {
     bekleyen = 0;
     if (cizildi && window.veltoDur) {
       sonCizim = null;
       return;
     }
-    // Two frames are never closer than 15.5 ms: on a display refreshing faster, frames are
-    // skipped; at 60 Hz every one is drawn.
-    if (sonCizim !== null && simdi - sonCizim < ARALIK) {
-      bekleyen = requestAnimationFrame(kare);
+    // Two frames are never closer than the budget's interval (15.5 ms at the least): on a
+    // display refreshing faster, frames are skipped; at 60 Hz every one is drawn while the
+    // machine keeps up.
+    if (sonCizim !== null && simdi - sonCizim < butce.aralik) {
+      sonraki(simdi);
       return;
     }
     if (sonCizim !== null) saat += Math.min(0.1, (simdi - sonCizim) / 1000);
     sonCizim = simdi;
-    ciz(saat);
+    butce.ciz(gl, () => ciz(saat));
     if (!cizildi) {
       cizildi = true;
       window.veltoHazir = true;
     }
-    bekleyen = requestAnimationFrame(kare);
+    sonraki(simdi);
   };
   window.veltoUyaninca?.(() => {
-    if (!bekleyen) bekleyen = requestAnimationFrame(kare);
+    if (!bekleyen && !uyku) bekleyen = requestAnimationFrame(kare);
   });
   bekleyen = requestAnimationFrame(kare);
 }

@@ -18,6 +18,8 @@ import {
   komutlariIzle,
   komutSunucusu,
   tarayiciGerekleri,
+  butceSerbest,
+  tekTema,
   yerelHizmet,
 } from './ortak.mjs';
 
@@ -44,10 +46,14 @@ async function sunucuAc(ad, ek = {}, program = komut) {
   return { ...s, veri: o.VELTO_VERI };
 }
 
-// A page of the given size, with its console errors and commands recorded.
-async function sayfaAc(s, { genislik = 1600, yukseklik = 940, saat = false } = {}) {
+// A page of the given size, with its console errors and commands recorded. One theme unless
+// the case is about the settings' defaults and the rotation (`donen`).
+// `hazirlik`: [function, argument] pairs run as init scripts before the page's own.
+async function sayfaAc(s, { genislik = 1600, yukseklik = 940, saat = false, donen = false, hazirlik = [] } = {}) {
   const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
   kapanacaklar.push(() => baglam.close().catch(() => {}));
+  if (!donen) await tekTema(baglam);
+  for (const [f, arg] of hazirlik) await baglam.addInitScript(f, arg);
   await baglam.route('**/*', (r) =>
     new URL(r.request().url()).origin === s.koken ? r.continue() : r.abort(),
   );
@@ -412,7 +418,7 @@ const durumlar = [
     'settings: theme, the two checkboxes and the version survive a reload; themes rotate',
     async () => {
       const s = await sunucuAc('ayarlar');
-      const { sayfa, hatalar } = await sayfaAc(s);
+      const { sayfa, hatalar } = await sayfaAc(s, { donen: true });
       await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
       // Rotation over three themes, one dot each.
       assert.equal(await sayfa.locator('.tema-nokta').count(), 3);
@@ -446,6 +452,45 @@ const durumlar = [
       await sayfa.click('#surum-dugme');
       await tostBekle(sayfa, 'VeltoMC, Minecraft 26.3 ile açılır.');
       assert.deepEqual(hatalar, []);
+    },
+  ],
+  [
+    'transition particles: drawn when the theme changes, left out with the still background, reduced motion or slow drawing',
+    async () => {
+      const s = await sunucuAc('tanecik');
+      // Counts the shapes the transition canvas draws (init script: before the page's scripts).
+      const say = () => {
+        window.__tanecik = 0;
+        const asil = CanvasRenderingContext2D.prototype.arc;
+        CanvasRenderingContext2D.prototype.arc = function (...a) {
+          if (this.canvas.id === 'gecis') window.__tanecik++;
+          return asil.apply(this, a);
+        };
+      };
+      // Every frame costs 20 ms on the budget's clock: it steps down.
+      const yavasCizim = () => {
+        let t = 0;
+        window.veltoButceSaati = () => (t += 20);
+      };
+      const tablo = [
+        ['moving background', {}, butceSerbest, null, true],
+        ['still background', { hareketsiz: true }, butceSerbest, null, false],
+        ['reduced motion', {}, butceSerbest, 'reduce', false],
+        ['slow drawing: the budget steps down and marks the page', {}, yavasCizim, null, false],
+      ];
+      for (const [ad, ayar, cizim, hareket, cizilir] of tablo) {
+        const hazirlik = [[say], [cizim], [(a) => localStorage.setItem('velto', JSON.stringify(a)), ayar]];
+        const { sayfa, baglam } = await sayfaAc(s, { donen: true, saat: true, hazirlik });
+        if (hareket) await sayfa.emulateMedia({ reducedMotion: hareket });
+        await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+        // The home character draws a few frames; then one rotation period and its transition.
+        await sayfa.waitForTimeout(1500);
+        assert.equal(await sayfa.evaluate(() => document.body.classList.contains('hafif')), cizim === yavasCizim, ad);
+        await sayfa.clock.runFor(6000);
+        assert.notEqual(await sayfa.evaluate(() => document.body.dataset.tema), 'deniz', ad);
+        assert.equal((await sayfa.evaluate(() => window.__tanecik)) > 0, cizilir, ad);
+        await baglam.close();
+      }
     },
   ],
   [
@@ -494,6 +539,7 @@ async function guncellemeSayfasi(ad, { gec = false } = {}) {
   kapanacaklar.push(s.bitir);
   const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
   kapanacaklar.push(() => baglam.close().catch(() => {}));
+  await tekTema(baglam);
   let sayfa;
   await baglam.route('**/*', async (r) => {
     if (new URL(r.request().url()).origin !== s.koken) return r.abort();

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { atla, bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, tarayiciGerekleri, yerelHizmet } from './ortak.mjs';
+import { atla, bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, tarayiciGerekleri, tekTema, yerelHizmet } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, hizmetler, ekranKlasoru] = process.argv.slice(2);
@@ -39,6 +39,7 @@ const s = await komutSunucusu(komut, ortam);
 const veri = ortam.VELTO_VERI;
 
 const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 }, locale: 'tr-TR' });
+await tekTema(baglam);
 await baglam.route('**/*', (r) => {
   const u = new URL(r.request().url());
   if (u.origin !== s.koken) return r.abort();

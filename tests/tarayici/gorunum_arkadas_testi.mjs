@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { apiIstemcisi } from './api_istemcisi.mjs';
 import { pngYaz } from './ekran.mjs';
-import { bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, yerelHizmet, tarayiciGerekleri } from './ortak.mjs';
+import { bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, tekTema, yerelHizmet, tarayiciGerekleri } from './ortak.mjs';
 
 const [komut, apiTaklidi, ekranKlasoru] = process.argv.slice(2);
 const { playwright, chromium } = tarayiciGerekleri([['velto-komut', komut], ['api-taklidi', apiTaklidi]]);
@@ -78,6 +78,7 @@ function tostKaydi() {
 async function sayfaAc(s, { genislik = 1600, yukseklik = 940, hazirlik = [] } = {}) {
   const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
   kapanacaklar.push(() => baglam.close().catch(() => {}));
+  await tekTema(baglam);
   await baglam.route('**/*', (r) => (new URL(r.request().url()).origin === s.koken ? r.continue() : r.abort()));
   const sayfa = await baglam.newPage();
   sayfa.setDefaultTimeout(UZUN);
@@ -317,6 +318,7 @@ const durumlar = [
       for (const [ad, icerik, depo, beklenen] of tablo) {
         secimYaz(icerik);
         const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
+        await tekTema(baglam);
         try {
           const sayfa = await baglam.newPage();
           await sayfa.addInitScript((d) => {

@@ -215,6 +215,29 @@ export async function komutSunucusu(program, ortam) {
   };
 }
 
+// One theme for the launcher page of every page in `baglam` (unless the page's settings already
+// name one): no rotation, so no full-screen transition every few seconds takes the processor
+// from the case. For cases that are not about the rotation.
+export async function tekTema(baglam, tema = 'vadi') {
+  await baglam.addInitScript((t) => {
+    let ayar = {};
+    try {
+      ayar = JSON.parse(localStorage.getItem('velto') ?? '{}') ?? {};
+    } catch {
+      // unreadable settings stay as they are: the page's own rule is what the case checks
+      return;
+    }
+    if (!ayar.tema) localStorage.setItem('velto', JSON.stringify({ ...ayar, tema: t }));
+  }, tema);
+}
+
+// An init script: the frame budget reads its costs from a clock that stands still, so every frame
+// is free and it never steps down. For cases about what the loops draw when the machine keeps
+// up; software GL on a loaded test machine would otherwise make any frame look slow.
+export function butceSerbest() {
+  window.veltoButceSaati = () => 0;
+}
+
 // Records every command a page sends: [{ad, argumanlar}] in the order sent.
 export function komutlariIzle(sayfa) {
   const gidenler = [];

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, tarayiciGerekleri } from './ortak.mjs';
+import { bekle, butceSerbest, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, tarayiciGerekleri } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, sahteIstemci, ekranKlasoru] = process.argv.slice(2);
@@ -88,6 +88,8 @@ async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = 
     return r.continue();
   });
   await baglam.addInitScript(sayac, { adim });
+  // On the made-up clock the loop's own rule is measured: the frame budget stays out of it.
+  if (adim) await baglam.addInitScript(butceSerbest);
   // A scene page opened on its own has no holding page to copy textures from.
   if (dokuVer) await baglam.addInitScript((d) => (window.veltoDokular = d), dokular);
   const sayfa = await baglam.newPage();
@@ -212,6 +214,58 @@ const durumlar = [
       assert.ok(enKisa >= 15.5, `two frames ${enKisa} ms apart`);
     },
   ]),
+  [
+    'frame budget: slow frames draw fewer pixels, then fewer frames; cheap ones climb back to the cap',
+    async () => {
+      const { sayfa } = await baglamAc();
+      await sayfa.goto(`${s.koken}/sahne.html`);
+      // Frames of a made-up cost on a made-up clock: the wait for the graphics work (readPixels)
+      // takes `maliyet` ms, and each frame comes when the budget allows the next one.
+      const adimlar = await sayfa.evaluate(async () => {
+        const { kareButcesi } = await import('./kare-butcesi.js');
+        let saat = 0;
+        let maliyet = 0;
+        const boyutlar = [];
+        let yavas = 0;
+        const gl = { readPixels: () => (saat += maliyet) };
+        const b = kareButcesi({
+          enKisa: 15.5,
+          genislik: 1600,
+          yukseklik: 940,
+          boyutla: (g, y) => boyutlar.push([g, y]),
+          yavaslayinca: () => yavas++,
+          saat: () => saat,
+        });
+        const cizdir = (ms, n) => {
+          maliyet = ms;
+          for (let i = 0; i < n; i++) {
+            b.ciz(gl, () => {});
+            saat += b.aralik;
+          }
+          return { olcek: b.olcek, aralik: Math.round(b.aralik), yavas };
+        };
+        return {
+          ucuz: cizdir(1, 40),
+          pahali: cizdir(30, 200),
+          cokPahali: cizdir(120, 40),
+          yineUcuz: cizdir(0.5, 400),
+          boyutlar,
+        };
+      });
+      // A graphics chip: nothing steps down.
+      assert.deepEqual(adimlar.ucuz, { olcek: 1, aralik: 16, yavas: 0 });
+      // Slow frames: down to half the width and height, then a quarter of the time for drawing.
+      assert.equal(adimlar.pahali.olcek, 0.5);
+      assert.equal(adimlar.pahali.yavas, 2);
+      assert.equal(adimlar.pahali.aralik, 120);
+      // Never slower than four frames a second: a live drawing still moves.
+      assert.equal(adimlar.cokPahali.aralik, 250);
+      // Cheap again: back to every pixel at the cap.
+      assert.deepEqual(adimlar.yineUcuz, { olcek: 1, aralik: 16, yavas: 2 });
+      assert.deepEqual(adimlar.boyutlar.slice(0, 2), [[1200, 705], [800, 470]]);
+      assert.deepEqual(adimlar.boyutlar.at(-1), [1600, 940]);
+    },
+  ],
   [
     'home page with textures: live layers in turn, rotation to the next ready theme, only the shown one draws; screenshots',
     async () => {

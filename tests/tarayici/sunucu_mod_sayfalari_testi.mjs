@@ -11,7 +11,7 @@ import https from 'node:https';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { atla, bekle, chromiumAc, denemeOrtami, durumlariCalistir, geciciKlasor, izle, komutlariIzle, komutSunucusu, yerelHizmet, tarayiciGerekleri } from './ortak.mjs';
+import { atla, bekle, chromiumAc, denemeOrtami, durumlariCalistir, geciciKlasor, izle, komutlariIzle, komutSunucusu, tekTema, yerelHizmet, tarayiciGerekleri } from './ortak.mjs';
 import { modSahnesi } from './mod_sahnesi.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -95,6 +95,7 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, vitrin, saat = fal
     locale: 'tr-TR',
   });
   kapanacaklar.push(() => baglam.close().catch(() => {}));
+  await tekTema(baglam);
   await baglam.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: s.koken });
   const ikonlar = { suren: 0, enCok: 0 };
   await baglam.route('**/*', async (r) => {
@@ -279,7 +280,8 @@ const durumlar = [
       const sunucular = [{ ad: 'Arkadaşın sunucusu', adres: arkadas.adres }, { ad: 'Eski sunucu', adres: '127.0.0.1:9' }];
       // One page per stage size.
       const sayfalar = [];
-      for (const [g, y] of BOYUTLAR) sayfalar.push({ g, y, ...(await sayfaAc(s, { genislik: g, yukseklik: y, vitrin: vitrin.adres, sunucular })) });
+      // Playwright's clock: the periodic query is brought forward instead of waited for.
+      for (const [g, y] of BOYUTLAR) sayfalar.push({ g, y, ...(await sayfaAc(s, { genislik: g, yukseklik: y, vitrin: vitrin.adres, sunucular, saat: true })) });
       for (const { sayfa, komutlar, g, y } of sayfalar) {
         await sayfa.bringToFront();
         assert.equal(await metin(sayfa, '#vitrin-rozet'), 'BAĞLANIYOR');
@@ -330,6 +332,7 @@ const durumlar = [
         await sayfa.bringToFront();
         const sorgular = () => komutlar.filter((k) => k.ad === 'sunucu_durumu').length;
         const once = sorgular();
+        await sayfa.clock.runFor(30000);
         await sayfa.locator('#vitrin-rozet', { hasText: 'ULAŞILAMADI' }).waitFor({ timeout: 45000 });
         await ulasilamadi(sayfa);
         assert.equal(sorgular(), once + 3);
@@ -337,7 +340,8 @@ const durumlar = [
         // Another page open: no more queries.
         await tikla(sayfa, '#yan .yan-dugme[data-no="0"]');
         const kapali = sorgular();
-        await sayfa.waitForTimeout(31000);
+        await sayfa.clock.runFor(31000);
+        await sayfa.waitForTimeout(500);
         assert.equal(sorgular(), kapali);
       }
 

@@ -1,0 +1,178 @@
+// Page benchmark in Chromium with software GL (no graphics chip, as on many players' machines):
+// the command runner's browser mode serves the real pages and commands, with a test-mode data
+// root whose Minecraft jar holds every listed texture, so the home page runs its live scenes.
+// For each state it prints the processor time of Chromium's processes and the command runner
+// over the measured span, as a share of one core, with the target beside it; on the home page
+// also how long a script call and a click on the side menu wait (95th percentile). Prints
+// figures only; asserts nothing.
+//
+//   node bench/sayfa_bench.mjs VELTO_KOMUT [--sure SECONDS] [--durum TEXT]
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { dokuJari, dokuListesi } from '../scripts/doku-uret.mjs';
+import { soylar, surecAdi } from './xvfb.mjs';
+
+const kok = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
+const arg = (ad, varsayilan) => {
+  const i = process.argv.indexOf(ad);
+  return i > 0 ? process.argv[i + 1] : varsayilan;
+};
+const komut = process.argv[2] && path.resolve(process.argv[2]);
+const SURE = Number(arg('--sure', 60));
+const SECIM = arg('--durum', '');
+if (!komut || !fs.existsSync(komut)) {
+  console.error('kullanım: node bench/sayfa_bench.mjs VELTO_KOMUT [--sure SANIYE] [--durum METIN]');
+  process.exit(2);
+}
+const { chromium } = createRequire(path.join(kok, 'package.json'))('playwright-core');
+const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
+const TIK = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
+
+function islemciZamani(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const alanlar = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return Number(alanlar[11]) + Number(alanlar[12]);
+  } catch {
+    return null;
+  }
+}
+// Voluntary and involuntary context switches of a process: how often it woke up.
+function uyanmalar(pid) {
+  try {
+    const d = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+    return Number(d.match(/voluntary_ctxt_switches:\s+(\d+)/)[1]) + Number(d.match(/nonvoluntary_ctxt_switches:\s+(\d+)/)[1]);
+  } catch {
+    return null;
+  }
+}
+
+const gecici = fs.mkdtempSync(path.join(os.tmpdir(), 'velto-sayfa-bench-'));
+const appdata = path.join(gecici, 'appdata');
+const veri = path.join(gecici, 'veri');
+const jar = path.join(appdata, '.minecraft', 'versions', '26.3', '26.3.jar');
+fs.mkdirSync(path.dirname(jar), { recursive: true });
+fs.writeFileSync(jar, dokuJari(dokuListesi()));
+fs.mkdirSync(path.join(veri, 'velto'), { recursive: true });
+fs.writeFileSync(path.join(veri, 'velto', 'hesap.json'), JSON.stringify({ jeton: 'olcum', ad: 'Olcum_1' }));
+
+const ortam = { ...process.env, VELTO_DENEME: '1', VELTO_VERI: veri, APPDATA: appdata };
+for (const d of ['VELTOMC_CLIENT', 'VELTO_OYUN_EK', 'VELTO_KURULUM', 'LOCALAPPDATA']) delete ortam[d];
+Object.assign(ortam, {
+  VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json',
+  VELTO_MOJANG: 'https://127.0.0.1:9',
+  VELTO_ARKADAS: 'https://127.0.0.1:9/istemci',
+  VELTO_SITE: 'https://127.0.0.1:9',
+});
+const sunucu = spawn(komut, ['--serve', '0'], { env: ortam, stdio: ['ignore', 'pipe', 'ignore'] });
+let adres = '';
+sunucu.stdout.on('data', (d) => (adres += d));
+for (let i = 0; i < 400 && !adres.includes('\n'); i++) await uyu(50);
+adres = adres.split('\n')[0];
+
+const tarayici = await chromium.launch({
+  executablePath: process.env.VELTO_CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+const tarayiciPid = tarayici.process()?.pid;
+const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
+const sayfa = await baglam.newPage();
+
+// Processor time and wake-ups of Chromium's processes and the command runner over `sure` s.
+async function olc(sure) {
+  const pidler = [sunucu.pid, tarayiciPid, ...soylar(tarayiciPid)];
+  const once = new Map(pidler.map((p) => [p, [islemciZamani(p), uyanmalar(p)]]));
+  const bas = Date.now();
+  await uyu(sure * 1000);
+  const gecen = (Date.now() - bas) / 1000;
+  let islemci = 0;
+  let uyanma = 0;
+  const adlara = new Map();
+  for (const p of pidler) {
+    const [i0, u0] = once.get(p);
+    const i1 = islemciZamani(p);
+    const u1 = uyanmalar(p);
+    if (i0 === null || i1 === null) continue;
+    islemci += (i1 - i0) / TIK;
+    uyanma += u1 - u0;
+    const n = p === sunucu.pid ? 'velto-komut' : surecAdi(p);
+    adlara.set(n, (adlara.get(n) ?? 0) + (i1 - i0) / TIK);
+  }
+  return { yuzde: (100 * islemci) / gecen, uyanma: uyanma / gecen, adlara };
+}
+
+function satir(ad, hedef, { yuzde, uyanma, adlara }) {
+  const parca = [...adlara].sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${s.toFixed(1)} s`).join(', ');
+  console.log(`${ad.padEnd(38)} %${yuzde.toFixed(1).padStart(5)} bir çekirdeğin (hedef ≤ %${hedef}), ${uyanma.toFixed(0)} uyanma/s  [${parca}]`);
+}
+
+// The 95th percentile of `n` timings of `f` (ms).
+async function yuzdelik95(n, f) {
+  const sureler = [];
+  for (let i = 0; i < n; i++) {
+    const bas = performance.now();
+    await f(i);
+    sureler.push(performance.now() - bas);
+    await uyu(100);
+  }
+  sureler.sort((a, b) => a - b);
+  return sureler[Math.floor(0.95 * (sureler.length - 1))];
+}
+
+const durumlar = [
+  ['ana sayfa, canlı sahne', 30, async () => {}],
+  ['başka sayfa açık (Sunucular)', 1, () => sayfa.click('#yan .yan-dugme[data-no="1"]')],
+  ['hareketsiz arka plan', 1, async () => {
+    await sayfa.click('#yan .yan-dugme[data-no="0"]');
+    await sayfa.evaluate(() => document.querySelector('#hareketsiz').click());
+  }],
+  ['gizli pencere', 1, async () => {
+    await sayfa.evaluate(() => document.querySelector('#hareketsiz').click());
+    await sayfa.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      window.veltoGizli = true;
+    });
+  }],
+];
+
+try {
+  const bas = performance.now();
+  await sayfa.goto(adres);
+  await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: 60000 });
+  await sayfa.waitForFunction(() => [...document.querySelectorAll('#katmanlar iframe')].some((f) => f.contentWindow.veltoHazir), null, { timeout: 120000 });
+  console.log(`Sayfa ölçümü (${path.basename(komut)}, Chromium yazılım GL, 1600×940, ${SURE} s)`);
+  console.log(`ilk canlı sahne hazır: ${((performance.now() - bas) / 1000).toFixed(1)} s`);
+  await uyu(10000);
+  for (const [ad, hedef, hazirla] of durumlar) {
+    if (!ad.includes(SECIM)) continue;
+    await hazirla();
+    await uyu(3000);
+    satir(ad, hedef, await olc(SURE));
+    if (ad.startsWith('ana sayfa')) {
+      const butce = await sayfa.evaluate(() =>
+        [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoButce).filter(Boolean).map((b) => `${Math.round(b.aralik)} ms × ${b.olcek}`),
+      );
+      console.log(`  sahne bütçesi: ${butce.join(', ') || '—'}`);
+      const cagri = await yuzdelik95(50, () => sayfa.evaluate(() => 1));
+      console.log(`  betik çağrısı (p95): ${cagri.toFixed(0)} ms (hedef ≤ 100 ms)`);
+      const tik = await yuzdelik95(50, async (i) => {
+        const no = i % 2 ? 0 : 3;
+        await sayfa.click(`#yan .yan-dugme[data-no="${no}"]`);
+        await sayfa.waitForFunction((n) => document.body.dataset.sayfa === String(n), no, { polling: 'raf' });
+      });
+      console.log(`  menü tıklaması (p95): ${tik.toFixed(0)} ms (hedef ≤ 100 ms)`);
+      await sayfa.click('#yan .yan-dugme[data-no="0"]');
+    }
+  }
+} finally {
+  await tarayici.close();
+  sunucu.kill('SIGTERM');
+  fs.rmSync(gecici, { recursive: true, force: true });
+}
