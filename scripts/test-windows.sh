@@ -10,18 +10,22 @@
 #                                            (scripts/windows-bagimliliklar.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/evre.sh
+trap evre_bitir EXIT
 preset=windows
 if [[ "${1:-}" == "--tum" ]]; then
   shift
   preset=windows-tum
-  bash scripts/kur.sh windows-kaynak
-  VELTO_WINDOWS_BAGIMLILIKLAR=$(bash scripts/windows-bagimliliklar.sh | tail -n1)
+  evre windows-paketler bash scripts/kur.sh windows-kaynak
+  evre windows-kutuphane bash -c 'bash scripts/windows-bagimliliklar.sh >"$1"' _ "$VELTO_EVRELER.onek"
+  VELTO_WINDOWS_BAGIMLILIKLAR=$(tail -n1 "$VELTO_EVRELER.onek")
+  rm -f "$VELTO_EVRELER.onek"
   export VELTO_WINDOWS_BAGIMLILIKLAR
 else
-  bash scripts/kur.sh windows
+  evre windows-paketler bash scripts/kur.sh windows
 fi
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j2
+evre windows-derleme cmake --build --preset "$preset" -j2
 
 # The same prefix and settings as the test runner in cmake/mingw-w64.cmake.
 export WINEPREFIX="$PWD/build/$preset/wine" WINEDEBUG=-all WINEARCH=win64
@@ -30,7 +34,7 @@ unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; evre_bitir' EXIT
 wineboot --init >/dev/null 2>&1
 # wineboot returns before Wine's desktop process is up; a first top-level window made before it
 # fails without an error code of its own. Wait for the process (30 s at most), then a moment more.
@@ -43,4 +47,4 @@ wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 # A crashing program ends at once with its backtrace on the error output, instead of waiting for a
 # crash dialog nobody can see until the test's time-out.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-ctest --preset "$preset" "$@"
+evre wine-testler ctest --preset "$preset" "$@"

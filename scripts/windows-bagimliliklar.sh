@@ -79,6 +79,10 @@ bitti() { [[ -f "$is_klasoru/$1.tamam" ]]; }
 export CC="$hedef-gcc-posix" CXX="$hedef-g++-posix" AR="$hedef-ar" RANLIB="$hedef-ranlib"
 export PKG_CONFIG_LIBDIR="$kurulum/lib/pkgconfig:/usr/$hedef/lib/pkgconfig" PKG_CONFIG_PATH=
 
+# OpenSSL is most of the work and only curl needs it: it builds in the background while the
+# others build beside it, and curl waits for it.
+openssl_isi=""
+trap 'wait' EXIT  # a failure beside it still lets the OpenSSL build end before the script does
 if ! bitti openssl; then
   echo "windows-bagimliliklar: building OpenSSL" >&2
   ( cd "$(klasor openssl)"
@@ -87,8 +91,9 @@ if ! bitti openssl; then
     no-idea no-seed no-camellia no-aria no-sm2 no-sm3 no-sm4 no-whirlpool no-mdc2 no-rc5 \
     no-md2 no-bf no-cast no-rc2 no-gost
   kaydet openssl-derle nice -n 10 make -j"$is" build_libs
-  kaydet openssl-kur make install_dev )
-  touch "$is_klasoru/openssl.tamam"
+  kaydet openssl-kur make install_dev
+  touch "$is_klasoru/openssl.tamam" ) &
+  openssl_isi=$!
 fi
 
 if ! bitti libsodium; then
@@ -101,32 +106,6 @@ if ! bitti libsodium; then
   kaydet sodium-derle nice -n 10 make -j"$is"
   kaydet sodium-kur make install )
   touch "$is_klasoru/libsodium.tamam"
-fi
-
-if ! bitti curl; then
-  echo "windows-bagimliliklar: building curl" >&2
-  ( cd "$(klasor curl)"
-  # Debian's patches touch the autotools inputs; keep the shipped configure and makefiles current
-  # so make does not try to run automake.
-  find . -name configure -o -name 'Makefile.in' -o -name aclocal.m4 -o -name 'curl_config.h.in' |
-    xargs touch
-  # The static OpenSSL needs the system libraries it calls, also in configure's link checks.
-  kaydet curl-yapilandir env LIBS="-lws2_32 -lcrypt32 -lbcrypt -lgdi32 -ladvapi32 -luser32" \
-    ./configure --host=$hedef --prefix="$kurulum" --disable-shared \
-    --enable-static --with-openssl="$kurulum" --with-zlib --disable-dependency-tracking \
-    --disable-ftp --disable-file --disable-ldap --disable-ldaps --disable-rtsp --disable-dict \
-    --disable-telnet --disable-tftp --disable-pop3 --disable-imap --disable-smb --disable-smtp \
-    --disable-gopher --disable-mqtt --disable-manual --disable-ntlm --disable-ntlm-wb \
-    --disable-kerberos-auth --disable-negotiate-auth --disable-sspi --disable-alt-svc \
-    --disable-hsts --disable-unix-sockets \
-    --without-libssh2 --without-libssh --without-libidn2 --without-libpsl --without-nghttp2 \
-    --without-nghttp3 --without-ngtcp2 --without-brotli --without-zstd --without-librtmp \
-    --without-winidn --without-ca-bundle --without-ca-path --without-ca-fallback
-  kaydet curl-derle nice -n 10 make -j"$is" -C lib
-  kaydet curl-kur make -C lib install
-  kaydet curl-baslik make -C include install
-  install -m 644 libcurl.pc "$kurulum/lib/pkgconfig/" )
-  touch "$is_klasoru/curl.tamam"
 fi
 
 if ! bitti libzip; then
@@ -153,6 +132,35 @@ if ! bitti simdjson; then
   "$AR" rcs "$kurulum/lib/libsimdjson.a" simdjson.o
   install -m 644 singleheader/simdjson.h "$kurulum/include/" )
   touch "$is_klasoru/simdjson.tamam"
+fi
+
+if [[ -n $openssl_isi ]]; then
+  wait "$openssl_isi" || exit 1
+fi
+if ! bitti curl; then
+  echo "windows-bagimliliklar: building curl" >&2
+  ( cd "$(klasor curl)"
+  # Debian's patches touch the autotools inputs; keep the shipped configure and makefiles current
+  # so make does not try to run automake.
+  find . -name configure -o -name 'Makefile.in' -o -name aclocal.m4 -o -name 'curl_config.h.in' |
+    xargs touch
+  # The static OpenSSL needs the system libraries it calls, also in configure's link checks.
+  kaydet curl-yapilandir env LIBS="-lws2_32 -lcrypt32 -lbcrypt -lgdi32 -ladvapi32 -luser32" \
+    ./configure --host=$hedef --prefix="$kurulum" --disable-shared \
+    --enable-static --with-openssl="$kurulum" --with-zlib --disable-dependency-tracking \
+    --disable-ftp --disable-file --disable-ldap --disable-ldaps --disable-rtsp --disable-dict \
+    --disable-telnet --disable-tftp --disable-pop3 --disable-imap --disable-smb --disable-smtp \
+    --disable-gopher --disable-mqtt --disable-manual --disable-ntlm --disable-ntlm-wb \
+    --disable-kerberos-auth --disable-negotiate-auth --disable-sspi --disable-alt-svc \
+    --disable-hsts --disable-unix-sockets \
+    --without-libssh2 --without-libssh --without-libidn2 --without-libpsl --without-nghttp2 \
+    --without-nghttp3 --without-ngtcp2 --without-brotli --without-zstd --without-librtmp \
+    --without-winidn --without-ca-bundle --without-ca-path --without-ca-fallback
+  kaydet curl-derle nice -n 10 make -j"$is" -C lib
+  kaydet curl-kur make -C lib install
+  kaydet curl-baslik make -C include install
+  install -m 644 libcurl.pc "$kurulum/lib/pkgconfig/" )
+  touch "$is_klasoru/curl.tamam"
 fi
 
 # Header-only: cpp-httplib's own single header from its source package, nlohmann/json and toml++

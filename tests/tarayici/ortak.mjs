@@ -82,17 +82,20 @@ export async function bekle(neyi, kosul, { sure = 30000, aralik = 100 } = {}) {
 }
 
 // The cases of one test program: each is named, runs in order, and a failure does not stop the
-// others. Prints "N passed, N failed" at the end and sets the exit code.
+// others. Each prints its wall time (the suite's budget is kept in view); "N passed, N failed"
+// ends the run, and the answer is the exit code.
 export async function calistir(durumlar) {
   let gecen = 0;
   let kalan = 0;
   for (const [ad, f] of durumlar) {
+    const bas = Date.now();
+    const sure = () => `(${((Date.now() - bas) / 1000).toFixed(1)} s)`;
     try {
       await f();
-      console.log(`ok   ${ad}`);
+      console.log(`ok   ${ad} ${sure()}`);
       gecen++;
     } catch (hata) {
-      console.log(`FAIL ${ad}: ${hata?.stack ?? hata}`);
+      console.log(`FAIL ${ad} ${sure()}: ${hata?.stack ?? hata}`);
       kalan++;
     }
   }
