@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised) and runs them; each prints its figures.
 #
-#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne] [ARGS...]
+#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne|onar] [ARGS...]
 #
 # indirme: the batch download benchmark: about 4,000 small and 60 large files over HTTPS from
 #   127.0.0.1, downloaded by toplu_indir with 24 workers and by curl --parallel as the baseline.
@@ -16,18 +16,27 @@
 # sahne: the optimised launcher under Xvfb, the processor time of the launcher and its web
 #   processes over a minute on the home page with a live theme scene and over a minute while the
 #   (stand-in) game runs. ARGS go to the program (e.g. --sure 30).
-# Without a name all six run (ARGS then go to indirme).
+# onar: the repair (oyunu_onar) of a sound installation and of one with every 20th file damaged
+#   in place, next to sha1sum over the same files (one process, and one per processor), for the
+#   stand-in world the tests install ("dunya") and for one of a real installation's size ("tam",
+#   about 4,700 files, 600 MB, made once in build/bench/onar-veri). ARGS go to the program (e.g.
+#   --tur 5, --isci 4, --olcek dunya); given ARGS, one run with them ("tam" unless --olcek says).
+# Without a name all seven run (ARGS then go to indirme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
 secim="hepsi"
-if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne)$ ]]; then
+if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|onar)$ ]]; then
   secim="$1"
   shift
 fi
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
-  dizin_bench veltomc-launcher sahte_istemci_bench
+if [[ "$secim" == onar ]]; then
+  cmake --build --preset bench --target onar_bench
+else
+  cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
+    dizin_bench veltomc-launcher sahte_istemci_bench onar_bench
+fi
 if [[ "$secim" == hepsi || "$secim" == indirme ]]; then
   build/bench/bench/indirme_bench --klasor build/bench/indirme-veri --tur 3 "$@"
 fi
@@ -44,6 +53,12 @@ elif [[ "$secim" == hepsi ]]; then
 fi
 if [[ "$secim" == hepsi || "$secim" == pencere ]]; then
   node bench/pencere_bench.mjs "build/bench/src/host/VeltoMC Launcher" --tur 5
+fi
+if [[ "$secim" == onar && $# -gt 0 ]]; then
+  build/bench/bench/onar_bench --klasor build/bench/onar-veri "$@"
+elif [[ "$secim" == hepsi || "$secim" == onar ]]; then
+  build/bench/bench/onar_bench --klasor build/bench/onar-veri --olcek dunya
+  build/bench/bench/onar_bench --klasor build/bench/onar-veri --olcek tam
 fi
 if [[ "$secim" == sahne ]]; then
   node bench/sahne_bench.mjs "build/bench/src/host/VeltoMC Launcher" build/bench/bench/VeltoMC.exe "$@"

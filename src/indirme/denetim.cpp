@@ -21,8 +21,16 @@ namespace fs = std::filesystem;
 constexpr std::chrono::milliseconds ilerleme_araligi(150);
 
 struct Ortak {
+  // The items in the order they are taken: the largest first.
+  Ortak(const std::vector<DenetimOgesi>& o, std::vector<DenetimSonucu>& s)
+      : ogeler(o), sira(o.size()), sonuclar(s) {
+    std::iota(sira.begin(), sira.end(), std::size_t{0});
+    std::stable_sort(sira.begin(), sira.end(),
+                     [&](std::size_t a, std::size_t b) { return o[a].boyut > o[b].boyut; });
+  }
+
   const std::vector<DenetimOgesi>& ogeler;
-  std::vector<std::size_t> sira;  // largest first
+  std::vector<std::size_t> sira;
   std::vector<DenetimSonucu>& sonuclar;
   std::atomic<std::size_t> siradaki{0};
   std::atomic<std::uint64_t> okunan{0};
@@ -74,10 +82,7 @@ std::vector<DenetimSonucu> dosyalari_denetle(
   std::uint64_t toplam = 0;
   for (const DenetimOgesi& oge : ogeler) toplam += oge.boyut;
 
-  Ortak o{.ogeler = ogeler, .sira = std::vector<std::size_t>(ogeler.size()), .sonuclar = sonuclar};
-  std::iota(o.sira.begin(), o.sira.end(), std::size_t{0});
-  std::stable_sort(o.sira.begin(), o.sira.end(),
-                   [&](std::size_t a, std::size_t b) { return ogeler[a].boyut > ogeler[b].boyut; });
+  Ortak o(ogeler, sonuclar);
 
   const std::size_t n = std::max<std::size_t>(1, std::min(isci_sayisi, ogeler.size()));
   {
