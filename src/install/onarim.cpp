@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,7 +65,7 @@ class Onarim {
 
  private:
   Bos paketi_listele(const Dosya& paket);
-  Bos paketi_indir(const Dosya& paket, std::string_view yazi, double bas, double son);
+  Bos paketi_indir(const Dosya& paket, const std::function<void(std::uint64_t)>& ilerleme);
   Bos minecraft_listele();
   Sonuc<json> belge_al(const fs::path& yol, const std::string& adres, const std::string& sha1);
   void denetle(double bas);
@@ -122,19 +123,21 @@ Bos Onarim::paketi_listele(const Dosya& paket) {
     paket_ = std::move(*uzaktan);
     return {};
   }
-  if (Bos indi = paketi_indir(paket, denetleniyor, 0, 0.2); !indi) return indi;
+  Bos indi = paketi_indir(paket, [&](std::uint64_t bitti) {
+    bayt_bildir(alici_, denetleniyor, bitti, paket.boyut, 0, 0.2);
+  });
+  if (!indi) return indi;
   Sonuc<std::vector<PaketDosyasi>> dosyalar = paket_dosyalari(zip_);
   if (!dosyalar) return hata(dosyalar.error());
   paket_ = std::move(*dosyalar);
   return {};
 }
 
-Bos Onarim::paketi_indir(const Dosya& paket, std::string_view yazi, double bas, double son) {
+// The manifest's package to zip_, verified by its SHA-256; `ilerleme` gets the bytes so far.
+Bos Onarim::paketi_indir(const Dosya& paket, const std::function<void(std::uint64_t)>& ilerleme) {
   IlerlemeSayaci sayac{0};
   IndirmeSonucu indi = dosya_indir_izle(
-      paket, zip_, sayac,
-      [&](double) { bayt_bildir(alici_, yazi, sayac.load(), paket.boyut, bas, son); },
-      ortam_.bekle);
+      paket, zip_, sayac, [&](double) { ilerleme(sayac.load()); }, ortam_.bekle);
   if (!indi) return hata(indirme_mesaji(indi.error()));
   zip_indi_ = true;
   return {};
@@ -250,11 +253,8 @@ Bos Onarim::paketi_onar(const Dosya& paket) {
   // What was read from the end of the zip on the server is not trusted: the files written come
   // from the whole zip, verified, and each is compared with its entry there.
   if (!zip_indi_) {
-    IlerlemeSayaci sayac{0};
-    IndirmeSonucu indi = dosya_indir_izle(
-        paket, zip_, sayac, [&](double) { onarim_bildir(sayac.load()); }, ortam_.bekle);
-    if (!indi) return hata(indirme_mesaji(indi.error()));
-    zip_indi_ = true;
+    Bos indi = paketi_indir(paket, [&](std::uint64_t bitti) { onarim_bildir(bitti); });
+    if (!indi) return indi;
   }
   std::map<fs::path, std::size_t> bakilan;
   for (std::size_t i = 0; i < paket_.size(); ++i) bakilan.emplace(paket_[i].goreli, i);
