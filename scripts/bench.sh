@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised) and runs them; each prints its figures.
 #
-#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne] [ARGS...]
+#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne|onar] [ARGS...]
 #
 # indirme: the batch download benchmark: about 4,000 small and 60 large files over HTTPS from
 #   127.0.0.1, downloaded by toplu_indir with 24 workers and by curl --parallel as the baseline.
@@ -20,18 +20,27 @@
 #   optimised one): the processor share of the browser and the runner on the home page with a live
 #   scene, with another page open, with the still background and hidden; wake-ups per second; how
 #   long a script call and a click on the menu wait. ARGS go to the program (e.g. --sure 30).
-# Without a name all seven run (ARGS then go to indirme).
+# onar: the repair (oyunu_onar) of a sound installation and of one with every 20th file damaged
+#   in place, next to sha1sum over the same files (one process, and one per processor), for the
+#   stand-in world the tests install ("dunya") and for one of a real installation's size ("tam",
+#   about 4,700 files, 600 MB, made once in build/bench/onar-veri). ARGS go to the program (e.g.
+#   --tur 5, --isci 4, --olcek dunya); given ARGS, one run with them ("tam" unless --olcek says).
+# Without a name all eight run (ARGS then go to indirme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
 secim="hepsi"
-if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|sayfa)$ ]]; then
+if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|sayfa|onar)$ ]]; then
   secim="$1"
   shift
 fi
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
-  dizin_bench veltomc-launcher sahte_istemci_bench velto-komut
+if [[ "$secim" == onar ]]; then
+  cmake --build --preset bench --target onar_bench
+else
+  cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
+    dizin_bench veltomc-launcher sahte_istemci_bench onar_bench velto-komut
+fi
 if [[ "$secim" == hepsi || "$secim" == indirme ]]; then
   build/bench/bench/indirme_bench --klasor build/bench/indirme-veri --tur 3 "$@"
 fi
@@ -53,6 +62,12 @@ if [[ "$secim" == sayfa ]]; then
   node bench/sayfa_bench.mjs build/bench/tools/velto-komut/velto-komut "$@"
 elif [[ "$secim" == hepsi ]]; then
   node bench/sayfa_bench.mjs build/bench/tools/velto-komut/velto-komut
+fi
+if [[ "$secim" == onar && $# -gt 0 ]]; then
+  build/bench/bench/onar_bench --klasor build/bench/onar-veri "$@"
+elif [[ "$secim" == hepsi || "$secim" == onar ]]; then
+  build/bench/bench/onar_bench --klasor build/bench/onar-veri --olcek dunya
+  build/bench/bench/onar_bench --klasor build/bench/onar-veri --olcek tam
 fi
 if [[ "$secim" == sahne ]]; then
   node bench/sahne_bench.mjs "build/bench/src/host/VeltoMC Launcher" build/bench/bench/VeltoMC.exe "$@"

@@ -37,9 +37,21 @@
   // ---- Toast ----
   const tost = $('#tost');
   let tostZamanlayici = 0;
-  function mesaj(metin, sure = 4200) {
+  // `eylem` ({yazi, islev}) adds a button after the text that closes the toast and runs `islev`.
+  function mesaj(metin, sure = 4200, eylem = null) {
     tost.textContent = metin;
     tost.title = metin;
+    tost.classList.toggle('eylemli', !!eylem);
+    if (eylem) {
+      const dugme = document.createElement('button');
+      dugme.className = 'tost-eylem';
+      dugme.textContent = eylem.yazi;
+      dugme.addEventListener('click', () => {
+        tost.classList.remove('acik');
+        eylem.islev();
+      });
+      tost.append(dugme);
+    }
     tost.classList.add('acik');
     clearTimeout(tostZamanlayici);
     tostZamanlayici = setTimeout(() => tost.classList.remove('acik'), sure);
@@ -444,10 +456,59 @@
     durum.textContent = ayrac < 0 ? '' : yazi.slice(ayrac + 3);
   });
 
+  // ---- Repair of the game files ----
+  // Progress comes as "kurulum" events and shows on the OYNA button, as an installation's does.
+  const onarDugme = $('#onar-dugme');
+  async function onar() {
+    if (kuruluyor) return;
+    if (oyun) {
+      // The launcher refuses while the game runs; its sentence is shown as it comes.
+      invoke('onar').catch((h) => mesaj(hataMetni(h), 9000));
+      return;
+    }
+    kuruluyor = true;
+    onarDugme.disabled = true;
+    sayfaGit(0);
+    const oncekiDurum = durum.textContent;
+    durum.textContent = 'Oyun dosyaları denetleniyor…';
+    try {
+      const { denetlenen, onarilan } = await invoke('onar');
+      mesaj(
+        onarilan > 0
+          ? `${onarilan} bozuk dosya onarıldı (${denetlenen} dosya denetlendi).`
+          : `Oyun dosyaları sağlam (${denetlenen} dosya denetlendi).`,
+        6000,
+      );
+    } catch (h) {
+      mesaj(hataMetni(h), 9000);
+    } finally {
+      durum.textContent = oncekiDurum;
+      kuruluyor = false;
+      onarDugme.disabled = false;
+      oynaDugme.classList.remove('kuruluyor');
+    }
+  }
+  onarDugme.addEventListener('click', onar);
+
+  // A crash that the last game's log blames on no mod (so no mod will be switched off for it)
+  // may come from damaged game files: the toast then offers the repair.
+  async function cokmeBildir(kod) {
+    const metin = `Oyun hata ile kapandı (kod ${kod}). Günlük: oyun-cikti.log`;
+    mesaj(metin);
+    let modSuclu = false;
+    try {
+      const liste = await invoke('mod_listesi', { zorla: false });
+      modSuclu = (liste?.modlar ?? []).some((m) => String(m.uyari ?? '').startsWith('Son oyunda sorun: '));
+    } catch {
+      modSuclu = false;
+    }
+    if (!modSuclu && !oyun) mesaj(metin, 9000, { yazi: 'Oyun dosyalarını onar', islev: onar });
+  }
+
   listen('oyun-kapandi', ({ payload }) => {
     if (kuruluyor) kapandiCagriSirasinda = true;
     oyunIsaretle(false, '✔ Oyun güncel');
-    if (payload !== 0) mesaj(`Oyun hata ile kapandı (kod ${payload}). Günlük: oyun-cikti.log`);
+    if (payload !== 0) cokmeBildir(payload);
   });
 
   invoke('oyun_kurulu').then(

@@ -4,6 +4,7 @@
 #include <array>
 #include <condition_variable>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -219,8 +220,10 @@ bool adayi_kopyala(const fs::path& aday, const fs::path& hedef) {
 
 // An item is settled without the network when its destination has the right size (trusted as
 // it is) or a candidate of the right size and SHA-1 can be copied there.
-bool yerelde_var(const IndirmeOgesi& oge) {
-  if (dosya_boyutu(oge.hedef) == oge.boyut) return true;
+bool yerelde_var(const IndirmeOgesi& oge, VarOlanDosya var_olan) {
+  if (var_olan == VarOlanDosya::boyutu_tutarsa_guven && dosya_boyutu(oge.hedef) == oge.boyut) {
+    return true;
+  }
   for (const fs::path& aday : oge.adaylar) {
     if (dosya_boyutu(aday) != oge.boyut) continue;
     const auto ozet = dosya_ozeti(OzetTuru::sha1, aday);
@@ -232,10 +235,12 @@ bool yerelde_var(const IndirmeOgesi& oge) {
 }
 
 struct TopluDurum {
-  TopluDurum(const std::vector<IndirmeOgesi>& o, const Bekleme& b) : ogeler(o), bekle(b) {}
+  TopluDurum(const std::vector<IndirmeOgesi>& o, const Bekleme& b, VarOlanDosya v)
+      : ogeler(o), bekle(b), var_olan(v) {}
 
   const std::vector<IndirmeOgesi>& ogeler;
   const Bekleme& bekle;
+  VarOlanDosya var_olan;
   std::atomic<std::size_t> siradaki{0};
   std::atomic<bool> dur{false};
   IlerlemeSayaci sayac{0};
@@ -250,7 +255,7 @@ void isci(TopluDurum& d) {
     const std::size_t i = d.siradaki.fetch_add(1);
     if (i >= d.ogeler.size()) break;
     const IndirmeOgesi& oge = d.ogeler[i];
-    if (yerelde_var(oge)) {
+    if (yerelde_var(oge, d.var_olan)) {
       d.sayac.fetch_add(oge.boyut);
       continue;
     }
@@ -309,11 +314,11 @@ IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, Ilerle
 
 IndirmeSonucu toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
                           const std::function<void(std::uint64_t, std::uint64_t)>& ilerleme,
-                          const Bekleme& bekle) {
+                          const Bekleme& bekle, VarOlanDosya var_olan) {
   std::uint64_t toplam = 0;
   for (const IndirmeOgesi& oge : ogeler) toplam += oge.boyut;
 
-  TopluDurum d(ogeler, bekle);
+  TopluDurum d(ogeler, bekle, var_olan);
   // No worker would do no work and still report success; at least one always runs.
   const std::size_t n = std::max<std::size_t>(1, std::min(isci_sayisi, ogeler.size()));
   {
@@ -337,6 +342,19 @@ IndirmeSonucu toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t i
   if (ilerleme) ilerleme(toplam, toplam);
   if (d.ilk_hata) return Beklenmeyen(std::move(*d.ilk_hata));
   return {};
+}
+
+std::optional<std::string> parca_indir(const std::string& adres, std::uint64_t bas,
+                                       std::uint64_t uzunluk) {
+  if (uzunluk == 0 || bas > std::numeric_limits<std::uint64_t>::max() - uzunluk)
+    return std::nullopt;
+  const http::Basliklar aralik = {"Range: bytes=" + std::to_string(bas) + "-" +
+                                  std::to_string(bas + uzunluk - 1)};
+  auto yanit = http::indir_bellege(adres, aralik, uzunluk);
+  if (!yanit || yanit->durum != 206 || yanit->kesildi || yanit->govde.size() != uzunluk) {
+    return std::nullopt;
+  }
+  return std::move(yanit->govde);
 }
 
 Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,16 +71,31 @@ struct IndirmeOgesi {
   std::uint64_t boyut = 0;                     // expected size, 0 when not given
 };
 
+// What a batch makes of a destination that is already there.
+enum class VarOlanDosya {
+  boyutu_tutarsa_guven,  // the right size: trusted unread, so an installation resumes fast
+  yeniden_indir,         // the caller found it damaged: it is replaced by a verified copy, and
+                         // stays as it is until that copy has its name
+};
+
 // Downloads the items with `isci_sayisi` worker threads. A destination of the right size is
-// trusted as it is; a candidate of the right size and SHA-1 is copied; anything else is
-// downloaded, bounded by the item's size when it is given. The first error stops the batch
-// (started work finishes) and is returned.
+// trusted as it is (unless `var_olan` says otherwise); a candidate of the right size and SHA-1 is
+// copied; anything else is downloaded, bounded by the item's size when it is given. The first
+// error stops the batch (started work finishes) and is returned.
 // `ilerleme` (bytes done, bytes in total) is called every 150 ms from the calling thread, and
 // once more with (total, total) at the end.
 IndirmeSonucu toplu_indir(
     const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
     const std::function<void(std::uint64_t bitti, std::uint64_t toplam)>& ilerleme,
-    const Bekleme& bekle = {});
+    const Bekleme& bekle = {}, VarOlanDosya var_olan = VarOlanDosya::boyutu_tutarsa_guven);
+
+// The `uzunluk` bytes of the file at `adres` that begin at `bas`, asked for with a Range request
+// through the download client. One attempt and no digest: nothing here is verified, so callers use
+// it only to decide what to download. None when the request fails or the server does not answer
+// with exactly that part (status 206 and `uzunluk` bytes); a server that sends the whole file
+// instead is not read past `uzunluk` bytes.
+std::optional<std::string> parca_indir(const std::string& adres, std::uint64_t bas,
+                                       std::uint64_t uzunluk);
 
 // A small document is held in memory whole; Mojang's largest are a few megabytes.
 inline constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
@@ -90,7 +106,6 @@ inline constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
 // the last failure one line "indirilemedi: {address}: {error}" goes to standard error and the
 // error is baglanti_mesaji.
 Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
-                               const Bekleme& bekle = {},
-                               std::uint64_t sinir = kucuk_belge_siniri);
+                               const Bekleme& bekle = {}, std::uint64_t sinir = kucuk_belge_siniri);
 
 }  // namespace velto

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "base/dosya.hpp"
@@ -217,6 +218,10 @@ std::optional<std::uint64_t> KurulumOrtami::varsayilan_bos_alan(const fs::path& 
   return *bos;
 }
 
+std::size_t KurulumOrtami::varsayilan_denetim_iscisi() {
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::error_code KurulumOrtami::varsayilan_klasor_tasi(const fs::path& eski, const fs::path& yeni) {
   std::error_code kod;
   fs::rename(eski, yeni, kod);
@@ -239,8 +244,12 @@ fs::path istemci_programi(const fs::path& yerel) {
   return oyun_klasoru(yerel) / "target" / "fast" / "VeltoMC.exe";
 }
 
+std::optional<std::string> paket_surumu(const fs::path& yerel) {
+  return kirpilmis_oku(oyun_klasoru(yerel) / "surum.txt");
+}
+
 std::optional<std::string> kurulu_surum(const fs::path& yerel) {
-  std::optional<std::string> surum = kirpilmis_oku(oyun_klasoru(yerel) / "surum.txt");
+  std::optional<std::string> surum = paket_surumu(yerel);
   if (!surum) return std::nullopt;
   std::error_code kod;
   if (!fs::is_regular_file(istemci_programi(yerel), kod)) return std::nullopt;

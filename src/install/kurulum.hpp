@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,8 +34,11 @@ struct KurulumOrtami {
       klasor_tasi = varsayilan_klasor_tasi;
   MojangKaynaklari mojang;
   Bekleme bekle;  // how pauses between download attempts are waited; empty: really sleep
+  // Threads that read installed files to check them (the repair): one per core.
+  std::size_t denetim_iscisi = varsayilan_denetim_iscisi();
 
   static std::optional<std::uint64_t> varsayilan_bos_alan(const std::filesystem::path& yol);
+  static std::size_t varsayilan_denetim_iscisi();
   static std::error_code varsayilan_klasor_tasi(const std::filesystem::path& eski,
                                                 const std::filesystem::path& yeni);
 };
@@ -48,6 +52,10 @@ std::filesystem::path istemci_programi(const std::filesystem::path& yerel);
 // The installed package's version (G/oyun/surum.txt, trimmed), provided its client program
 // G/oyun/target/fast/VeltoMC.exe is a file; none otherwise.
 std::optional<std::string> kurulu_surum(const std::filesystem::path& yerel);
+
+// The version G/oyun/surum.txt names, trimmed, whether or not the package's files are all there;
+// none when it cannot be read.
+std::optional<std::string> paket_surumu(const std::filesystem::path& yerel);
 
 // The installed package's preparation completed: G/kaynak/hazir.txt, trimmed, is its version.
 bool oyun_hazir_mi(const std::filesystem::path& yerel);

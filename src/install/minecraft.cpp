@@ -25,27 +25,6 @@ inline constexpr std::string_view indirme_yazisi = "Minecraft dosyaları indiril
 // A stored version document is a few dozen kilobytes; anything far larger is not the right one.
 inline constexpr std::uint64_t belge_siniri = 16 * 1024 * 1024;
 
-fs::path surum_belgesi_yolu(const fs::path& yerel) {
-  const std::string surum(minecraft_surumu);
-  return mc_klasoru(yerel) / "versions" / surum / (surum + ".json");
-}
-
-// Writes a fetched document whole through a sibling of its own and renames it into place. The
-// sibling's name is unique in the process, because `jar_hazirla` may store the version document
-// while an installation does the same.
-Bos belge_yaz(const fs::path& yol, std::string_view baytlar) {
-  static std::atomic<std::uint64_t> sayac{0};
-  std::error_code yok_say;
-  fs::create_directories(yol.parent_path(), yok_say);
-  fs::path gecici = yol;
-  gecici += ".yeni-" + std::to_string(sayac.fetch_add(1));
-
-  const std::error_code kod = yerine_yaz(gecici, yol, baytlar, Isleme::yok);
-  if (!kod) return {};
-  fs::remove(gecici, yok_say);
-  return hata(yazilamadi(kod));
-}
-
 // The stored copy, when it is still byte for byte the pinned document.
 std::optional<std::string> saklanan_belge(const fs::path& yol, const std::string& sha1) {
   Sonuc<std::optional<std::string>> okunan = dosya_oku_varsa(yol, belge_siniri);
@@ -87,6 +66,26 @@ fs::path java_klasoru(const fs::path& yerel) {
 fs::path oyun_jari(const fs::path& yerel) {
   const std::string surum(minecraft_surumu);
   return mc_klasoru(yerel) / "versions" / surum / (surum + ".jar");
+}
+
+fs::path surum_belgesi_yolu(const fs::path& yerel) {
+  const std::string surum(minecraft_surumu);
+  return mc_klasoru(yerel) / "versions" / surum / (surum + ".json");
+}
+
+// The sibling's name is unique in the process, because `jar_hazirla` may store the version
+// document while an installation does the same.
+Bos belge_yaz(const fs::path& yol, std::string_view baytlar) {
+  static std::atomic<std::uint64_t> sayac{0};
+  std::error_code yok_say;
+  fs::create_directories(yol.parent_path(), yok_say);
+  fs::path gecici = yol;
+  gecici += ".yeni-" + std::to_string(sayac.fetch_add(1));
+
+  const std::error_code kod = yerine_yaz(gecici, yol, baytlar, Isleme::yok);
+  if (!kod) return {};
+  fs::remove(gecici, yok_say);
+  return hata(yazilamadi(kod));
 }
 
 std::string indirme_mesaji(const IndirmeHatasi& h) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,6 +23,13 @@ std::filesystem::path mc_klasoru(const std::filesystem::path& yerel);
 std::filesystem::path java_klasoru(const std::filesystem::path& yerel);
 // mc/versions/26.3/26.3.jar: the game jar, also read by the launch and the theme scenes.
 std::filesystem::path oyun_jari(const std::filesystem::path& yerel);
+// mc/versions/26.3/26.3.json: the stored copy of the pinned version document.
+std::filesystem::path surum_belgesi_yolu(const std::filesystem::path& yerel);
+
+// Writes a fetched document whole through a sibling of its own (unique in the process, since two
+// commands may store the same document at once) and renames it into place.
+// Error: "Dosya yazılamadı: {}".
+Bos belge_yaz(const std::filesystem::path& yol, std::string_view baytlar);
 
 // The version document: the stored copy when its SHA-1 is the pinned one, otherwise fetched,
 // stored and parsed. Errors: the download's message, "Dosya yazılamadı: {}", the JSON reader's.

@@ -14,8 +14,6 @@ namespace velto::mods {
 
 namespace {
 
-constexpr std::string_view oyun_acik_mesaji = "Önce oyunu kapat";
-
 // What the index says to download for one mod.
 struct Secilen {
   const Proje* proje = nullptr;

@@ -25,7 +25,10 @@ using YuklemeKumesi = std::set<std::string>;
 Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
             const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
-// The three commands. Each refuses with "Önce oyunu kapat" while the game runs, so the files the
+// The refusal of every command that changes files the running game has open.
+inline constexpr std::string_view oyun_acik_mesaji = "Önce oyunu kapat";
+
+// The three commands. Each refuses with oyun_acik_mesaji while the game runs, so the files the
 // client has open never change under it.
 // `oyun_acik` is the game-open flag of the application (set by the launch, cleared when the
 // client ends).

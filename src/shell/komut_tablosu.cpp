@@ -1,4 +1,4 @@
-// The 26 commands the pages may call: name, arguments, where it runs, handler. Handlers are in
+// The 27 commands the pages may call: name, arguments, where it runs, handler. Handlers are in
 // shell/komutlar/, one file per subsystem.
 #include "shell/komutlar.hpp"
 #include "shell/komutlar/durum.hpp"
@@ -44,6 +44,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"mod_kaldir", {{"id", metin}}, arka_plan, komutlar::mod_kaldir},
       {"mod_listesi", {{"zorla", mantik}}, arka_plan, komutlar::mod_listesi},
       {"mod_yukle", {{"id", metin}}, arka_plan, komutlar::mod_yukle},
+      {"onar", {}, arka_plan, komutlar::onar},
       {"oyna", {{"ad", metin}, {"sunucu", secimli_metin}}, arka_plan, komutlar::oyna},
       {"oyun_acik_mi", {}, satir_ici, komutlar::oyun_acik_mi},
       {"oyun_kurulu", {}, satir_ici, komutlar::oyun_kurulu},

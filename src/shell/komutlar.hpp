@@ -102,7 +102,7 @@ struct KomutTanimi {
   Isleyici isleyici;
 };
 
-// The 26 commands the pages may call.
+// The 27 commands the pages may call.
 const std::vector<KomutTanimi>& komut_tablosu();
 
 // Checks `argumanlar` against `tanim`; the error names the argument.

@@ -82,6 +82,34 @@ TEST(Ozet, DosyaParcaSinirlariniAsan) {
             "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }
 
+// What a zip records for each entry, written as 8 hexadecimal digits, most significant first.
+TEST(Ozet, Crc32BilinenCevaplarParcaParca) {
+  const struct {
+    std::string girdi;
+    std::string crc32;
+  } tablo[] = {
+      {"", "00000000"},
+      {"a", "e8b7be43"},
+      {"abc", "352441c2"},
+      {"123456789", "cbf43926"},
+      {std::string(1'000'000, 'a'), "dc25bfbc"},
+  };
+  for (const auto& [girdi, crc32] : tablo) {
+    SCOPED_TRACE(girdi.size());
+    EXPECT_EQ(ozet_hex(OzetTuru::crc32, girdi), crc32);
+    Ozet ozet(OzetTuru::crc32);
+    for (std::size_t i = 0; i < girdi.size(); i += 4097) {
+      ozet.guncelle(std::string_view(girdi).substr(i, 4097));
+    }
+    EXPECT_EQ(ozet.bitir(), crc32);
+    // The object starts over, like the other kinds.
+    ozet.guncelle("abc");
+    EXPECT_EQ(ozet.bitir(), "352441c2");
+  }
+  EXPECT_EQ(crc32_hex(0x0000abcdu), "0000abcd");
+  EXPECT_EQ(crc32_hex(0xffffffffu), "ffffffff");
+}
+
 TEST(Ozet, OlmayanDosyaYoluVeSistemMetniyleHata) {
   deneme::GeciciKlasor klasor;
   auto sonuc = dosya_ozeti(OzetTuru::sha256, klasor / "yok.bin");

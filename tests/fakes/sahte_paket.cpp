@@ -66,7 +66,11 @@ Yayin YayinTaklidi::yayinla(const Yayinlanan& y) {
       {"oyun", dosya(m.oyun)}}.dump();
   const nlohmann::json zarf = {{"veri", base64_yaz(veri)}, {"imza", imzala_base64(anahtar_, veri)}};
   sunucu_.yanit(manifest_yolu, 200, zarf.dump());
-  sunucu_.yanit(paket_yolu, 200, y.paket);
+  // The server library cuts the body to the range asked for and names it in Content-Range.
+  sunucu_.isle(paket_yolu, [paket = y.paket, parcali = y.parcali](const AlinanIstek& istek) {
+    const int durum = parcali && istek.baslik_var("Range") ? 206 : 200;
+    return Cevap{durum, paket};
+  });
   sunucu_.yanit(launcher_yolu, 200, y.launcher);
   return m;
 }
@@ -83,6 +87,13 @@ YayinKaynagi YayinTaklidi::kaynak() const {
 
 int YayinTaklidi::paket_istekleri() const {
   return sunucu_.istek_sayisi(paket_yolu);
+}
+int YayinTaklidi::tam_paket_istekleri() const {
+  int sayi = 0;
+  for (const AlinanIstek& istek : sunucu_.istekler()) {
+    if (istek.yol == paket_yolu && !istek.baslik_var("Range")) ++sayi;
+  }
+  return sayi;
 }
 int YayinTaklidi::launcher_istekleri() const {
   return sunucu_.istek_sayisi(launcher_yolu);

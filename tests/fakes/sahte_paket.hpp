@@ -48,13 +48,18 @@ class YayinTaklidi {
     std::string launcher = "yeni launcher";
     std::optional<std::string> paket_sha256{};  // instead of the package's real digest
     std::optional<std::string> launcher_sha256{};
+    // Whether the package is served in parts when a request names a range (status 206), as
+    // static file servers do. Otherwise such a request gets status 200, the answer of a server
+    // that gives no parts (the server library still cuts the body to the range).
+    bool parcali = true;
   };
   Yayin yayinla(const Yayinlanan& y);
 
   std::string adres() const;  // of the manifest
   std::string anahtar_base64() const { return anahtar_.acik_base64(); }
-  YayinKaynagi kaynak() const;  // yayin_al with the test key and address
-  int paket_istekleri() const;
+  YayinKaynagi kaynak() const;      // yayin_al with the test key and address
+  int paket_istekleri() const;      // every request for the package, parts included
+  int tam_paket_istekleri() const;  // requests for the whole package (no Range header)
   int launcher_istekleri() const;
   int manifest_istekleri() const;
 

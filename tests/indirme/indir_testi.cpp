@@ -505,5 +505,56 @@ TEST(KucukIndir, NoServerGivesTheConnectionMessage) {
   EXPECT_EQ(bekleme.sureler(), dort_bekleme);
 }
 
+// ---- parca_indir ----------------------------------------------------------------------------
+
+// The server library cuts a body to the range a request names; the status is the route's own.
+struct ParcaDurumu {
+  const char* ad;
+  int durum;
+  std::size_t govde_boyu;  // of the whole file the route holds
+  std::uint64_t bas;
+  std::uint64_t uzunluk;
+  bool verir;
+};
+
+TEST(ParcaIndir, OnlyExactlyThePartAskedFor) {
+  const std::string dosya = rastgele_baytlar(100'000, 9);
+  const ParcaDurumu durumlar[] = {
+      {"a part with status 206", 206, dosya.size(), 99'000, 1'000, true},
+      {"a part from the start", 206, dosya.size(), 0, 10, true},
+      {"the whole file with status 200", 200, dosya.size(), 99'000, 1'000, false},
+      {"a file shorter than the part", 206, 99'500, 99'000, 1'000, false},
+      {"an error status", 404, dosya.size(), 0, 10, false},
+  };
+  for (const ParcaDurumu& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    YerelSunucu sunucu;
+    sunucu.isle("/paket.zip", [&](const deneme::AlinanIstek&) {
+      return Cevap{d.durum, dosya.substr(0, d.govde_boyu), {}};
+    });
+    const auto parca = parca_indir(sunucu.adres("/paket.zip"), d.bas, d.uzunluk);
+    ASSERT_EQ(sunucu.istekler().size(), 1u);
+    EXPECT_EQ(sunucu.istekler()[0].baslik("Range"),
+              "bytes=" + std::to_string(d.bas) + "-" + std::to_string(d.bas + d.uzunluk - 1));
+    if (!d.verir) {
+      EXPECT_FALSE(parca.has_value());
+      continue;
+    }
+    ASSERT_TRUE(parca.has_value());
+    EXPECT_EQ(*parca, dosya.substr(d.bas, d.uzunluk));
+  }
+}
+
+TEST(ParcaIndir, NothingToAskOrNoServer) {
+  std::string adres;
+  {
+    YerelSunucu sunucu;
+    adres = sunucu.adres("/paket.zip");
+    EXPECT_FALSE(parca_indir(adres, 0, 0).has_value());
+    EXPECT_EQ(sunucu.istekler().size(), 0u);
+  }
+  EXPECT_FALSE(parca_indir(adres, 0, 10).has_value());
+}
+
 }  // namespace
 }  // namespace velto

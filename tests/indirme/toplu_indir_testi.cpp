@@ -115,6 +115,32 @@ TEST_F(TopluIndirTesti, ReusesWhatIsPresentAndDownloadsTheRest) {
   EXPECT_EQ(ilerleme_.cagrilar.back().bitti, toplam);
 }
 
+// A repair names the destinations it found damaged: they are replaced, each only once its verified
+// copy is whole, and a candidate that proves to be the file still saves the download.
+TEST_F(TopluIndirTesti, DamagedDestinationsAreReplacedWhenAskedTo) {
+  const std::string a = rastgele_baytlar(30'000, 11);
+  const std::string b = rastgele_baytlar(40'000, 12);
+  const std::string c = rastgele_baytlar(50'000, 13);
+  std::vector<IndirmeOgesi> ogeler{oge("a", a), oge("b", b, {aday("b", b)}), oge("c", c)};
+  for (const IndirmeOgesi& o : ogeler) {
+    deneme::dosya_yaz(o.hedef, std::string(static_cast<std::size_t>(o.boyut), 'x'));
+  }
+  sunucu_.yanit("/c", 404, "yok");
+
+  const auto sonuc =
+      toplu_indir(ogeler, 3, ilerleme_.islev(), bekleme_.islev(), VarOlanDosya::yeniden_indir);
+
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error().metin, "İndirilemedi (sunucu 404 dedi)");
+  EXPECT_EQ(deneme::dosya_icerigi(ogeler[0].hedef), a);
+  EXPECT_EQ(deneme::dosya_icerigi(ogeler[1].hedef), b);
+  // The copy that could not be had leaves the damaged file as it was, and no partial file.
+  EXPECT_EQ(deneme::dosya_icerigi(ogeler[2].hedef), std::string(c.size(), 'x'));
+  EXPECT_EQ(sunucu_.istek_sayisi("/a"), 1);
+  EXPECT_EQ(sunucu_.istek_sayisi("/b"), 0);
+  EXPECT_EQ(deneme::klasor_icerigi(hedef_ / "objects"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(TopluIndirTesti, ItemOfUnknownSizeIsDownloaded) {
   const std::string icerik = rastgele_baytlar(5'000);
   IndirmeOgesi o = oge("f", icerik);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "base/ozet.hpp"
+#include "indirme/ortak.hpp"
 #include "install/paket.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/zip_yapici.hpp"
@@ -70,8 +73,8 @@ TEST_F(PaketAcma, UnixIzinleriGuvenliHaliyleKalir) {
 }
 
 TEST_F(PaketAcma, DisariCikanAdReddedilir) {
-  for (const char* ad : {"../kacak.txt", "a/../../kacak.txt", "/mutlak.txt", "C:/kacak.txt",
-                         "CON", "lib/aux.dll", "com1.txt", "ad./x", "ad "}) {
+  for (const char* ad : {"../kacak.txt", "a/../../kacak.txt", "/mutlak.txt", "C:/kacak.txt", "CON",
+                         "lib/aux.dll", "com1.txt", "ad./x", "ad "}) {
     fs::remove_all(hedef_);
     ZipYapici zip;
     zip.dosya("once.txt", "ilk girdi").dosya(ad, "kaçak");
@@ -125,6 +128,186 @@ TEST_F(PaketAcma, DosyaYazilamazsaSistemMetni) {
   Bos acildi = ac(zip);
   ASSERT_FALSE(acildi.has_value());
   EXPECT_TRUE(acildi.error().starts_with("Oyun paketi açılamadı: ")) << acildi.error();
+}
+
+// ---- The files of a package --------------------------------------------------------------
+
+std::vector<std::string> satirlar(const std::vector<PaketDosyasi>& dosyalar) {
+  std::vector<std::string> s;
+  for (const PaketDosyasi& d : dosyalar) {
+    s.push_back(d.goreli.generic_string() + " " + std::to_string(d.boyut) + " " + d.crc32 + " #" +
+                std::to_string(d.sira));
+  }
+  return s;
+}
+
+std::string satir(std::string_view goreli, std::string_view icerik, int sira) {
+  return std::string(goreli) + " " + std::to_string(icerik.size()) + " " +
+         ozet_hex(OzetTuru::crc32, icerik) + " #" + std::to_string(sira);
+}
+
+// A package held in memory, read the way the download server gives its parts; every part asked
+// for is recorded.
+struct UzakPaket {
+  std::string baytlar;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> istekler{};
+  int eksik_ver = 0;  // bytes left off every answer
+
+  ParcaOkuyucu okuyucu() {
+    return [this](std::uint64_t bas, std::uint64_t uzunluk) -> std::optional<std::string> {
+      istekler.emplace_back(bas, uzunluk);
+      if (bas + uzunluk > baytlar.size()) return std::nullopt;
+      return baytlar.substr(bas, uzunluk - eksik_ver);
+    };
+  }
+};
+
+TEST_F(PaketAcma, DosyaListesiYereldenVeSunucudanAyni) {
+  ZipYapici zip;
+  zip.dosya("kestrel-prepare.exe", "hazırlık", 0755, ZipYapici::Sikistirma::sakla)
+      .klasor("target/")
+      .dosya("target/fast/VeltoMC.exe", std::string(70'000, 'v'), 0755)
+      .dosya("a/../b.txt", "içeride")
+      .dosya("ikiA.txt", "önce")
+      .dosya("ikiB.txt", "sonra kazanır");
+  // Two entries of one name, which no zip tool writes but a zip may hold: the name is renamed in
+  // the bytes, in the entry's header and in the directory alike.
+  std::string baytlar = *zip.bellege();
+  for (std::size_t yer; (yer = baytlar.find("ikiB.txt")) != std::string::npos;) {
+    baytlar.replace(yer, 8, "ikiA.txt");
+  }
+  deneme::dosya_yaz(zip_, baytlar);
+  const std::vector<std::string> beklenen = {
+      satir("kestrel-prepare.exe", "hazırlık", 0),
+      satir("target/fast/VeltoMC.exe", std::string(70'000, 'v'), 2),
+      satir("b.txt", "içeride", 3),
+      satir("ikiA.txt", "sonra kazanır", 5),
+  };
+
+  Sonuc<std::vector<PaketDosyasi>> yerel = paket_dosyalari(zip_);
+  ASSERT_TRUE(yerel.has_value()) << yerel.error();
+  EXPECT_EQ(satirlar(*yerel), beklenen);
+
+  // A package smaller than the first read is asked for whole, once.
+  UzakPaket uzak{.baytlar = *deneme::dosya_icerigi(zip_)};
+  auto uzaktan = paket_dosyalari_uzaktan(uzak.baytlar.size(), uzak.okuyucu());
+  ASSERT_TRUE(uzaktan.has_value());
+  EXPECT_EQ(satirlar(*uzaktan), beklenen);
+  using Istek = std::pair<std::uint64_t, std::uint64_t>;
+  EXPECT_EQ(uzak.istekler, (std::vector<Istek>{{0, uzak.baytlar.size()}}));
+}
+
+// A directory larger than the first read: its last MiB first, then the bytes from where the
+// directory begins, and nothing before that.
+TEST_F(PaketAcma, BuyukDizinIkinciOkumadaGelir) {
+  ZipYapici zip;
+  constexpr auto sakla = ZipYapici::Sikistirma::sakla;
+  zip.dosya("buyuk.bin", deneme::rastgele_baytlar(1'500'000), std::nullopt, sakla);
+  // Long names make a large directory of few entries: 400 × 3,000 bytes.
+  const std::string uzun_ad(3'000, 'd');
+  for (int i = 0; i < 400; ++i) zip.dosya("veri/" + std::to_string(i) + uzun_ad, "", {}, sakla);
+  ASSERT_TRUE(zip.dosyaya(zip_).has_value());
+  UzakPaket uzak{.baytlar = *deneme::dosya_icerigi(zip_)};
+  const std::uint64_t boyut = uzak.baytlar.size();
+
+  auto uzaktan = paket_dosyalari_uzaktan(boyut, uzak.okuyucu());
+
+  ASSERT_TRUE(uzaktan.has_value());
+  Sonuc<std::vector<PaketDosyasi>> yerel = paket_dosyalari(zip_);
+  ASSERT_TRUE(yerel.has_value()) << yerel.error();
+  EXPECT_EQ(satirlar(*uzaktan), satirlar(*yerel));
+  ASSERT_EQ(uzak.istekler.size(), 2u);
+  const std::uint64_t mib = 1 << 20;
+  EXPECT_EQ(uzak.istekler[0], std::make_pair(boyut - mib, mib));
+  const std::uint64_t dizin_basi = uzak.istekler[1].first;
+  EXPECT_GT(dizin_basi, 1'500'000u);  // after the large entry's bytes
+  EXPECT_EQ(uzak.istekler[1].second, boyut - mib - dizin_basi);
+}
+
+TEST_F(PaketAcma, SunucudakiPaketOkunamazsaHicbirSeyDenmez) {
+  ZipYapici saglam;
+  saglam.dosya("a.txt", "a");
+  const std::string zip = *saglam.bellege();
+  ZipYapici kacak;
+  kacak.dosya("a.txt", "a").dosya("../kacak.txt", "b");
+  const struct {
+    const char* ad;
+    std::string baytlar;
+    std::uint64_t boyut;
+    int eksik_ver;
+  } durumlar[] = {
+      {"not a zip", std::string(5'000, 'z'), 5'000, 0},
+      {"an escaping name", *kacak.bellege(), kacak.bellege()->size(), 0},
+      {"an answer a byte short", zip, zip.size(), 1},
+      {"a size the server cannot give", zip, zip.size() + 10, 0},
+      {"a size of nothing", zip, 0, 0},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    UzakPaket uzak{.baytlar = d.baytlar};
+    uzak.eksik_ver = d.eksik_ver;
+    EXPECT_FALSE(paket_dosyalari_uzaktan(d.boyut, uzak.okuyucu()).has_value());
+  }
+}
+
+// Only the listed files are written, each through a partial file moved over the old one; the
+// files beside them, the player's among them, stay as they are.
+TEST_F(PaketAcma, SeciliDosyalarYerineYazilir) {
+  ZipYapici zip;
+  zip.dosya("a.exe", "yeni program", 0755)
+      .dosya("b.txt", "sağlam")
+      .dosya("c/d.txt", "eksikti", std::nullopt, ZipYapici::Sikistirma::sakla);
+  ASSERT_TRUE(zip.dosyaya(zip_).has_value());
+  deneme::dosya_yaz(hedef_ / "a.exe", "bozuk progra");
+  fs::permissions(hedef_ / "a.exe", static_cast<fs::perms>(0644));
+  deneme::dosya_yaz(hedef_ / "b.txt", "elle değişti");
+  deneme::dosya_yaz(hedef_ / "oyuncu.txt", "oyuncunun");
+  Sonuc<std::vector<PaketDosyasi>> dosyalar = paket_dosyalari(zip_);
+  ASSERT_TRUE(dosyalar.has_value()) << dosyalar.error();
+
+  Bos yazildi = paket_dosyalarini_yaz(zip_, {(*dosyalar)[0], (*dosyalar)[2]}, hedef_);
+
+  ASSERT_TRUE(yazildi.has_value()) << yazildi.error();
+  EXPECT_EQ(deneme::dosya_icerigi(hedef_ / "a.exe"), "yeni program");
+  EXPECT_EQ(deneme::dosya_icerigi(hedef_ / "c/d.txt"), "eksikti");
+  EXPECT_EQ(deneme::dosya_icerigi(hedef_ / "b.txt"), "elle değişti");
+  EXPECT_EQ(deneme::dosya_icerigi(hedef_ / "oyuncu.txt"), "oyuncunun");
+#ifndef _WIN32
+  EXPECT_EQ(izinler("a.exe"), static_cast<fs::perms>(0755));
+#endif
+  EXPECT_EQ(deneme::klasor_icerigi(hedef_),
+            (std::vector<std::string>{"a.exe", "b.txt", "c", "c/d.txt", "oyuncu.txt"}));
+}
+
+TEST_F(PaketAcma, YerineYazilamazsaEskisiKalir) {
+  ZipYapici zip;
+  zip.dosya("a.txt", std::string(5'000, 'a')).dosya("engel", "dosya olmak isterdi");
+  ASSERT_TRUE(zip.dosyaya(zip_).has_value());
+  Sonuc<std::vector<PaketDosyasi>> dosyalar = paket_dosyalari(zip_);
+  ASSERT_TRUE(dosyalar.has_value()) << dosyalar.error();
+  deneme::dosya_yaz(hedef_ / "a.txt", "eski");
+  fs::create_directories(hedef_ / "engel" / "icinde");
+
+  const struct {
+    const char* ad;
+    fs::path zip;
+    std::size_t sira;
+    std::uint64_t sinir;
+    std::string hata_basi;
+  } durumlar[] = {
+      {"no zip", kok_ / "yok.zip", 0, paket_acma_siniri, "Oyun paketi açılamadı: "},
+      {"over the cap", zip_, 0, 4'999, "Oyun paketi açılamadı: açılınca 4999 bayttan büyük"},
+      {"a folder in the file's place", zip_, 1, paket_acma_siniri, "Dosya yazılamadı: "},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    Bos yazildi = paket_dosyalarini_yaz(d.zip, {(*dosyalar)[d.sira]}, hedef_, d.sinir);
+    ASSERT_FALSE(yazildi.has_value());
+    EXPECT_TRUE(yazildi.error().starts_with(d.hata_basi)) << yazildi.error();
+    EXPECT_EQ(deneme::dosya_icerigi(hedef_ / "a.txt"), "eski");
+    EXPECT_EQ(deneme::klasor_icerigi(hedef_),
+              (std::vector<std::string>{"a.txt", "engel", "engel/icinde"}));
+  }
 }
 
 }  // namespace

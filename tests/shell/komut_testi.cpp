@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -34,11 +35,17 @@ Cevap cagir_ve_bekle(KomutYuzeyi& yuzey, std::string_view ad, const Json& arguma
   return gelecek.get();
 }
 
-TEST(KomutTablosu, YirmiAltiAdBirerKez) {
+TEST(KomutTablosu, YirmiYediAdBirerKez) {
   std::set<std::string_view> adlar;
   for (const auto& t : komut_tablosu()) adlar.insert(t.ad);
-  EXPECT_EQ(komut_tablosu().size(), 26u);
-  EXPECT_EQ(adlar.size(), 26u);
+  EXPECT_EQ(komut_tablosu().size(), 27u);
+  EXPECT_EQ(adlar.size(), 27u);
+  // The repair reads and downloads for minutes: off the window's thread, with no arguments.
+  const auto onar = std::find_if(komut_tablosu().begin(), komut_tablosu().end(),
+                                 [](const KomutTanimi& t) { return t.ad == "onar"; });
+  ASSERT_NE(onar, komut_tablosu().end());
+  EXPECT_EQ(onar->calisma, Calisma::arka_plan);
+  EXPECT_TRUE(onar->argumanlar.empty());
 }
 
 struct DenetimDurumu {
@@ -150,6 +157,17 @@ TEST_F(KomutYuzeyiTesti, OyunAcikBayragi) {
   EXPECT_FALSE(uygulama.cikis.has_value());
   baglam.oyun_acik = false;
   EXPECT_EQ(cagir_ve_bekle(yuzey, "oyun_acik_mi", Json::object()).value(), Json(false));
+}
+
+// The repair replaces files the running game has open: refused before anything is read or sent.
+TEST_F(KomutYuzeyiTesti, OnarOyunAcikkenReddedilir) {
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
+  baglam.oyun_acik = true;
+  auto cevap = cagir_ve_bekle(yuzey, "onar", Json::object());
+  ASSERT_FALSE(cevap.has_value());
+  EXPECT_EQ(cevap.error(), Json("Önce oyunu kapat"));
+  EXPECT_TRUE(uygulama.olaylar.empty());
+  EXPECT_TRUE(baglam.oyun_acik.load());
 }
 
 TEST_F(KomutYuzeyiTesti, SatirIciKomutCagiranIsparcagindaCalisir) {

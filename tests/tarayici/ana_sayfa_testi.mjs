@@ -389,6 +389,61 @@ const durumlar = [
     },
   ],
   [
+    'repair: a crash no mod is blamed for offers it in the toast; onar runs once, its progress on OYNA',
+    async () => {
+      const s = await sunucuAc('onarim');
+      const { sayfa, komutlar, hatalar } = await sayfaAc(s);
+      await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+      // The repair's call is held before it reaches the launcher until the test lets it go.
+      const tutulan = [];
+      await sayfa.route('**/komut', (r) =>
+        r.request().postData()?.includes('"ad":"onar"')
+          ? new Promise((birak) => tutulan.push(birak)).then(() => r.continue())
+          : r.continue(),
+      );
+
+      // This data root has no mods, so none is blamed for the crash.
+      await s.olay('oyun-kapandi', 1);
+      const eylem = sayfa.locator('#tost.acik .tost-eylem', { hasText: 'Oyun dosyalarını onar' });
+      await eylem.waitFor({ timeout: 15000 });
+      await tostBekle(sayfa, 'Oyun hata ile kapandı (kod 1). Günlük: oyun-cikti.log');
+      await eylem.click();
+      await bekle('onar asked', () => tutulan.length === 1);
+
+      await s.olay('kurulum', { yazi: 'Oyun dosyaları onarılıyor · 3 / 40 MB', oran: 0.7 });
+      await sayfa.waitForFunction(() => document.querySelector('#oyna').classList.contains('kuruluyor'));
+      assert.deepEqual(
+        [await metin(sayfa, '.oyna-yuzde'), await metin(sayfa, '.oyna-gorev'), await metin(sayfa, '#durum')],
+        ['%70', 'Oyun dosyaları onarılıyor', '3 / 40 MB'],
+      );
+      // Meanwhile the settings button waits and OYNA does nothing.
+      await sayfa.click('#hesap-dugme');
+      assert.equal(await sayfa.isDisabled('#onar-dugme'), true);
+      await sayfa.click('#ayar-kapat');
+      await sayfa.click('#oyna');
+
+      // Nothing is reachable here: the launcher answers with the connection message.
+      tutulan.shift()();
+      await tostBekle(sayfa, 'İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene; kaldığı yerden devam eder.');
+      await sayfa.waitForFunction(() => !document.querySelector('#oyna').classList.contains('kuruluyor'));
+      assert.equal(await metin(sayfa, '#durum'), '✔ Oyun güncel');
+      assert.equal(await sayfa.isDisabled('#onar-dugme'), false);
+
+      // The settings button runs it as well.
+      await sayfa.click('#hesap-dugme');
+      await sayfa.click('#onar-dugme');
+      await bekle('onar asked again', () => tutulan.length === 1);
+      assert.equal(await gorunur(sayfa, '#ayarlar'), false);
+      tutulan.shift()();
+      await sayfa.waitForFunction(() => !document.querySelector('#onar-dugme').disabled);
+      assert.deepEqual(
+        komutlar.filter((k) => k.ad === 'onar' || k.ad === 'oyna').map((k) => [k.ad, k.argumanlar]),
+        [['onar', {}], ['onar', {}]],
+      );
+      assert.deepEqual(hatalar, []);
+    },
+  ],
+  [
     'stage scale: 1920×1080 by 1080/940, 1280×720 by 720/940, centred',
     async () => {
       const s = await sunucuAc('olcek');

@@ -4,6 +4,8 @@
 #include "install/guncelleme.hpp"
 #include "install/kurulum.hpp"
 #include "install/minecraft.hpp"
+#include "install/onarim.hpp"
+#include "mods/islem.hpp"
 
 namespace velto::komutlar {
 
@@ -11,6 +13,16 @@ Cevap kur_oyun(const Argumanlar&, Baglam& b, Uygulama& uygulama) {
   return bos_ya_da_hata(velto::oyunu_kur(
       b.yerel_dizin(), b.veri, [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); },
       b.kurulum_ortami()));
+}
+
+Cevap onar(const Argumanlar&, Baglam& b, Uygulama& uygulama) {
+  // The game reads these files while it runs, and a running program cannot be replaced.
+  if (b.oyun_acik.load()) return metin_hatasi(std::string(mods::oyun_acik_mesaji));
+  Sonuc<OnarimOzeti> ozet = velto::oyunu_onar(
+      b.yerel_dizin(), b.veri, [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); },
+      b.kurulum_ortami());
+  if (!ozet) return metin_hatasi(ozet.error());
+  return Json{{"denetlenen", ozet->denetlenen}, {"onarilan", ozet->onarilan}};
 }
 
 Cevap oyun_kurulu(const Argumanlar&, Baglam& b, Uygulama&) {
