@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { dokuJari, dokuListesi } from '../scripts/doku-uret.mjs';
-import { soylar, surecAdi, xvfbAc } from './xvfb.mjs';
+import { islemciZamani, soylar, surecAdi, xvfbAc } from './xvfb.mjs';
 
 const kok = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const [launcher, istemci] = process.argv.slice(2).map((a) => a && path.resolve(a));
@@ -32,16 +32,6 @@ const gecici = fs.mkdtempSync(path.join(os.tmpdir(), 'velto-sahne-bench-'));
 const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
 const { xvfb, ekran } = await xvfbAc();
 
-// User and system time of one process in clock ticks, or null once it is gone.
-function islemciZamani(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    const alanlar = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return Number(alanlar[11]) + Number(alanlar[12]);
-  } catch {
-    return null;
-  }
-}
 const TIK = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
 
 // Processor time of the launcher and its descendants (the stand-in game excluded) over `sure`

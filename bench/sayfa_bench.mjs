@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { dokuJari, dokuListesi } from '../scripts/doku-uret.mjs';
-import { soylar, surecAdi } from './xvfb.mjs';
+import { islemciZamani, soylar, surecAdi } from './xvfb.mjs';
 
 const kok = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const arg = (ad, varsayilan) => {
@@ -32,15 +32,6 @@ const { chromium } = createRequire(path.join(kok, 'package.json'))('playwright-c
 const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
 const TIK = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
 
-function islemciZamani(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    const alanlar = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return Number(alanlar[11]) + Number(alanlar[12]);
-  } catch {
-    return null;
-  }
-}
 // Voluntary and involuntary context switches of a process: how often it woke up.
 function uyanmalar(pid) {
   try {

@@ -1,5 +1,5 @@
-// What the window benchmarks share: a virtual screen of their own and the process tree of the
-// launcher they measure (its web processes are its descendants).
+// What the window and page benchmarks share: a virtual screen of their own and the process tree
+// of the program they measure (its web processes are its descendants), with their processor time.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 
@@ -31,6 +31,17 @@ export function soylar(pid) {
     }
   }
   return sonuc;
+}
+
+// User and system time of one process in clock ticks, or null once it is gone.
+export function islemciZamani(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const alanlar = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return Number(alanlar[11]) + Number(alanlar[12]);
+  } catch {
+    return null;
+  }
 }
 
 // The short name of a process, or "?" once it is gone.
