@@ -71,13 +71,13 @@ const tarayici = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
 });
-const tarayiciPid = tarayici.process()?.pid;
 const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
 const sayfa = await baglam.newPage();
 
-// Processor time and wake-ups of Chromium's processes and the command runner over `sure` s.
+// Processor time and wake-ups of Chromium's processes and the command runner (all children of
+// this process) over `sure` s.
 async function olc(sure) {
-  const pidler = [sunucu.pid, tarayiciPid, ...soylar(tarayiciPid)];
+  const pidler = soylar(process.pid);
   const once = new Map(pidler.map((p) => [p, [islemciZamani(p), uyanmalar(p)]]));
   const bas = Date.now();
   await uyu(sure * 1000);
@@ -143,6 +143,10 @@ try {
   await uyu(10000);
   for (const [ad, hedef, hazirla] of durumlar) {
     if (!ad.includes(SECIM)) continue;
+    if (sayfa.isClosed() || !tarayici.isConnected()) {
+      console.log(`${ad}: ölçülemedi (tarayıcı ya da sayfa kapandı)`);
+      continue;
+    }
     await hazirla();
     await uyu(3000);
     satir(ad, hedef, await olc(SURE));
