@@ -8,6 +8,9 @@
   const karakterYeri = $('#karakter-yer');
   let karakter = null;
   let sonDeri = null;
+  // The worn back item (see the appearance card below); declared before the character, which
+  // may already be published when this script runs and dresses itself at once.
+  let takili = null;
 
   // ---- Character ----
   // The 3D character replaces the still figure once the renderer has published itself.
@@ -90,7 +93,6 @@
   // an id outside the catalogue counts as none.
   const katalog = window.veltoKatalog;
   const HIZLI = ['k-anka', 'k-kutup', 'k-velto', 'k-buz', 'k-kristal'];
-  let takili = null;
   const sirtMi = (id) => ['sirt', 'pelerin'].includes(katalog?.oge(id)?.kat);
 
   async function gorunumResmi(img, id) {
