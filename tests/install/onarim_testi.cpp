@@ -107,7 +107,9 @@ class Onarim : public ::testing::Test {
     ::testing::internal::CaptureStderr();
     Bos kuruldu = oyunu_kur(g_, v_, alici(), ortam_);
     ::testing::internal::GetCapturedStderr();
+    // Only the preparation may fail here: an earlier failure leaves nothing to repair.
     ASSERT_FALSE(kuruldu.has_value());
+    ASSERT_TRUE(kuruldu.error().starts_with("Oyun dosyaları hazırlanamadı")) << kuruldu.error();
     ASSERT_TRUE(fs::exists(g_ / kutuphane));
   }
 
@@ -139,7 +141,7 @@ class Onarim : public ::testing::Test {
 // The case players ask the repair for: a library, an asset and a Java file damaged in place,
 // with their sizes unchanged, so that every installation reuses them.
 TEST_F(Onarim, UcBozukDosyaOnarilirIkinciOnarimHicbirSeyYapmaz) {
-  hazirlanmamis_kur();
+  ASSERT_NO_FATAL_FAILURE(hazirlanmamis_kur());
   // The player's files in the data root, and files of the local folder no manifest names.
   dosya_yaz(v_ / "oyun/saves/Dunya/level.dat", "dünya");
   dosya_yaz(v_ / "oyun/options.txt", "lang:tr_tr\n");
@@ -200,7 +202,7 @@ TEST_F(Onarim, UcBozukDosyaOnarilirIkinciOnarimHicbirSeyYapmaz) {
 // and the Java runtime. A package file damaged or taken away comes back from the verified zip;
 // what the preparation removed on purpose is not fetched again.
 TEST_F(Onarim, HazirKurulumdaPaketOyunJariVeJava) {
-  hazir_kur();
+  ASSERT_NO_FATAL_FAILURE(hazir_kur());
   const std::string istemci_baytlari = *dosya_icerigi(g_ / istemci);
   const std::string hazirlik_baytlari = *dosya_icerigi(g_ / hazirlik);
   boz(g_ / istemci);
@@ -237,7 +239,7 @@ TEST_F(Onarim, HazirKurulumdaPaketOyunJariVeJava) {
 // When a copy cannot be had, the damaged file stays as it is and the player learns why; once the
 // servers answer again, the next run repairs it.
 TEST_F(Onarim, UlasilamayanSunucuBozukDosyayiYerindeBirakir) {
-  hazirlanmamis_kur();
+  ASSERT_NO_FATAL_FAILURE(hazirlanmamis_kur());
   boz(g_ / kutuphane);
   const std::string bozuk = *dosya_icerigi(g_ / kutuphane);
   std::string kapali;
@@ -288,7 +290,7 @@ TEST_F(Onarim, UlasilamayanSunucuBozukDosyayiYerindeBirakir) {
 // at, a sound one is not written, and the zip does not stay.
 TEST_F(Onarim, ParcaVermeyenSunucudaPaketButunIndirilir) {
   yayin_.yayinla({.oyun_surumu = "2.0.0", .paket = paket_baytlari(), .parcali = false});
-  hazir_kur();
+  ASSERT_NO_FATAL_FAILURE(hazir_kur());
   const auto zaman = fs::last_write_time(g_ / istemci);
   const int paket_once = yayin_.tam_paket_istekleri();
 
@@ -312,7 +314,7 @@ TEST_F(Onarim, ParcaVermeyenSunucudaPaketButunIndirilir) {
 // The end of the zip read in parts is not verified. When it tells of a file other than the one
 // installed while the verified zip agrees with the installed file, that file is not written.
 TEST_F(Onarim, DogrulanmamisDizinDosyaYazdirmaz) {
-  hazir_kur();
+  ASSERT_NO_FATAL_FAILURE(hazir_kur());
   // A zip of the same size whose client program differs in one byte, and so does its CRC-32.
   std::string istemci_baytlari = *dosya_icerigi(g_ / istemci);
   std::string baska = istemci_baytlari;
@@ -341,7 +343,7 @@ TEST_F(Onarim, DogrulanmamisDizinDosyaYazdirmaz) {
 
 // The version document and the asset index are files of the installation as well.
 TEST_F(Onarim, BelgelerOnarilir) {
-  hazirlanmamis_kur();
+  ASSERT_NO_FATAL_FAILURE(hazirlanmamis_kur());
   boz(g_ / "mc/versions/26.3/26.3.json");
   boz(g_ / "mc/assets/indexes/19.json");
 
@@ -357,7 +359,7 @@ TEST_F(Onarim, BelgelerOnarilir) {
 // A manifest of a newer package: the next installation replaces the package whole, so the
 // repair leaves it alone and asks nothing about it; the Minecraft files are still checked.
 TEST_F(Onarim, BaskaSurumPaketDenetlenmez) {
-  hazirlanmamis_kur();
+  ASSERT_NO_FATAL_FAILURE(hazirlanmamis_kur());
   yayin_.yayinla({.oyun_surumu = "3.0.0", .paket = paket_baytlari()});
   boz(g_ / istemci);
   boz(g_ / java_dosyasi);
