@@ -249,7 +249,12 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
   }
   std::stringstream kok;
   kok << std::ifstream(kok_dosyasi).rdbuf();
-  const velto::mods::DizinKaynagi kaynak{kok.str(), {taban + "{tag}/{file}"}, {}};
+  // The cache of this launcher process's context, empty at its start.
+  velto::mods::DizinOnbellegi onbellek;
+  const velto::mods::DizinKaynagi kaynak{.kok_anahtarlar = kok.str(),
+                                         .tabanlar = {taban + "{tag}/{file}"},
+                                         .saat = {},
+                                         .onbellek = &onbellek};
 
   tepe_bellek_sifirla();
   const std::uint64_t once = bellek("VmRSS:");
