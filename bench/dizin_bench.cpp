@@ -4,7 +4,8 @@
 // first listing into an empty data folder (download and refresh), a listing with an empty
 // in-process cache and the index on disk, a second listing within the reuse time, and listings
 // after the player switched a mod on or off (the cards made again from the cached index). Next to
-// them, python3's json.load of the same file in the same run. Prints figures; asserts nothing.
+// them, python3's json.load of the same file in the same run. Prints figures, and for 30,000
+// projects the listing from disk next to what it may cost; asserts nothing.
 //
 //   dizin_bench [--klasor DIR] [--projeler 1000,10000,30000] [--tur N]   (N rounds, default 5;
 //   times are the median of the rounds)
@@ -42,6 +43,12 @@ namespace fs = std::filesystem;
 using namespace velto::bench;
 using Json = nlohmann::json;
 using velto::deneme::AnahtarCifti;
+
+// What the listing from disk may cost at 30,000 projects: processor time, and the growth of
+// resident memory as a multiple of the index file.
+constexpr std::size_t hedef_proje_sayisi = 30'000;
+constexpr double hedef_islemci = 0.3;
+constexpr double hedef_bellek_orani = 3;
 
 struct Ayarlar {
   fs::path klasor = fs::temp_directory_path() / "velto-dizin-bench";
@@ -249,7 +256,12 @@ int listeleme_sureci(const fs::path& veri, const std::string& taban, const fs::p
   }
   std::stringstream kok;
   kok << std::ifstream(kok_dosyasi).rdbuf();
-  const velto::mods::DizinKaynagi kaynak{kok.str(), {taban + "{tag}/{file}"}, {}};
+  // The cache of this launcher process's context, empty at its start.
+  velto::mods::DizinOnbellegi onbellek;
+  const velto::mods::DizinKaynagi kaynak{.kok_anahtarlar = kok.str(),
+                                         .tabanlar = {taban + "{tag}/{file}"},
+                                         .saat = {},
+                                         .onbellek = &onbellek};
 
   tepe_bellek_sifirla();
   const std::uint64_t once = bellek("VmRSS:");
@@ -485,6 +497,14 @@ int calistir(const Ayarlar& a) {
               << "  python3 json.load:        " << ms(py) << " (cpu " << ms(py_islemci)
               << "); from disk / json.load: wall " << sayi(disk_sure / py, 2) << ", cpu "
               << sayi(disk_islemci / py_islemci, 2) << "\n";
+    if (n == hedef_proje_sayisi) {
+      const double oran = static_cast<double>(disk.tepe) / static_cast<double>(dizin_boyu);
+      std::cout << "  target, listing from disk: cpu " << ms(disk_islemci) << " (at most "
+                << ms(hedef_islemci) << ": " << (disk_islemci <= hedef_islemci ? "met" : "NOT MET")
+                << "), peak " << sayi(oran, 2) << " x the index (at most "
+                << sayi(hedef_bellek_orani, 0) << ": "
+                << (oran <= hedef_bellek_orani ? "met" : "NOT MET") << ")\n";
+    }
   }
   sunucuyu_durdur(*sunucu);
   if (!hepsi_basarili) std::cout << "SOME RUNS FAILED\n";

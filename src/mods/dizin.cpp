@@ -39,17 +39,6 @@ constexpr std::array<Ret, 7> ret_listesi = {{
     {"guard_villagers", "0.8.0"},
 }};
 
-struct Onbellek {
-  std::mutex kilit;  // held for the whole of a load, downloads included
-  std::optional<ModDizini> dizin;
-  Zaman an;
-};
-
-Onbellek& onbellek() {
-  static Onbellek o;
-  return o;
-}
-
 // What the mods page's answer depends on besides the index: the list it came with and the
 // player's records, switches and last-game problems.
 struct OyuncuDurumu {
@@ -62,20 +51,38 @@ struct OyuncuDurumu {
   bool operator==(const OyuncuDurumu&) const = default;
 };
 
-// The last answer and what it was made from. The index is held weakly and compared by identity:
-// a reload gives a new one, and a stale answer does not keep an old index in memory.
-struct HazirListe {
-  std::mutex kilit;
-  std::weak_ptr<const DizinIcerigi> icerik;
-  OyuncuDurumu durum;
-  // Handed out read-only; written again only when no caller holds it any more.
-  std::shared_ptr<std::string> metin;
+// What a kept index was loaded for.
+struct DizinAnahtari {
+  fs::path veri;
+  std::string kok_anahtarlar;
+  std::vector<std::string> tabanlar;
+
+  bool icin_mi(const fs::path& v, const DizinKaynagi& k) const {
+    return veri == v && kok_anahtarlar == k.kok_anahtarlar && tabanlar == k.tabanlar;
+  }
 };
 
-HazirListe& hazir_liste() {
-  static HazirListe h;
-  return h;
-}
+}  // namespace
+
+struct DizinOnbellegi::Durum {
+  std::mutex kilit;  // held for the whole of a load, downloads included
+  std::optional<ModDizini> dizin;
+  DizinAnahtari anahtar;
+  Zaman an;
+
+  // The last answer and what it was made from. The index is held weakly and compared by
+  // identity: a reload gives a new one, and a stale answer does not keep an old index in memory.
+  std::mutex liste_kilidi;
+  std::weak_ptr<const DizinIcerigi> liste_icerigi;
+  OyuncuDurumu liste_durumu;
+  // Handed out read-only; written again only when no caller holds it any more.
+  std::shared_ptr<std::string> liste;
+};
+
+DizinOnbellegi::DizinOnbellegi() : durum_(std::make_unique<Durum>()) {}
+DizinOnbellegi::~DizinOnbellegi() = default;
+
+namespace {
 
 Zaman simdi(const DizinKaynagi& kaynak) {
   return kaynak.saat ? kaynak.saat() : std::chrono::steady_clock::now();
@@ -222,30 +229,22 @@ DizinKaynagi yerlesik_dizin_kaynagi() {
   return DizinKaynagi{dist::builtin_root_keys_text(), dist::builtin_base_templates(), {}};
 }
 
-void mod_dizini_onbellegini_bosalt() {
-  {
-    auto& o = onbellek();
-    std::lock_guard kilit(o.kilit);
-    o.dizin.reset();
-  }
-  auto& h = hazir_liste();
-  std::lock_guard kilit(h.kilit);
-  h.icerik.reset();
-  h.durum = {};
-  h.metin.reset();
-}
-
 Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla, const DizinKaynagi& kaynak) {
-  auto& o = onbellek();
-  std::lock_guard kilit(o.kilit);
-  if (!zorla && o.dizin && taze_mi(o.an, simdi(kaynak))) return *o.dizin;
-
   bool cevrimici = false;
+  if (kaynak.onbellek == nullptr) return dizini_yukle(veri, kaynak, cevrimici);
+
+  auto& o = kaynak.onbellek->durum();
+  std::lock_guard kilit(o.kilit);
+  if (!zorla && o.dizin && o.anahtar.icin_mi(veri, kaynak) && taze_mi(o.an, simdi(kaynak))) {
+    return *o.dizin;
+  }
+
   auto dizin = dizini_yukle(veri, kaynak, cevrimici);
   if (!dizin) return dizin;
   // Only an online load is kept: after a failed refresh the next call tries the hosts again.
   if (cevrimici) {
     o.dizin = *dizin;  // shares the parsed index
+    o.anahtar = {veri, kaynak.kok_anahtarlar, kaynak.tabanlar};
     o.an = simdi(kaynak);
   }
   return dizin;
@@ -459,17 +458,22 @@ Sonuc<std::shared_ptr<const std::string>> mod_listesi(const fs::path& veri, bool
   durum.acik = acik_modlar(oyun);
   durum.sorunlar = gunlugu_incele(veri / "oyun-cikti.log");
 
+  if (kaynak.onbellek == nullptr) {
+    auto metin = std::make_shared<std::string>();
+    liste_yaz(*metin, *icerik, durum);
+    return metin;
+  }
   // The same index and the same player state give the same answer: the one made last is reused.
-  auto& hazir = hazir_liste();
-  std::lock_guard kilit(hazir.kilit);
-  if (hazir.metin && hazir.icerik.lock() == icerik && hazir.durum == durum) return hazir.metin;
+  auto& o = kaynak.onbellek->durum();
+  std::lock_guard kilit(o.liste_kilidi);
+  if (o.liste && o.liste_icerigi.lock() == icerik && o.liste_durumu == durum) return o.liste;
   // Copies are made only here, under the lock: a count of one means no caller holds the last
   // answer, and its memory, already in place, takes the new one.
-  if (!hazir.metin || hazir.metin.use_count() != 1) hazir.metin = std::make_shared<std::string>();
-  liste_yaz(*hazir.metin, *icerik, durum);
-  hazir.icerik = icerik;
-  hazir.durum = std::move(durum);
-  return hazir.metin;
+  if (!o.liste || o.liste.use_count() != 1) o.liste = std::make_shared<std::string>();
+  liste_yaz(*o.liste, *icerik, durum);
+  o.liste_icerigi = icerik;
+  o.liste_durumu = std::move(durum);
+  return o.liste;
 }
 
 std::optional<std::string> mod_ikon(const fs::path& veri, std::string_view id,

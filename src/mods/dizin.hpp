@@ -29,20 +29,23 @@ inline constexpr std::uint64_t en_buyuk_dizin = 33'554'432;
 inline constexpr std::uint64_t en_buyuk_paket = 67'108'864;
 inline constexpr std::uint64_t en_buyuk_ikon = 524'288;
 
+class DizinOnbellegi;
+
 // Where the index is trusted from: the root-keys text, the base templates the distribution state
-// is refreshed from, and the clock the cache is aged by. Commands use the built-in values; tests
-// bring keys, hosts and time of their own.
+// is refreshed from, the clock the cache is aged by, and the cache the loads of one run share.
+// Commands use the built-in keys and hosts and the context's cache; tests bring keys, hosts, time
+// and caches of their own.
 struct DizinKaynagi {
   std::string kok_anahtarlar;
   std::vector<std::string> tabanlar;
   Saat saat;  // empty: the steady clock
+  // Not owned; it must outlive every load through this source. Null: no cache and no shared lock,
+  // every load reads the stored state afresh and nothing is kept.
+  DizinOnbellegi* onbellek = nullptr;
 };
 
-// The built-in source: the root keys and base templates of this build, the steady clock.
+// The built-in source: the root keys and base templates of this build, the steady clock, no cache.
 DizinKaynagi yerlesik_dizin_kaynagi();
-
-// Forgets the cached index and the answer made from it, so each test starts without them.
-void mod_dizini_onbellegini_bosalt();
 
 // What a load gives each caller. Copies are cheap: the parsed index is shared and never changed.
 struct ModDizini {
@@ -52,8 +55,27 @@ struct ModDizini {
   std::vector<std::string> izinli_onekler;  // address prefixes of the list's bases
 };
 
-// The verified index. Loads never run side by side: one lock is held for the whole load. The last
-// online load is reused for 600 seconds unless `zorla` is set.
+// The loaded index and the mods page's last answer for one run of the application; the context
+// owns one and hands it to every load. One lock, held for the whole of a load (downloads
+// included), keeps the loads through one cache from running side by side. The copy kept is tied
+// to the data root and the source it came from (root-keys text and base templates): a load for
+// another data root or another source never gets it, and an online load for them replaces it.
+class DizinOnbellegi {
+ public:
+  DizinOnbellegi();
+  ~DizinOnbellegi();
+  DizinOnbellegi(const DizinOnbellegi&) = delete;
+  DizinOnbellegi& operator=(const DizinOnbellegi&) = delete;
+
+  struct Durum;  // what is kept; see dizin.cpp
+  Durum& durum() { return *durum_; }
+
+ private:
+  std::unique_ptr<Durum> durum_;
+};
+
+// The verified index. With a cache, the last online load for the same data root and source is
+// reused for 600 seconds unless `zorla` is set, and loads through it never run side by side.
 Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla,
                                   const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
@@ -84,8 +106,8 @@ const Proje* proje_bul(const ModDizini& dizin, std::string_view id);
 
 // The cards of the mods page, {modlar, tarih, cevrimdisi, gosterilmeyen}, as JSON text (compact,
 // as the JSON library prints it). Switches revoked mods off first. The answer is shared and never
-// changed: while the index and the player's records, switches and last-game problems stay the
-// same, each call hands out the one made before.
+// changed: with a cache, while the index and the player's records, switches and last-game
+// problems stay the same, each call hands out the one made before.
 Sonuc<std::shared_ptr<const std::string>> mod_listesi(
     const fs::path& veri, bool zorla, const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 

@@ -117,7 +117,7 @@ mods::DizinKaynagi dizin_kaynagi(bool deneme, const OrtamKaynagi& ortam) {
   auto kok = ortam.metin("VELTO_DENEME_KOK_ANAHTARLAR");
   auto taban = ortam.metin("VELTO_DENEME_DAGITIM_TABANI");
   if (!kok || !taban) return mods::yerlesik_dizin_kaynagi();
-  return {std::move(*kok), {std::move(*taban)}, {}};
+  return {.kok_anahtarlar = std::move(*kok), .tabanlar = {std::move(*taban)}, .saat = {}};
 }
 
 }  // namespace

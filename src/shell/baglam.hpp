@@ -43,7 +43,10 @@ struct Baglam {
   std::string yayin_anahtari;     // release key of the manifest, Base64
   Saat saat;                      // empty: the steady clock
   Bekleme bekle;                  // empty: really sleep
-  mods::DizinKaynagi mod_dizini;  // where the mod index is trusted from
+  mods::DizinKaynagi mod_dizini;  // where the mod index is trusted from (without a cache)
+  // The mod index and the mods page's answer of this run, tied to the data root and the source
+  // they were loaded for; the mod commands hand it down with the source.
+  mods::DizinOnbellegi mod_dizini_onbellegi{};
   // The game-open flag: set by the launch (its exchange lets exactly one launch through), cleared
   // by a failed launch or when the game watch sees the client end. The mod commands and
   // `yeniden_ac` refuse to act while it is set. Subsystems get it as a reference.

@@ -55,7 +55,8 @@ std::string DagitimSahnesi::kok_anahtarlar() const {
 }
 
 mods::DizinKaynagi DagitimSahnesi::kaynak() {
-  return mods::DizinKaynagi{kok_anahtarlar(), {taban()}, [this] { return an; }};
+  return mods::DizinKaynagi{
+      .kok_anahtarlar = kok_anahtarlar(), .tabanlar = {taban()}, .saat = [this] { return an; }};
 }
 
 void DagitimSahnesi::yayinla(const std::string& yol, std::string govde) {

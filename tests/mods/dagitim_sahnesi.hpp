@@ -35,7 +35,8 @@ class DagitimSahnesi {
   std::string taban() const;                      // "https://127.0.0.1:PORT/{tag}/{file}"
   std::string adres(std::string_view yol) const;  // "https://127.0.0.1:PORT" + yol
   std::string kok_anahtarlar() const;             // the root-keys text of this host's root
-  // The source for the code under test, aged by this scene's clock.
+  // The source for the code under test, aged by this scene's clock; without a cache, so every
+  // load reads the stored state afresh.
   mods::DizinKaynagi kaynak();
 
   // Publishes `dizin` as the index: the object under its digest and a registry list with the next

@@ -30,10 +30,19 @@ class Dizin : public ::testing::Test {
   deneme::GeciciKlasor klasor_{"velto-dizin"};
   const fs::path veri_ = klasor_.yol();
   const fs::path oyun_ = veri_ / "oyun";
-  DizinKaynagi kaynak_ = sahne_.kaynak();
+  // This run's cache, as the context of a launcher process holds one.
+  std::unique_ptr<DizinOnbellegi> onbellek_ = std::make_unique<DizinOnbellegi>();
+  DizinKaynagi kaynak_ = onbellekle(sahne_.kaynak());
 
-  void SetUp() override { mod_dizini_onbellegini_bosalt(); }
-  void TearDown() override { mod_dizini_onbellegini_bosalt(); }
+  DizinKaynagi onbellekle(DizinKaynagi kaynak) {
+    kaynak.onbellek = onbellek_.get();
+    return kaynak;
+  }
+  // The launcher starts again: a new context with an empty cache, the data root as it was.
+  void yeniden_baslat() {
+    onbellek_ = std::make_unique<DizinOnbellegi>();
+    kaynak_.onbellek = onbellek_.get();
+  }
 
   Json surum(std::string id, std::string surum_metni = "1.0", std::string oyun = "26.3") {
     Json s;
@@ -166,7 +175,7 @@ TEST_F(Dizin, ConcurrentLoadsRefreshOnce) {
 TEST_F(Dizin, OfflineListComesFromStoredStateAndIsNotReused) {
   sahne_.dizin_yayinla(dizin({proje("a", "A")}));
   ASSERT_FALSE(liste()["cevrimdisi"].get<bool>());
-  mod_dizini_onbellegini_bosalt();  // as after a restart of the launcher
+  yeniden_baslat();
 
   sahne_.dizin_yayinla(dizin({proje("b", "B")}));
   const fs::path durum = dist::state_folder(veri_ / "mod-dizini",
@@ -194,7 +203,7 @@ TEST_F(Dizin, OfflineListComesFromStoredStateAndIsNotReused) {
 TEST_F(Dizin, UnreachableHostsStillGiveTheStoredList) {
   sahne_.dizin_yayinla(dizin({proje("a", "A")}));
   liste();
-  mod_dizini_onbellegini_bosalt();
+  yeniden_baslat();
   sahne_.cevrimdisi(true);
   EXPECT_EQ(idler(liste()), std::vector<std::string>{"a"});
 }
@@ -527,7 +536,6 @@ TEST_F(Dizin, MembersAreReadByTheirType) {
        "Çilek \"x\"\n|ç|0|1.0|7"},
   };
   for (const Ornek& o : ornekler) {
-    mod_dizini_onbellegini_bosalt();
     ham_yayinla(R"({"schema":1,"projects":[{"id":"m","kind":"mod",)" + o.proje +
                 R"(,"versions":[)" + surum + "]}]}");
     const SiraliJson l = liste(true);
@@ -562,7 +570,6 @@ TEST_F(Dizin, VersionAndFileMembersAreReadByTheirType) {
       {"versions empty", R"([])", "hidden"},
   };
   for (const Ornek& o : ornekler) {
-    mod_dizini_onbellegini_bosalt();
     ham_yayinla(R"({"schema":1,"projects":[{"id":"m","kind":"mod","versions":)" + o.surumler +
                 "}]}");
     const SiraliJson l = liste(true);
@@ -628,7 +635,6 @@ TEST_F(Dizin, WhatTheReaderAccepts) {
       {"513 levels, not an object", ic_ice(513), okunamadi},
   };
   for (const Ornek& o : ornekler) {
-    mod_dizini_onbellegini_bosalt();
     ham_yayinla(o.govde);
     auto l = mod_listesi(veri_, true, kaynak_);
     if (o.beklenen.empty()) {
@@ -638,7 +644,6 @@ TEST_F(Dizin, WhatTheReaderAccepts) {
       EXPECT_TRUE(l.error().starts_with(o.beklenen)) << o.ad << ": " << l.error();
     }
   }
-  mod_dizini_onbellegini_bosalt();
   ham_yayinla(R"({"schema":1,"x":)" + ic_ice(600) + "}");
   EXPECT_EQ(liste_hatasi(), okunamadi + "nested deeper than 512 levels");
 }
@@ -692,6 +697,58 @@ TEST_F(Dizin, CallsWithinTheReuseTimeShareOneParsedIndex) {
   ASSERT_TRUE(zorla);
   EXPECT_NE(zorla->icerik.get(), ilk->icerik.get()) << "a forced load parses again";
   EXPECT_EQ(ilk->icerik->projeler.size(), 1u) << "the earlier index stays valid for its holder";
+}
+
+// The kept index is reused only for the data root and the source it was loaded for. Within the
+// reuse time, after a new index was published, a load for another data root, other base
+// templates, another root-keys text or another host is a load of its own.
+TEST_F(Dizin, KeptIndexBelongsToItsDataRootAndSource) {
+  deneme::DagitimSahnesi baska_sahne;  // a host with keys of its own
+  baska_sahne.dizin_yayinla(dizin({proje("z", "Z")}));
+  deneme::GeciciKlasor baska_veri{"velto-dizin-baska"};
+  DizinKaynagi baska_tabanlar = kaynak_;
+  // Nothing listens there; the refresh still reaches the host through the stored list's bases.
+  baska_tabanlar.tabanlar = {"https://127.0.0.1:1/{tag}/{file}"};
+  DizinKaynagi baska_kokler = kaynak_;
+  baska_kokler.kok_anahtarlar = "# the same root, written otherwise\n" + sahne_.kok_anahtarlar();
+
+  struct Ornek {
+    const char* ad;
+    fs::path veri;
+    DizinKaynagi kaynak;
+    std::vector<std::string> idler;
+    bool cevrimdisi;
+    bool yeniden;  // a load of its own, not the kept copy
+  };
+  const std::vector<Ornek> ornekler = {
+      {"the same data root and source", veri_, kaynak_, {"a"}, false, false},
+      {"another data root", baska_veri.yol(), kaynak_, {"b"}, false, true},
+      {"other base templates", veri_, baska_tabanlar, {"b"}, false, true},
+      {"another root-keys text", veri_, baska_kokler, {"b"}, false, true},
+      {"another host", veri_, onbellekle(baska_sahne.kaynak()), {"z"}, false, true},
+  };
+  for (const Ornek& o : ornekler) {
+    SCOPED_TRACE(o.ad);
+    DizinOnbellegi onbellek;
+    DizinKaynagi ilk_kaynak = kaynak_;
+    ilk_kaynak.onbellek = &onbellek;
+    DizinKaynagi ikinci_kaynak = o.kaynak;
+    ikinci_kaynak.onbellek = &onbellek;
+
+    sahne_.dizin_yayinla(dizin({proje("a", "A")}));
+    auto ilk = mod_dizini_yukle(veri_, false, ilk_kaynak);
+    ASSERT_TRUE(ilk) << ilk.error();
+    sahne_.dizin_yayinla(dizin({proje("b", "B")}));
+    sahne_.an += 1s;
+
+    auto ikinci = mod_dizini_yukle(o.veri, false, ikinci_kaynak);
+    ASSERT_TRUE(ikinci) << ikinci.error();
+    std::vector<std::string> idler;
+    for (const Proje& p : ikinci->icerik->projeler) idler.emplace_back(*p.id);
+    EXPECT_EQ(idler, o.idler);
+    EXPECT_EQ(ikinci->cevrimdisi, o.cevrimdisi);
+    EXPECT_EQ(ikinci->icerik != ilk->icerik, o.yeniden);
+  }
 }
 
 TEST(AdresKurallari, BasePrefixes) {
@@ -841,6 +898,7 @@ class Ikon : public Dizin {
     Json p = proje("iconic", "Iconic");
     p["icon"] = ikon_adresi;
     sahne_.dizin_yayinla(dizin({p, proje("plain", "Plain")}));
+    sahne_.an += dizin_tekrar_suresi;  // the index in the cache is old enough to be loaded again
   }
   fs::path ikon_dosyasi(const std::string& adres) const {
     return veri_ / "mod-dizini" / "ikon" / (sha256_hex(adres) + ".png");
@@ -867,16 +925,13 @@ TEST_F(Ikon, EveryProblemGivesNull) {
   EXPECT_EQ(mod_ikon(veri_, "missing", kaynak_), std::nullopt) << "no project";
   EXPECT_EQ(mod_ikon(veri_, "Iconic", kaynak_), std::nullopt) << "not a mod id";
 
-  mod_dizini_onbellegini_bosalt();
   yayinla("https://elsewhere.example/icon.png");
   EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "address not allowed";
 
-  mod_dizini_onbellegini_bosalt();
   const std::string buyuk = sahne_.dosya_yayinla("big.png", png_ + std::string(en_buyuk_ikon, 'x'));
   yayinla(buyuk);
   EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "too large";
 
-  mod_dizini_onbellegini_bosalt();
   yayinla(sahne_.adres("/files/not-there.png"));
   EXPECT_EQ(mod_ikon(veri_, "iconic", kaynak_), std::nullopt) << "404";
 }

@@ -28,9 +28,6 @@ class Islem : public ::testing::Test {
 
   std::atomic<bool> oyun_acik_{false};
 
-  void SetUp() override { mod_dizini_onbellegini_bosalt(); }
-  void TearDown() override { mod_dizini_onbellegini_bosalt(); }
-
   // Adds a mod whose package requires `gerekenler`; gives its project object for changes.
   Json& mod_ekle(const std::string& id, std::vector<std::string> gerekenler = {},
                  const std::string& surum = "1.0", std::string dosya_adi = "") {
@@ -52,7 +49,6 @@ class Islem : public ::testing::Test {
   }
   void yayinla() {
     sahne_.dizin_yayinla({{"schema", 1}, {"projects", projeler_}, {"revoked", iptaller_}});
-    mod_dizini_onbellegini_bosalt();
   }
   int indirme_sayisi(const std::string& id, const std::string& surum = "1.0") {
     return sahne_.sunucu().istek_sayisi("/files/" + id + "-" + surum);
@@ -266,7 +262,6 @@ TEST_F(Islem, SwitchingOnWorksWithoutAnIndex) {
   yayinla();
   ASSERT_TRUE(yukle("flip"));
   ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "flip", false, kaynak_));
-  mod_dizini_onbellegini_bosalt();
   fs::remove_all(veri_ / "mod-dizini");
   sahne_.cevrimdisi(true);
   ASSERT_TRUE(mod_ac_kapat(veri_, oyun_acik_, "flip", true, kaynak_));

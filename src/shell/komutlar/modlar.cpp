@@ -9,10 +9,11 @@ namespace velto::komutlar {
 
 namespace {
 
-// The context's index source, aged by the context's clock.
-mods::DizinKaynagi dizin_kaynagi(const Baglam& b) {
+// The context's index source, aged by the context's clock, through the context's cache.
+mods::DizinKaynagi dizin_kaynagi(Baglam& b) {
   mods::DizinKaynagi kaynak = b.mod_dizini;
   if (b.saat) kaynak.saat = b.saat;
+  kaynak.onbellek = &b.mod_dizini_onbellegi;
   return kaynak;
 }
 
