@@ -24,8 +24,8 @@ TEST(Gecici, KlasorTamYolOlur) {
   const std::string tam = utf8_metin(kok.yol());
   struct Durum {
     const char* ad;
-    std::optional<std::string> birinci;  // TMP on Windows, TMPDIR here
-    std::optional<std::string> ikinci;   // TEMP on Windows (not read here)
+    std::optional<std::string> birinci;   // TMP on Windows, TMPDIR here
+    std::optional<std::string> ikinci;    // TEMP on Windows (not read here)
     std::optional<std::string> beklenen;  // none: an error
   };
   const Durum durumlar[] = {

@@ -86,8 +86,9 @@ TEST(Kabuk, GecikmeliSilmeSatiri) {
     SCOPED_TRACE(yol);
     auto satir = gecikmeli_silme_satiri(utf8_yol(yol));
     ASSERT_TRUE(satir) << satir.error();
-    EXPECT_EQ(satir->yerel(), L"/D /V:OFF /S /C \"\"" + ping + L"\" -n 4 127.0.0.1 >nul & del /Q \"" +
-                                  utf8_yol(yol).native() + L"\"\"");
+    EXPECT_EQ(satir->yerel(), L"/D /V:OFF /S /C \"\"" + ping +
+                                  L"\" -n 4 127.0.0.1 >nul & del /Q \"" + utf8_yol(yol).native() +
+                                  L"\"\"");
   }
 }
 

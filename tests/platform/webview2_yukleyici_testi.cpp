@@ -138,7 +138,8 @@ TEST_F(TasinanYukleyici, PrograminYanindakiniKullanmaz) {
     EXPECT_TRUE(fs::equivalent(deneme::modul_dosyasi(*modul), hedef))
         << deneme::modul_dosyasi(*modul);
   }
-  EXPECT_EQ(velto::deneme::dosya_icerigi(hedef), baytlar);
+  EXPECT_TRUE(velto::deneme::dosya_icerigi(hedef) == baytlar)
+      << "the carried loader was not placed";
   EXPECT_EQ(webview_surumu(klasor), sahte_surum);
 }
 

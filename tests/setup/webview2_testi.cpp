@@ -134,8 +134,7 @@ TEST_F(WebView2, OnyukleyiciIndirilirDogrulanirCalistirilir) {
   EXPECT_TRUE(dosya.is_absolute()) << dosya;
   EXPECT_EQ(dosya.filename(), "VeltoMC-WebView2.exe");
   EXPECT_EQ(dosya.parent_path().parent_path(), gecici);
-  EXPECT_TRUE(dosya.parent_path().filename().string().starts_with("VeltoMC-WebView2-"))
-      << dosya;
+  EXPECT_TRUE(dosya.parent_path().filename().string().starts_with("VeltoMC-WebView2-")) << dosya;
   EXPECT_TRUE(gecicide_kalan().empty());
 }
 

@@ -22,8 +22,7 @@ Sonuc<fs::path> gecici_klasoru() {
     const std::optional<fs::path> deger = ortam_yolu(ad);
     if (!deger || deger->empty()) continue;
     if (!deger->is_absolute()) {
-      return hata(std::string("geçici klasör tam bir yol değil: ") + ad + "=" +
-                  utf8_metin(*deger));
+      return hata(std::string("geçici klasör tam bir yol değil: ") + ad + "=" + utf8_metin(*deger));
     }
     break;
   }

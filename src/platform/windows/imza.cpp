@@ -84,8 +84,8 @@ std::string onaltilik(LONG kod) {
 Bos microsoft_imzali(const std::filesystem::path& dosya) {
   Dogrulama dogrulama(dosya);
   if (const LONG karar = dogrulama.dogrula(); karar != ERROR_SUCCESS) {
-    return hata("Authenticode imzası geçerli değil (" + onaltilik(karar) + "): " +
-                kod_metni(static_cast<unsigned long>(karar)).error());
+    return hata("Authenticode imzası geçerli değil (" + onaltilik(karar) +
+                "): " + kod_metni(static_cast<unsigned long>(karar)).error());
   }
   PCCERT_CONTEXT sertifika = dogrulama.imzaci();
   if (!sertifika) return hata("Authenticode imzasında imzalayan sertifika yok");
