@@ -22,7 +22,8 @@ void kaldir(const KurulumOrtami& o, const Yorumlayici& yorumlayici) {
            "oyun", "kaynak", "java", "mc", "indirme", webview2_yukleyici_klasoru}) {
     fs::remove_all(o.yerel / ad, kod);
   }
-  (void)yorumlayici(platform::gecikmeli_silme_satiri(o.kurulu));
+  // A path the line cannot hold safely leaves the program file in place.
+  if (auto satir = platform::gecikmeli_silme_satiri(o.kurulu)) (void)yorumlayici(*satir);
 }
 
 }  // namespace velto::setup

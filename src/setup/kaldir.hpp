@@ -26,7 +26,8 @@ using Yorumlayici = std::function<Bos(const platform::SistemMetni&)>;
 // Deletes the shortcuts, the uninstall entry (also in test mode) and the folders "oyun",
 // "kaynak", "java", "mc" and "indirme" of the local folder, and the WebView2 loader's folder
 // (webview2_yukleyici_klasoru), then starts the command that deletes
-// the installed program file a few seconds later, once this process has ended. Every failure is
+// the installed program file a few seconds later, once this process has ended (not when its path
+// cannot be written safely in the line: platform::gecikmeli_silme_satiri). Every failure is
 // ignored, so a confirmed uninstall always runs to its end.
 void kaldir(const KurulumOrtami& o,
             const Yorumlayici& yorumlayici = platform::yorumlayicida_calistir);

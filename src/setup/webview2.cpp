@@ -1,15 +1,19 @@
 #include "setup/webview2.hpp"
 
+#include <system_error>
 #include <utility>
 
 #include "base/http.hpp"
 #include "platform/dosya.hpp"
+#include "platform/gecici.hpp"
 #include "platform/hata.hpp"
 #include "platform/surec.hpp"
 
 namespace velto::setup {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The body of a successful answer, whole, in `dosya`.
 bool indir(const std::string& adres, const std::filesystem::path& dosya) {
@@ -46,12 +50,27 @@ bool calistir(const std::filesystem::path& dosya) {
   return kod && *kod == 0;
 }
 
+// The bootstrapper was downloaded into a folder this run made, proved to be Microsoft's, ran and
+// ended with 0. The file and the folder are gone afterwards, also when it was refused: a fixed
+// name in a folder every program of the user can write to could be swapped for another program.
+bool kur(const WebView2Ortami& o) {
+  if (!o.gecici || !o.gecici->is_absolute()) return false;
+  const Sonuc<fs::path> klasor = platform::yeni_klasor_olustur(*o.gecici, webview2_klasor_oneki);
+  if (!klasor) return false;
+  const fs::path dosya = *klasor / webview2_dosya_adi;
+  const bool oldu = indir(o.adres, dosya) && o.dogrula && o.dogrula(dosya) && calistir(dosya);
+  std::error_code kod;
+  fs::remove(dosya, kod);
+  fs::remove(*klasor, kod);
+  return oldu;
+}
+
 }  // namespace
 
 bool webview2_hazirla(const WebView2Ortami& o, platform::IletiKutusu& kutu) {
   if (o.yokla()) return true;
   kutu.bilgi(webview2_kurulacak);
-  if (indir(o.adres, o.dosya) && calistir(o.dosya)) return true;
+  if (kur(o)) return true;
   // A failing bootstrapper may still have installed the runtime.
   if (o.yokla()) return true;
   kutu.bilgi(webview2_kurulamadi);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/sonuc.hpp"
 #include "platform/ileti_kutusu.hpp"
 
 // Every page is shown in a WebView2 web view. When its runtime is missing, the launcher fetches
@@ -16,8 +17,10 @@ namespace velto::setup {
 // Microsoft's link to the evergreen bootstrapper (it redirects to the file).
 inline constexpr std::string_view webview2_adresi =
     "https://go.microsoft.com/fwlink/p/?LinkId=2124703";
-// The bootstrapper's name in the system's temporary folder.
+// The bootstrapper's name, in a new folder of its own in the user's temporary folder whose name
+// starts with the same words.
 inline constexpr std::string_view webview2_dosya_adi = "VeltoMC-WebView2.exe";
+inline constexpr std::string_view webview2_klasor_oneki = "VeltoMC-WebView2";
 // The folder of the local folder where the Windows program places the WebView2 loader it carries.
 inline constexpr std::string_view webview2_yukleyici_klasoru = "webview2-yukleyici";
 
@@ -32,13 +35,20 @@ struct WebView2Ortami {
   // folder of the loader the program carries).
   std::function<std::optional<std::string>()> yokla;
   std::string adres{webview2_adresi};  // where the bootstrapper is downloaded from
-  std::filesystem::path dosya;         // where it is written and run from
+  // The user's temporary folder (platform::gecici_klasoru); an error or a relative path means
+  // there is nowhere safe to put the bootstrapper.
+  Sonuc<std::filesystem::path> gecici;
+  // Succeeds when the downloaded file is Microsoft's signed program (platform::microsoft_imzali);
+  // tests put a check of their own in its place.
+  std::function<Bos(const std::filesystem::path&)> dogrula;
 };
 
 // True when the runtime is present, already or after installing it: the bootstrapper is
-// downloaded through the download client, run with "/silent" "/install" and waited for. A
-// bootstrapper that fails while the runtime still got installed counts as success. Shows the
-// first message before installing and the second one when the runtime is still missing.
+// downloaded through the download client into a new folder of its own in the temporary folder,
+// checked with `dogrula`, run with "/silent" "/install" and waited for; the file and its folder
+// are deleted afterwards. A file that is not Microsoft's signed program is deleted without being
+// run. A bootstrapper that fails while the runtime still got installed counts as success. Shows
+// the first message before installing and the second one when the runtime is still missing.
 bool webview2_hazirla(const WebView2Ortami& o, platform::IletiKutusu& kutu);
 
 }  // namespace velto::setup

@@ -2,6 +2,8 @@
 
 #include "base/http.hpp"
 #include "core/surum.hpp"
+#include "platform/gecici.hpp"
+#include "platform/imza.hpp"
 #include "platform/klasorler.hpp"
 #include "platform/sistem.hpp"
 #include "platform/surec.hpp"
@@ -82,12 +84,11 @@ setup::KurulumOrtami Baglam::yerlestirme_ortami() const {
 }
 
 setup::WebView2Ortami Baglam::webview2_ortami() const {
-  std::error_code kod;
-  fs::path gecici = fs::temp_directory_path(kod);
   return setup::WebView2Ortami{
       .yokla = [klasor = webview2_yukleyici_klasoru()] { return platform::webview_surumu(klasor); },
       .adres = std::string(setup::webview2_adresi),
-      .dosya = gecici / setup::webview2_dosya_adi,
+      .gecici = platform::gecici_klasoru(),
+      .dogrula = platform::microsoft_imzali,
   };
 }
 

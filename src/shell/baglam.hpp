@@ -76,8 +76,8 @@ struct Baglam {
   // program file, shortcut folders (in test mode the desktop is the local folder and there is no
   // Start menu), the running program file and process id.
   setup::KurulumOrtami yerlestirme_ortami() const;
-  // The real WebView2 runtime probe (with the loader's folder), Microsoft's bootstrapper link and
-  // the temporary folder.
+  // The real WebView2 runtime probe (with the loader's folder), Microsoft's bootstrapper link,
+  // the temporary folder and the check that the bootstrapper is Microsoft's signed program.
   setup::WebView2Ortami webview2_ortami() const;
 
   // The friends API's base address (VELTO_ARKADAS in test mode) and the web site's

@@ -1,7 +1,7 @@
 // The WebView2 loader that this program carries: the build put the stand-in of sahte_webview2.cpp
 // in as its resource, the way the launcher carries Microsoft's loader. It is placed in the folder
 // it is given and loaded from there, left alone when the same file is there already, replaced
-// when the file there differs, and second to a loader beside the program.
+// when the file there differs, and a loader beside the program is not looked at.
 #include "platform/windows/webview2_yukleyici.hpp"
 
 #include <gtest/gtest.h>
@@ -118,8 +118,10 @@ TEST_F(TasinanYukleyici, KlasoreYerlesirFarkliysaYenilenir) {
   }
 }
 
-// A loader beside the program wins; the carried one is not even placed.
-TEST_F(TasinanYukleyici, PrograminYanindakiOnceGelir) {
+// A loader beside the program is never taken by a program that carries one: a downloaded
+// program's folder may hold a WebView2Loader.dll planted there. The carried one is placed and
+// loaded all the same.
+TEST_F(TasinanYukleyici, PrograminYanindakiniKullanmaz) {
   ASSERT_TRUE(fs::copy_file(deneme::sahte_yukleyici(), yaninda));
   struct Silici {
     fs::path yol;
@@ -133,11 +135,12 @@ TEST_F(TasinanYukleyici, PrograminYanindakiOnceGelir) {
     auto modul = webview2_yukleyicisi(klasor);
     ASSERT_TRUE(modul) << modul.error();
     deneme::YukluModul yuklu(*modul);
-    EXPECT_TRUE(fs::equivalent(deneme::modul_dosyasi(*modul), yaninda))
+    EXPECT_TRUE(fs::equivalent(deneme::modul_dosyasi(*modul), hedef))
         << deneme::modul_dosyasi(*modul);
   }
+  EXPECT_TRUE(velto::deneme::dosya_icerigi(hedef) == baytlar)
+      << "the carried loader was not placed";
   EXPECT_EQ(webview_surumu(klasor), sahte_surum);
-  EXPECT_FALSE(fs::exists(klasor));
 }
 
 // Where the loader cannot be placed, the error says so and the probe answers "not installed".

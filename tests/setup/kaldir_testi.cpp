@@ -115,10 +115,39 @@ TEST_F(Kaldir, IndirilebilenleriSiler_OyuncununVerisiKalir) {
   // Byte for byte: the program file, quoted, after a three-second pause.
   ASSERT_EQ(satirlar.size(), 1u);
 #ifdef _WIN32
-  EXPECT_EQ(satirlar[0], "/C ping -n 4 127.0.0.1 >nul & del /Q \"" + o.kurulu.string() + "\"");
+  wchar_t sistem[MAX_PATH];
+  const UINT boy = GetSystemDirectoryW(sistem, MAX_PATH);
+  const std::string ping = (fs::path(std::wstring(sistem, boy)) / "ping.exe").string();
+  EXPECT_EQ(satirlar[0], "/D /V:OFF /S /C \"\"" + ping + "\" -n 4 127.0.0.1 >nul & del /Q \"" +
+                             o.kurulu.string() + "\"\"");
 #else
   EXPECT_EQ(satirlar[0], "sleep 3; rm -f -- '" + o.kurulu.string() + "'");
 #endif
+}
+
+// A program path that the deletion line cannot hold safely: no line is started, and the rest of
+// the uninstall runs all the same.
+TEST_F(Kaldir, SatiraSigmayanYoldaSilmeBaslamaz) {
+  struct Durum {
+    const char* ad;
+    fs::path kurulu;
+  };
+  const Durum durumlar[] = {
+      {"göreli yol", fs::path("VeltoMC Launcher.exe")},
+#ifdef _WIN32
+      {"yüzde işareti", o.yerel / "%USERPROFILE%" / "VeltoMC Launcher.exe"},
+#endif
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    satirlar.clear();
+    KurulumOrtami farkli = o;
+    farkli.kurulu = d.kurulu;
+    kaldir(farkli, kaydeden);
+    EXPECT_TRUE(satirlar.empty()) << satirlar.front();
+    EXPECT_FALSE(k.kayitli());
+    EXPECT_FALSE(fs::exists(o.yerel / "oyun"));
+  }
 }
 
 TEST_F(Kaldir, IkinciKezHicbirSeyBulamazVeSonaKadarGider) {

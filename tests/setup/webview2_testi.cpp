@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ortak.hpp"
+#include "platform/imza.hpp"
 #include "platform/webview.hpp"
 #include "platform/yollar.hpp"
 #include "support/yerel_sunucu.hpp"
@@ -20,14 +23,24 @@ const std::string ikinci = std::string(webview2_kurulamadi);
 // Microsoft's link stands in as a local HTTPS server whose link redirects to a bootstrapper that
 // writes down its arguments, may "install" the runtime (a marker file that the stand-in probe
 // looks for) and ends with a chosen code: a shell script here, a stand-in program on Windows.
+// Neither is signed, so the signature check is one that writes down what it was asked about and
+// answers as the test says; ImzasizOnyukleyiciReddedilir puts the system's check back.
 class WebView2 : public ::testing::Test {
  protected:
   velto::deneme::GeciciKlasor kok{"velto-webview2"};
   fs::path kurulu_isareti = kok / "calisma-zamani";
   fs::path argumanlar = kok / "argumanlar";
+  fs::path gecici = kok / "tmp";
   YerelSunucu sunucu;
   int yoklama = 0;
   platform::KaydedenIletiKutusu kutu;
+  // Every file the check was asked about, with the bytes it held at that moment.
+  struct Soru {
+    fs::path dosya;
+    std::string icerik;
+  };
+  std::vector<Soru> sorular;
+  bool imzali = true;
 
   WebView2Ortami ortam() {
     return WebView2Ortami{
@@ -37,7 +50,12 @@ class WebView2 : public ::testing::Test {
           return "120.0.2210.91";
         },
         .adres = sunucu.adres("/fwlink/p/?LinkId=2124703"),
-        .dosya = kok / "tmp" / "VeltoMC-WebView2.exe",
+        .gecici = gecici,
+        .dogrula = [this](const fs::path& dosya) -> Bos {
+          sorular.push_back({dosya, deneme::icerik(dosya)});
+          if (!imzali) return hata("imzalayan Microsoft değil: CN=Başkası");
+          return {};
+        },
     };
   }
 
@@ -45,7 +63,15 @@ class WebView2 : public ::testing::Test {
     sunucu.yonlendir("/fwlink/p/", "/indir/MicrosoftEdgeWebview2Setup.exe");
     sunucu.yanit("/indir/MicrosoftEdgeWebview2Setup.exe", 200,
                  onyukleyici_govdesi(cikis_kodu, kurar));
-    fs::create_directories(kok / "tmp");
+    fs::create_directories(gecici);
+  }
+
+  // What lies in the temporary folder.
+  std::vector<fs::path> gecicide_kalan() const {
+    std::vector<fs::path> kalan;
+    std::error_code kod;
+    for (const auto& girdi : fs::directory_iterator(gecici, kod)) kalan.push_back(girdi.path());
+    return kalan;
   }
 
 #ifdef _WIN32
@@ -82,10 +108,13 @@ TEST_F(WebView2, CalismaZamaniVarsaHicbirSeyGostermezIndirmez) {
   EXPECT_TRUE(webview2_hazirla(ortam(), kutu));
   EXPECT_TRUE(kutu.bilgiler.empty());
   EXPECT_TRUE(sunucu.istekler().empty());
+  EXPECT_TRUE(sorular.empty());
   EXPECT_EQ(yoklama, 1);
 }
 
-TEST_F(WebView2, OnyukleyiciIndirilirCalistirilirBasarisiSorulmadanKabul) {
+// The whole download reaches the check in a new folder of its own in the temporary folder; it
+// runs from there, and nothing is left behind.
+TEST_F(WebView2, OnyukleyiciIndirilirDogrulanirCalistirilir) {
   onyukleyici(0, false);
   EXPECT_TRUE(webview2_hazirla(ortam(), kutu));
   EXPECT_EQ(kutu.bilgiler, std::vector<std::string>{ilk});
@@ -98,66 +127,124 @@ TEST_F(WebView2, OnyukleyiciIndirilirCalistirilirBasarisiSorulmadanKabul) {
   EXPECT_EQ(istekler[0].yontem, "GET");
   EXPECT_EQ(istekler[0].baslik("User-Agent"), "VeltoMC-Launcher");
   EXPECT_EQ(istekler[1].yol, "/indir/MicrosoftEdgeWebview2Setup.exe");
+
+  ASSERT_EQ(sorular.size(), 1u);
+  const fs::path& dosya = sorular[0].dosya;
+  EXPECT_EQ(sorular[0].icerik, onyukleyici_govdesi(0, false)) << "checked before it was whole";
+  EXPECT_TRUE(dosya.is_absolute()) << dosya;
+  EXPECT_EQ(dosya.filename(), "VeltoMC-WebView2.exe");
+  EXPECT_EQ(dosya.parent_path().parent_path(), gecici);
+  EXPECT_TRUE(dosya.parent_path().filename().string().starts_with("VeltoMC-WebView2-")) << dosya;
+  EXPECT_TRUE(gecicide_kalan().empty());
 }
 
 // Every way the installation can fail ends in a second look for the runtime; only when it is
-// still missing does the player see the second message.
+// still missing does the player see the second message. A file the check refuses is never run,
+// and nothing of a run stays in the temporary folder.
 TEST_F(WebView2, BasarisizlikIkinciYoklamayaGider) {
+  enum class Gecici { var, yok, goreli, bulunamadi };
   struct Satir {
     const char* ad;
     int kod;          // the bootstrapper's exit code
     bool kurar;       // it installs the runtime all the same
     bool sunucu_var;  // the link answers at all
     bool bulunur;     // the link leads to the bootstrapper (else 404)
-    bool yazilir;     // the temporary folder takes the file
+    bool imzali;      // the check accepts the file
+    Gecici gecici;    // the temporary folder
     bool sonuc;
-    bool calisti;  // the bootstrapper ran
+    bool indirildi;  // the link was asked
+    bool soruldu;    // the downloaded file went to the check
+    bool calisti;    // the bootstrapper ran
   };
   const Satir satirlar[] = {
-      {"kod 1 ama kuruldu", 1, true, true, true, true, true, true},
-      {"kod 1 kurulmadi", 1, false, true, true, true, false, true},
-      {"ag yok", 0, true, false, true, true, false, false},
-      {"404", 0, true, true, false, true, false, false},
-      {"dosya yazilamaz", 0, true, true, true, false, false, false},
+      {"kod 1 ama kuruldu", 1, true, true, true, true, Gecici::var, true, true, true, true},
+      {"kod 1 kurulmadi", 1, false, true, true, true, Gecici::var, false, true, true, true},
+      {"ag yok", 0, true, false, true, true, Gecici::var, false, false, false, false},
+      {"404", 0, true, true, false, true, Gecici::var, false, true, false, false},
+      {"imza reddedildi", 0, true, true, true, false, Gecici::var, false, true, true, false},
+      {"gecici klasor yok", 0, true, true, true, true, Gecici::yok, false, false, false, false},
+      {"gecici klasor goreli", 0, true, true, true, true, Gecici::goreli, false, false, false,
+       false},
+      {"gecici klasor bulunamadi", 0, true, true, true, true, Gecici::bulunamadi, false, false,
+       false, false},
   };
   for (const Satir& s : satirlar) {
     SCOPED_TRACE(s.ad);
     fs::remove(kurulu_isareti);
     fs::remove(argumanlar);
-    fs::remove_all(kok / "tmp");
+    fs::remove_all(gecici);
     kutu = platform::KaydedenIletiKutusu{};
     yoklama = 0;
+    sorular.clear();
+    imzali = s.imzali;
+    YerelSunucu baglanti;  // a server of the row's own, so that its requests are counted alone
     if (s.bulunur) {
-      onyukleyici(s.kod, s.kurar);
+      baglanti.yonlendir("/fwlink/p/", "/indir/MicrosoftEdgeWebview2Setup.exe");
+      baglanti.yanit("/indir/MicrosoftEdgeWebview2Setup.exe", 200,
+                     onyukleyici_govdesi(s.kod, s.kurar));
     } else {
-      sunucu.yanit("/fwlink/p/", 404, "bulunamadı");
-      fs::create_directories(kok / "tmp");
+      baglanti.yanit("/fwlink/p/", 404, "bulunamadı");
     }
+    fs::create_directories(gecici);
     WebView2Ortami o = ortam();
-    if (!s.yazilir) o.dosya = kok / "yok" / "VeltoMC-WebView2.exe";
-    if (!s.sunucu_var) {
-      YerelSunucu kapali;
-      o.adres = kapali.adres("/fwlink/p/?LinkId=2124703");
-      kapali.durdur();
+    o.adres = baglanti.adres("/fwlink/p/?LinkId=2124703");
+    switch (s.gecici) {
+      case Gecici::var:
+        break;
+      case Gecici::yok:
+        o.gecici = kok / "yok";
+        break;
+      case Gecici::goreli:
+        o.gecici = fs::path("tmp");
+        break;
+      case Gecici::bulunamadi:
+        o.gecici = hata("geçici klasör bulunamadı");
+        break;
     }
+    if (!s.sunucu_var) baglanti.durdur();
     EXPECT_EQ(webview2_hazirla(o, kutu), s.sonuc);
     const std::vector<std::string> mesajlar =
         s.sonuc ? std::vector<std::string>{ilk} : std::vector<std::string>{ilk, ikinci};
     EXPECT_EQ(kutu.bilgiler, mesajlar);
     EXPECT_EQ(yoklama, 2);
+    if (s.sunucu_var) EXPECT_EQ(!baglanti.istekler().empty(), s.indirildi);
+    EXPECT_EQ(sorular.size(), s.soruldu ? 1u : 0u);
     EXPECT_EQ(fs::exists(argumanlar), s.calisti);
-    if (!s.bulunur) {
-      EXPECT_FALSE(fs::exists(o.dosya)) << "an error page is never written";
-    }
+    EXPECT_EQ(gecicide_kalan(), std::vector<fs::path>{}) << "a file or folder was left behind";
+    EXPECT_FALSE(fs::exists(kok / "yok"));
   }
 }
 
-// The file left by an earlier run is replaced, not appended to.
-TEST_F(WebView2, OncekiDosyaninUzerineYazar) {
-  onyukleyici(0, false);
-  velto::deneme::dosya_yaz(ortam().dosya, std::string(100000, 'x'));
-  EXPECT_TRUE(webview2_hazirla(ortam(), kutu));
-  EXPECT_EQ(deneme::icerik(ortam().dosya), onyukleyici_govdesi(0, false));
+// Nothing at a name known in advance is ever used: a file planted at the bootstrapper's name in
+// the temporary folder is neither run nor changed, and each run takes a folder of its own.
+TEST_F(WebView2, BilinenAdaKonanDosyaKullanilmaz) {
+  onyukleyici(1, false);
+  const fs::path ekilen = gecici / "VeltoMC-WebView2.exe";
+  velto::deneme::dosya_yaz(ekilen, "ekilen program");
+  EXPECT_FALSE(webview2_hazirla(ortam(), kutu));
+  EXPECT_FALSE(webview2_hazirla(ortam(), kutu));
+  ASSERT_EQ(sorular.size(), 2u);
+  EXPECT_NE(sorular[0].dosya, ekilen);
+  EXPECT_NE(sorular[0].dosya.parent_path(), sorular[1].dosya.parent_path());
+  for (const Soru& soru : sorular) EXPECT_EQ(soru.icerik, onyukleyici_govdesi(1, false));
+  EXPECT_EQ(deneme::icerik(ekilen), "ekilen program");
+  EXPECT_EQ(gecicide_kalan(), std::vector<fs::path>{ekilen});
+}
+
+// The system's own check: the stand-in bootstrapper carries no signature, so it is refused and
+// deleted without running, although it would have installed the runtime; the player reads the
+// second message. (The Linux stand-in refuses every file: no Authenticode there.)
+TEST_F(WebView2, ImzasizOnyukleyiciReddedilir) {
+  onyukleyici(0, true);
+  WebView2Ortami o = ortam();
+  o.dogrula = platform::microsoft_imzali;
+  EXPECT_FALSE(webview2_hazirla(o, kutu));
+  EXPECT_EQ(kutu.bilgiler, (std::vector<std::string>{ilk, ikinci}));
+  EXPECT_EQ(sunucu.istekler().size(), 2u) << "the file was downloaded";
+  EXPECT_FALSE(fs::exists(argumanlar)) << "an unsigned bootstrapper ran";
+  EXPECT_FALSE(fs::exists(kurulu_isareti));
+  EXPECT_EQ(yoklama, 2);
+  EXPECT_TRUE(gecicide_kalan().empty());
 }
 
 #ifdef _WIN32

@@ -11,7 +11,9 @@
 //                                               waits (at most 10 s) to be brought forward
 // VELTO_DENEY_WEBVIEW: unset means the web-view runtime is present, "yok" that it is missing,
 // any other value is a file whose existence means present. VELTO_DENEY_WEBVIEW2_ADRESI replaces
-// Microsoft's bootstrapper link.
+// Microsoft's bootstrapper link; VELTO_DENEY_WEBVIEW2_IMZALI makes the bootstrapper's signature
+// check accept the downloaded file (otherwise the system's check, which refuses the test's
+// unsigned stand-in).
 #include <unistd.h>
 
 #include <chrono>
@@ -124,6 +126,9 @@ int main(int argc, char** argv) {
     return "1.0";
   };
   if (auto adres = platform::ortam_degiskeni("VELTO_DENEY_WEBVIEW2_ADRESI")) webview.adres = *adres;
+  if (platform::ortam_var_mi("VELTO_DENEY_WEBVIEW2_IMZALI")) {
+    webview.dogrula = [](const fs::path&) -> Bos { return {}; };
+  }
 
   SistemKancalari kancalar(baglam.yerlestirme_ortami(), webview, kutu);
   return baslat(baslangic_girdisi(std::vector<std::string>(argv, argv + argc)), kancalar, pencere);

@@ -352,7 +352,7 @@ TEST_F(Baslangic, KuruluKopyaToparlar) {
 
 // Without the web-view runtime: the first message, the download of the bootstrapper, and either
 // the second message and the end, or (the runtime got installed although the bootstrapper
-// failed) the start goes on.
+// failed) the start goes on. A bootstrapper whose signature is refused is not run at all.
 TEST_F(Baslangic, WebView2Yokken) {
   const fs::path isaret = kok / "calisma-zamani-kuruldu";
   deneme::YerelSunucu sunucu;
@@ -371,15 +371,27 @@ TEST_F(Baslangic, WebView2Yokken) {
   EXPECT_EQ(agsiz.olaylar[0]["metin"], setup::webview2_kurulacak);
   EXPECT_EQ(agsiz.olaylar[1]["metin"], setup::webview2_kurulamadi);
 
-  Cikti kurulan =
+  Cikti imzasiz =
       calistir(indirilen, {},
                {{"VELTO_DENEY_WEBVIEW", platform::SistemMetni(isaret)},
                 {"VELTO_DENEY_WEBVIEW2_ADRESI", sunucu.adres("/fwlink/p/?LinkId=2124703")}});
+  EXPECT_EQ(imzasiz.kod, 0);
+  ASSERT_EQ(imzasiz.olaylar.size(), 2u) << olay_dokumu(imzasiz);
+  EXPECT_EQ(imzasiz.olaylar[0]["metin"], setup::webview2_kurulacak);
+  EXPECT_EQ(imzasiz.olaylar[1]["metin"], setup::webview2_kurulamadi);
+  EXPECT_FALSE(fs::exists(isaret)) << "the unsigned bootstrapper ran";
+
+  Cikti kurulan =
+      calistir(indirilen, {},
+               {{"VELTO_DENEY_WEBVIEW", platform::SistemMetni(isaret)},
+                {"VELTO_DENEY_WEBVIEW2_ADRESI", sunucu.adres("/fwlink/p/?LinkId=2124703")},
+                {"VELTO_DENEY_WEBVIEW2_IMZALI", ""}});
   ASSERT_EQ(kurulan.olaylar.size(), 2u) << olay_dokumu(kurulan);
   EXPECT_EQ(kurulan.olaylar[0]["metin"], setup::webview2_kurulacak);
   EXPECT_EQ(kurulan.olaylar[1]["olay"], "pencere");
   EXPECT_EQ(kurulan.olaylar[1]["kurulum_sayfasi"], true);
-  EXPECT_TRUE(fs::exists(kok / "tmp" / setup::webview2_dosya_adi));
+  // The bootstrapper ran from a folder of its own in the temporary folder, gone afterwards.
+  EXPECT_TRUE(fs::is_empty(kok / "tmp"));
 }
 
 // Test mode shows the installer page on request without any installation logic, and installing

@@ -27,7 +27,9 @@ Bos yorumlayicida_calistir(const SistemMetni& satir) {
   return baslat_birak(komut);
 }
 
-SistemMetni gecikmeli_silme_satiri(const std::filesystem::path& dosya) {
+Sonuc<SistemMetni> gecikmeli_silme_satiri(const std::filesystem::path& dosya) {
+  // `rm` would take a relative path in whatever folder the shell starts in.
+  if (!dosya.is_absolute()) return hata("silme satırı: tam bir yol değil: " + dosya.string());
   // Inside single quotes only the quote itself needs care: end the quote, an escaped quote,
   // open again.
   std::string alintili = "'";

@@ -92,20 +92,22 @@ Sonuc<HMODULE> yukle(const fs::path& yol) {
   return modul;
 }
 
+// A developer build's loader: the one beside the running program.
+Sonuc<HMODULE> yanindaki_yukleyici() {
+  Sonuc<fs::path> program = calisan_program();
+  if (!program) return hata("WebView2Loader.dll aranamadı: " + program.error());
+  const fs::path yaninda = program->parent_path() / webview2_yukleyici_adi;
+  if (!dosya_var_mi(yaninda)) {
+    return hata("WebView2Loader.dll yok: program taşımıyor, programın yanında da değil");
+  }
+  return yukle(yaninda);
+}
+
 }  // namespace
 
 Sonuc<HMODULE> webview2_yukleyicisi(const fs::path& klasor) {
-  Sonuc<fs::path> program = calisan_program();
-  if (!program) return hata("WebView2Loader.dll aranamadı: " + program.error());
-  if (const fs::path yaninda = program->parent_path() / webview2_yukleyici_adi;
-      dosya_var_mi(yaninda)) {
-    return yukle(yaninda);
-  }
-
   const std::optional<std::string_view> baytlar = tasinan_yukleyici();
-  if (!baytlar) {
-    return hata("WebView2Loader.dll yok: programın yanında değil, program da taşımıyor");
-  }
+  if (!baytlar) return yanindaki_yukleyici();
   if (klasor.empty()) return hata("WebView2Loader.dll için klasör verilmedi");
   // A relative folder would be one in the current folder, where nothing is ever loaded from.
   if (!klasor.is_absolute()) {
