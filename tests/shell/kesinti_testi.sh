@@ -2,7 +2,8 @@
 # Crash safety of the writing commands. Each case runs the real command runner once from an old
 # state to learn the file changes it makes below the data root (the preloaded kesinti_kancasi
 # numbers them), then once per change from a fresh copy of the old state, killed with SIGKILL
-# right before that change (a write is torn in half first). After every kill:
+# right before that change (a write is torn in half first), and eight times more killed by time
+# over the length of a run. After every kill:
 #   - each file the command owns is whole: its old bytes or its new bytes, or absent where the
 #     old state had none; a temporary sibling may stay behind;
 #   - no file that holds a login token can be read by others;
@@ -36,6 +37,18 @@ calistir() {
   LD_PRELOAD="$kanca" KESINTI_KOK="$veri" KESINTI_NOKTASI="$nokta" KESINTI_IZI="$gecici/iz" \
     VELTO_VERI="$veri" timeout 60 "$@" >"$gecici/cevap" 2>"$gecici/olaylar" &
   wait $! 2>/dev/null
+}
+
+# zamanla_kes VERI MS -- PROGRAM ARGÜMANLAR...: one run without the hook, killed with SIGKILL
+# after MS milliseconds unless it ended before.
+zamanla_kes() {
+  local veri="$1" ms="$2"
+  shift 3
+  VELTO_VERI="$veri" "$@" >"$gecici/cevap" 2>"$gecici/olaylar" &
+  local pid=$!
+  sleep "$(awk -v m="$ms" 'BEGIN { printf "%.3f", m / 1000 }')"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
 }
 
 # parmak_izi VERI FILE: the file's digest, "-" when absent. The login token is blanked out,
@@ -98,6 +111,30 @@ butun_mu() {
   echo -n "$satir"
 }
 
+# kesik_durumu_denetle VERI LABEL: the checks of one killed state (in kes, whose locals it uses):
+# the files, the reader, and the next run. Adds to sorunlar and gecisler.
+kesik_durumu_denetle() {
+  local veri="$1" etiket="$2" bozuk cevap
+  bozuk=$(butun_mu "$veri" "$eski_dosyalar" "$yeni_dosyalar")
+  if [[ "$bozuk" == *"gecis; "* ]]; then gecisler=$((gecisler + 1)); bozuk=${bozuk//"gecis; "/}; fi
+  [[ -n "$bozuk" ]] && sorunlar+="[$etiket] $bozuk"
+  if [[ -n "${okuyucu:-}" ]]; then
+    cevap=$("$okuyucu" "$veri")
+    if [[ "$okuyucu_tam" == 1 && "$cevap" != "$eski_cevap" && "$cevap" != "$yeni_cevap" ]] ||
+       [[ "$cevap" != '{"sonuc":'* ]]; then
+      sorunlar+="[$etiket] the reader answered ${cevap:0:200}; "
+    fi
+  fi
+  # A run killed after its last write (by time) left the new state: nothing to run again.
+  [[ "$(ozet "$veri")" == "$yeni_ozet" ]] && return
+  [[ -n "${sonra_gec:-}" ]] && "$sonra_gec" "$veri" && return
+  if ! calistir "$veri" -- "${komut_dizisi[@]//@VERI@/$veri}"; then
+    sorunlar+="[$etiket] the next run failed: $(cat "$gecici/cevap"); "
+  elif [[ "$(ozet "$veri")" != "$yeni_ozet" ]]; then
+    sorunlar+="[$etiket] the next run did not reach the new state; "
+  fi
+}
+
 # kes AD — runs the case whose pieces the caller set:
 #   hazirla VERI     builds the old state
 #   komut_dizisi     the program and arguments of the command under test; "@VERI@" in them
@@ -122,9 +159,12 @@ kes() {
   eski_dosyalar=$(ozet "$klasor/eski" dosya_kurali)
   [[ -n "${okuyucu:-}" ]] && eski_cevap=$("$okuyucu" "$klasor/eski")
   cp -a "$klasor/eski" "$klasor/yeni"
+  local basla sure
+  basla=$(date +%s%N)
   if ! calistir "$klasor/yeni" -- "${komut_dizisi[@]//@VERI@/$klasor/yeni}"; then
     echo "FAIL $ad: the uninterrupted run failed: $(cat "$gecici/cevap")"; hata=1; return
   fi
+  sure=$(( ($(date +%s%N) - basla) / 1000000 ))
   noktalar=$(wc -l <"$gecici/iz")
   cp "$gecici/iz" "$klasor/noktalar"
   yeni_ozet=$(ozet "$klasor/yeni")
@@ -134,32 +174,29 @@ kes() {
 
   local n sorunlar="" gecisler=0
   for ((n = 1; n <= noktalar; n++)); do
-    local veri="$klasor/$n" kod nokta bozuk cevap
+    local veri="$klasor/$n" kod nokta
     rm -rf "$veri"; cp -a "$klasor/eski" "$veri"
     calistir "$veri" "$n" -- "${komut_dizisi[@]//@VERI@/$veri}"; kod=$?
     nokta=$(sed -n "${n}p" "$klasor/noktalar" | sed "s#$klasor/yeni/##")
     if (( kod != 137 )); then sorunlar+="[$nokta] not killed (exit $kod); "; continue; fi
-    bozuk=$(butun_mu "$veri" "$eski_dosyalar" "$yeni_dosyalar")
-    if [[ "$bozuk" == *"gecis; "* ]]; then gecisler=$((gecisler + 1)); bozuk=${bozuk//"gecis; "/}; fi
-    [[ -n "$bozuk" ]] && sorunlar+="[$nokta] $bozuk"
-    if [[ -n "${okuyucu:-}" ]]; then
-      cevap=$("$okuyucu" "$veri")
-      if [[ "$okuyucu_tam" == 1 && "$cevap" != "$eski_cevap" && "$cevap" != "$yeni_cevap" ]] ||
-         [[ "$cevap" != '{"sonuc":'* ]]; then
-        sorunlar+="[$nokta] the reader answered ${cevap:0:200}; "
-      fi
-    fi
-    if [[ -z "${sonra_gec:-}" ]] || ! "$sonra_gec" "$veri"; then
-      if ! calistir "$veri" -- "${komut_dizisi[@]//@VERI@/$veri}"; then
-        sorunlar+="[$nokta] the next run failed: $(cat "$gecici/cevap"); "
-      elif [[ "$(ozet "$veri")" != "$yeni_ozet" ]]; then
-        sorunlar+="[$nokta] the next run did not reach the new state; "
-      fi
-    fi
+    kesik_durumu_denetle "$veri" "$nokta"
     rm -rf "$veri"
   done
   denetle "$ad: killed at each of its $noktalar writes: old or new state, and the next run ends it" \
     '(( noktalar > 0 )) && [[ -z "$sorunlar" ]]'
+  [[ -n "$sorunlar" ]] && echo "     $sorunlar"
+
+  # The same by time, without the hook: eight kills spread over the length of an uninterrupted
+  # run, for writes the hook would not see.
+  local sorunlar="" k
+  for ((k = 1; k <= 8; k++)); do
+    local veri="$klasor/z$k" ms=$(( sure * k / 8 ))
+    rm -rf "$veri"; cp -a "$klasor/eski" "$veri"
+    zamanla_kes "$veri" "$ms" -- "${komut_dizisi[@]//@VERI@/$veri}"
+    kesik_durumu_denetle "$veri" "${ms} ms"
+    rm -rf "$veri"
+  done
+  denetle "$ad: killed by time at 8 moments of its ${sure} ms: the same holds" '[[ -z "$sorunlar" ]]'
   [[ -n "$sorunlar" ]] && echo "     $sorunlar"
   if [[ -n "${gecis_kurali:-}" ]]; then
     denetle "$ad: no installed file only between the two renames (points: $gecisler)" \
