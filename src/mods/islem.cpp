@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/dosya.hpp"
 #include "base/http.hpp"
 #include "base/json.hpp"
 #include "base/ozet.hpp"
@@ -95,7 +96,8 @@ fs::path paket_yolu(const fs::path& oyun, Tur tur, std::string_view dosya) {
 }
 
 // Puts the package file in place. A file of that path that the launcher did not install is the
-// player's own and is never overwritten; the previous version's file goes when its path changed.
+// player's own and is never overwritten, unless it holds exactly these bytes: that is an install
+// stopped before its record was written. The previous version's file goes when its path changed.
 Bos paketi_yerlestir(const fs::path& oyun, const Secilen& s, const std::optional<Kayit>& eski,
                      std::string_view govde) {
   const fs::path klasor = oyun / tur_klasoru(s.tur);
@@ -106,7 +108,8 @@ Bos paketi_yerlestir(const fs::path& oyun, const Secilen& s, const std::optional
   const fs::path hedef = klasor / s.ad;
   const std::optional<fs::path> eski_yol =
       eski ? std::optional(paket_yolu(oyun, eski->tur, eski->dosya)) : std::nullopt;
-  if (fs::exists(hedef, kod) && eski_yol != hedef) {
+  if (fs::exists(hedef, kod) && eski_yol != hedef &&
+      dosya_oku(hedef, govde.size() + 1).value_or("") != govde) {
     return hata(s.ad + " klasörde zaten var (elle konmuş); önce onu kaldır");
   }
   if (auto yazildi = atomik_yaz(hedef, govde); !yazildi) return yazildi;
@@ -182,9 +185,12 @@ Bos mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::st
       return hata("Silinemedi: " + kod.message());
     }
   }
-  if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return yazildi;
-  if (mod_turu_mu(kayit.tur)) return mod_satirini_yaz(oyun, id, Satir::kaldir);
-  return {};
+  // The line goes before the record: a removal stopped in between still finds its record and
+  // can be run again.
+  if (mod_turu_mu(kayit.tur)) {
+    if (auto yazildi = mod_satirini_yaz(oyun, id, Satir::kaldir); !yazildi) return yazildi;
+  }
+  return kayitlari_yaz(oyun, kayitlar);
 }
 
 Bos mod_ac_kapat(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,

@@ -148,6 +148,52 @@ TEST_F(Islem, HandPlacedFileIsNeverOverwritten) {
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
 }
 
+// An install stopped between placing its file and writing its record leaves the very bytes of the
+// package without a record: the next install takes them up. Anything else stays the player's.
+TEST_F(Islem, AFileWithThePackagesBytesAndNoRecordIsTakenUp) {
+  const std::string paket = deneme::mod_paketi({}, "again1.0");
+  struct Durum {
+    const char* ad;
+    std::string icerik;
+    bool kurulur;
+  };
+  const Durum durumlar[] = {
+      {"the package's bytes", paket, true},
+      {"one byte more", paket + "x", false},
+      {"the first half", paket.substr(0, paket.size() / 2), false},
+  };
+  mod_ekle("again");
+  yayinla();
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    fs::remove_all(oyun_);
+    dosya_yaz(modlar_ / "again.kmod", d.icerik);
+    auto sonuc = yukle("again");
+    EXPECT_EQ(sonuc.has_value(), d.kurulur);
+    EXPECT_EQ(kayitlari_oku(oyun_).contains("again"), d.kurulur);
+    EXPECT_EQ(dosya_icerigi(modlar_ / "again.kmod"), d.kurulur ? paket : d.icerik);
+    if (!d.kurulur) {
+      EXPECT_EQ(sonuc.error(), "again.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
+    }
+  }
+}
+
+// The switch line goes before the record: a removal that fails at the switch file keeps its
+// record, so it can be run again once the obstacle is gone.
+TEST_F(Islem, ARemovalStoppedAtTheSwitchFileCanBeRunAgain) {
+  mod_ekle("stuck");
+  yayinla();
+  ASSERT_TRUE(yukle("stuck"));
+  fs::create_directories(oyun_ / "kestrel-mods.yeni");  // the sibling cannot be written
+  ASSERT_FALSE(mod_kaldir(veri_, oyun_acik_, "stuck"));
+  EXPECT_TRUE(kayitlari_oku(oyun_).contains("stuck"));
+
+  fs::remove_all(oyun_ / "kestrel-mods.yeni");
+  ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "stuck"));
+  EXPECT_TRUE(kayitlari_oku(oyun_).empty());
+  EXPECT_EQ(anahtar_dosyasi(), "");
+}
+
 TEST_F(Islem, UpdatesReplaceOrRenameTheFile) {
   mod_ekle("upd", {}, "1.0", "upd-1.0.kmod");
   yayinla();
