@@ -25,3 +25,10 @@ target_include_directories(velto_webview2_pencere PUBLIC ${PROJECT_SOURCE_DIR}/s
                                                          ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(velto_webview2_pencere PUBLIC velto_platform nlohmann_json::nlohmann_json
                                                     ole32 user32 shlwapi)
+# Page messages go through the program's JSON reader (its depth guard). The platform-only build
+# has no velto_base; the reader needs nothing but nlohmann/json, so it is compiled in there.
+if(TARGET velto_base)
+  target_link_libraries(velto_webview2_pencere PUBLIC velto_base)
+else()
+  target_sources(velto_webview2_pencere PRIVATE ${PROJECT_SOURCE_DIR}/src/base/json.cpp)
+endif()

@@ -5,7 +5,9 @@
 # reuse it.
 # Prints the prefix (include/, lib/, lib/pkgconfig/) as its last line of output.
 #
-#   OpenSSL   libcrypto and libssl only (no programs, tests or modules; docs are not built, no rare ciphers)
+#   OpenSSL   libcrypto and libssl only (no programs, tests or modules; docs are not built, no rare ciphers);
+#             its configuration folder is OpenSSL's own Windows one, which only administrators can
+#             write, so the program never reads a configuration file from a folder any user can make
 #   curl      libcurl over OpenSSL, HTTP(S) only; trusts the Windows certificate store when asked
 #             with CURLSSLOPT_NATIVE_CA
 #   libsodium the minimal build (signatures, generic hash, random bytes, the helpers)
@@ -40,7 +42,7 @@ for k in "${kaynaklar[@]}"; do
 done
 anahtar_metni+="$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev nlohmann-json3-dev libtomlplusplus-dev) "
 # Raised whenever the way the libraries are built changes, so the cache is made again.
-tarif=1
+tarif=2
 anahtar_metni+="$($hedef-gcc-posix -dumpfullversion) tarif $tarif"
 anahtar=$(printf '%s' "$anahtar_metni" | sha256sum | cut -c1-16)
 onek="$onbellek/$anahtar"
@@ -86,12 +88,22 @@ trap 'wait' EXIT  # a failure beside it still lets the OpenSSL build end before 
 if ! bitti openssl; then
   echo "windows-bagimliliklar: building OpenSSL" >&2
   ( cd "$(klasor openssl)"
+  # The configuration folder is compiled into libcrypto, which reads openssl.cnf from it at
+  # start-up (curl asks for that). It must be a folder only administrators can write: OpenSSL's
+  # own Windows one. Configure, running under Linux, takes "C:/..." for a relative path and puts
+  # the prefix in front of it, so the folder is given to make instead, for every make run alike.
+  # The prefix is only where the build installs to; with no-dso and no-module nothing is ever
+  # loaded from the engine and module folders made from it.
+  ssl_klasoru="OPENSSLDIR=C:/Program Files/Common Files/SSL"
   kaydet openssl-yapilandir ./Configure mingw64 --prefix="$kurulum" --libdir=lib \
     no-shared no-tests no-module no-dso no-legacy no-async no-comp no-srp no-ssl3 \
     no-idea no-seed no-camellia no-aria no-sm2 no-sm3 no-sm4 no-whirlpool no-mdc2 no-rc5 \
     no-md2 no-bf no-cast no-rc2 no-gost
-  kaydet openssl-derle nice -n 10 make -j"$is" build_libs
-  kaydet openssl-kur make install_dev
+  kaydet openssl-derle nice -n 10 make -j"$is" "$ssl_klasoru" build_libs
+  kaydet openssl-kur make "$ssl_klasoru" install_dev
+  # A folder that did not take would leave the build's own folder in the library.
+  kaydet openssl-denetle grep -aq 'OPENSSLDIR: "C:/Program Files/Common Files/SSL"' \
+    "$kurulum/lib/libcrypto.a"
   touch "$is_klasoru/openssl.tamam" ) &
   openssl_isi=$!
 fi

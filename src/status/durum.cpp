@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -105,6 +109,30 @@ class Okuyucu {
   std::size_t konum_ = 0;
 };
 
+using Adresler = platform::SoketSonucu<std::vector<platform::AgAdresi>>;
+
+// A system resolver cannot be interrupted, so it runs on a thread of its own that owns all it
+// touches (a copy of the resolver, the name, the promise), and the ping stops waiting for it at
+// `bitis`. A lookup left behind ends when the resolver gives up by itself; its answer goes
+// nowhere.
+Adresler sinirli_coz(const Cozumleyici& cozumleyici, const SunucuAdresi& adres,
+                     steady_clock::time_point bitis) {
+  auto is = std::make_shared<std::packaged_task<Adresler()>>(
+      [cozumleyici, ana_makine = adres.ana_makine, port = adres.port] {
+        return cozumleyici(ana_makine, port);
+      });
+  auto gelecek = is->get_future();
+  try {
+    std::thread([is] { (*is)(); }).detach();
+  } catch (const std::system_error& e) {
+    return Beklenmeyen(platform::SoketHatasi{platform::SoketHatasi::Tur::diger, e.what()});
+  }
+  if (gelecek.wait_until(bitis) != std::future_status::ready) {
+    return Beklenmeyen(platform::zaman_asimi_hatasi());
+  }
+  return gelecek.get();
+}
+
 Sonuc<SunucuDurumu> durum_al(platform::Baglanti& baglanti, const SunucuAdresi& adres,
                              milliseconds alma, steady_clock::time_point bitis) {
   const auto baslangic = steady_clock::now();
@@ -147,6 +175,7 @@ std::size_t karakter_boyu(unsigned char ilk) {
   return 1;
 }
 
+// Whole characters only: stops before the first one that would take `hedef` past the cap.
 void kodsuz_ekle(std::string& hedef, std::string_view metin) {
   std::size_t i = 0;
   while (i < metin.size()) {
@@ -155,9 +184,23 @@ void kodsuz_ekle(std::string& hedef, std::string_view metin) {
       if (i < metin.size()) i += karakter_boyu(static_cast<unsigned char>(metin[i]));
       continue;
     }
-    hedef.push_back(metin[i]);
-    ++i;
+    const auto boy =
+        std::min(karakter_boyu(static_cast<unsigned char>(metin[i])), metin.size() - i);
+    if (hedef.size() + boy > motd_tavani) return;
+    hedef.append(metin.substr(i, boy));
+    i += boy;
   }
+}
+
+// The longest start of valid UTF-8 `metin` that has at most `tavan` bytes and ends on a
+// character boundary.
+std::string_view utf8_kes(std::string_view metin, std::size_t tavan) {
+  if (metin.size() <= tavan) return metin;
+  std::size_t son = tavan;
+  // metin[son] is the first byte left out; a continuation byte there means its character
+  // started inside the kept part and goes too.
+  while (son > 0 && (static_cast<unsigned char>(metin[son]) & 0xC0) == 0x80) --son;
+  return metin.substr(0, son);
 }
 
 void topla(const json& deger, int seviye, std::string& hedef) {
@@ -202,27 +245,30 @@ Sonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin) {
   }
   if (auto surum = belge->find("version"); surum != belge->end() && surum->is_object()) {
     if (auto ad = surum->find("name"); ad != surum->end() && ad->is_string()) {
-      durum.surum = ad->get<std::string>();
+      durum.surum = std::string(utf8_kes(ad->get_ref<const std::string&>(), surum_tavani));
     }
   }
   if (auto simge = belge->find("favicon"); simge != belge->end() && simge->is_string()) {
     const auto& s = simge->get_ref<const std::string&>();
-    if (s.starts_with(png_onegi)) durum.simge = s;
+    // Cut short, a data address would be a broken picture; too large, it is no icon at all.
+    if (s.starts_with(png_onegi) && s.size() <= simge_tavani) durum.simge = s;
   }
   return durum;
 }
 
-Sonuc<SunucuDurumu> sunucu_durumu(std::string_view adres_metni, const DurumSureleri& sureler) {
+Sonuc<SunucuDurumu> sunucu_durumu(std::string_view adres_metni, const DurumSureleri& sureler,
+                                  const Cozumleyici& cozumleyici) {
   const auto adres = sunucu_adresi_coz(adres_metni);
   if (!adres) return hata("adres geçersiz");
 
-  auto adresler = platform::adresleri_coz(adres->ana_makine, adres->port);
+  const auto bitis = steady_clock::now() + sureler.toplam;
+  auto adresler = sinirli_coz(cozumleyici, *adres, bitis);
   if (!adresler) return hata(adresler.error().metin);
   if (adresler->empty()) return hata("adres çözülemedi");
 
-  const auto bitis = steady_clock::now() + sureler.toplam;
-  auto baglanti = platform::Baglanti::kur(adresler->front(),
-                                          std::min(sureler.baglanma, sureler.toplam));
+  const auto kalan = duration_cast<milliseconds>(bitis - steady_clock::now());
+  if (kalan <= milliseconds::zero()) return hata(platform::zaman_asimi_hatasi().metin);
+  auto baglanti = platform::Baglanti::kur(adresler->front(), std::min(sureler.baglanma, kalan));
   if (!baglanti) return hata(baglanti.error().metin);
   return durum_al(*baglanti, *adres, sureler.alma, bitis);
 }

@@ -4,13 +4,22 @@
 //
 // Argument: a JSON object, all members optional:
 //   {"motd": a description value (string or chat object), "max": player slots,
-//    "cevrimici": players online, "simge": favicon text, "gecikme_ms": pause before answering,
-//    "omur_ms": longest life of the process, "port": a fixed port instead of a free one}
+//    "cevrimici": players online, "simge": favicon text, "surum": version name,
+//    "gecikme_ms": pause before answering, "omur_ms": longest life of the process,
+//    "port": a fixed port instead of a free one}
+// A text member ("motd", "simge", "surum") may also be {"tekrar": [[text, times], ...]}: the
+// texts repeated and joined, for the huge fields of a hostile server on a short command line.
 'use strict'
 
 const mc = require('minecraft-protocol')
 
 const ayar = process.argv[2] ? JSON.parse(process.argv[2]) : {}
+for (const ad of ['motd', 'simge', 'surum']) {
+  const deger = ayar[ad]
+  if (deger && typeof deger === 'object' && Array.isArray(deger.tekrar)) {
+    ayar[ad] = deger.tekrar.map(([metin, kez]) => metin.repeat(kez)).join('')
+  }
+}
 const secenekler = {
   'online-mode': false,
   host: '127.0.0.1',
@@ -21,9 +30,10 @@ const secenekler = {
 if (typeof ayar.motd === 'string') secenekler.motd = ayar.motd
 else if (ayar.motd !== undefined) secenekler.motdMsg = ayar.motd
 if (ayar.simge !== undefined) secenekler.favicon = ayar.simge
-if (ayar.cevrimici !== undefined || ayar.gecikme_ms !== undefined) {
+if (ayar.cevrimici !== undefined || ayar.gecikme_ms !== undefined || ayar.surum !== undefined) {
   secenekler.beforePing = (cevap, istemci, bitti) => {
     if (ayar.cevrimici !== undefined) cevap.players.online = ayar.cevrimici
+    if (ayar.surum !== undefined) cevap.version.name = ayar.surum
     setTimeout(() => bitti(null, cevap), ayar.gecikme_ms ?? 0)
   }
 }

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ham_sunucu.hpp"
 #include "platform/soket.hpp"
@@ -115,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "oyuncu sayısı yok"}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
+// A status text of the largest accepted size is read whole; what reaches the page is capped.
 TEST(DurumAgi, SinirdakiBuyuklukOkunur) {
   const std::string metin = R"({"players":{"max":1,"online":0},"description":")" +
                             std::string(1'000'000 - 49, 'x') + R"("})";
@@ -122,7 +128,30 @@ TEST(DurumAgi, SinirdakiBuyuklukOkunur) {
   HamSunucu sunucu(gonder_ve_bekle(durum_paketi(metin)));
   auto sonuc = sunucu_durumu(sunucu.adres());
   ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
-  EXPECT_EQ(sonuc->motd.size(), 1'000'000u - 49);
+  EXPECT_EQ(sonuc->motd, std::string(motd_tavani, 'x'));
+}
+
+// Each field of a status text within the size limit can be huge; the answer to the page stays
+// small: the texts cut to their caps on a character boundary, the oversize favicon gone.
+TEST(DurumAgi, DevAlanlarSayfayaKirpilmisUlasir) {
+  static_assert(motd_tavani % 2 == 0 && surum_tavani % 2 == 0);
+  std::string ikili;  // "ğ" (2 bytes) after one ASCII byte: every even cap falls inside one
+  for (int i = 0; i < 150'000; ++i) ikili += "\u011f";
+  const std::string metin =
+      R"({"players":{"max":1,"online":0},"description":"a)" + ikili + R"(","version":{"name":"a)" +
+      ikili + R"("},"favicon":"data:image/png;base64,)" + std::string(300'000, 'A') + R"("})";
+  ASSERT_LT(metin.size(), en_fazla_durum_metni);
+  HamSunucu sunucu(gonder_ve_bekle(durum_paketi(metin)));
+  auto sonuc = sunucu_durumu(sunucu.adres());
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+
+  EXPECT_EQ(sonuc->motd.size(), motd_tavani - 1) << "a whole number of characters below the cap";
+  EXPECT_TRUE(sonuc->motd.starts_with("a\u011f"));
+  EXPECT_TRUE(sonuc->motd.ends_with("\u011f"));
+  EXPECT_EQ(sonuc->surum.size(), surum_tavani - 1);
+  EXPECT_TRUE(sonuc->surum.ends_with("\u011f"));
+  EXPECT_EQ(sonuc->simge, std::nullopt);
+  EXPECT_LT(durum_json(*sonuc).dump().size(), motd_tavani + surum_tavani + 200);
 }
 
 TEST(DurumAgi, ErkenKapananBaglanti) {
@@ -210,6 +239,132 @@ TEST(DurumAgi, EszamanliPinglerBirbiriniBeklemez) {
   EXPECT_LT(steady_clock::now() - bas, 1s);
   EXPECT_TRUE(sonuc.has_value());
   EXPECT_FALSE(yavas_ping.get().has_value());
+}
+
+// --- The name lookup ------------------------------------------------------------------------
+
+// A resolver that answers only when the test lets it (or after 30 s): it stands for a name
+// server that does not answer. Its state is shared with the lookup thread, which the ping may
+// leave behind, so the thread never touches the test's stack; the test lets it go at the end.
+class TutulanCozumleyici {
+ public:
+  TutulanCozumleyici(platform::SoketSonucu<std::vector<platform::AgAdresi>> cevap,
+                     milliseconds gecikme)
+      : durum_(std::make_shared<Durum>()) {
+    durum_->cevap = std::move(cevap);
+    durum_->gecikme = gecikme;
+  }
+  ~TutulanCozumleyici() { birak(); }
+
+  Cozumleyici cozumleyici() const {
+    return [durum = durum_](const std::string& ana_makine, std::uint16_t port) {
+      std::unique_lock kilitli(durum->kilit);
+      durum->sorulan = ana_makine + " " + std::to_string(port);
+      durum->kosul.wait_for(kilitli, durum->gecikme, [&] { return durum->birakildi; });
+      return durum->cevap;
+    };
+  }
+
+  std::string sorulan() const {
+    std::lock_guard kilitli(durum_->kilit);
+    return durum_->sorulan;
+  }
+
+  void birak() {
+    {
+      std::lock_guard kilitli(durum_->kilit);
+      durum_->birakildi = true;
+    }
+    durum_->kosul.notify_all();
+  }
+
+ private:
+  struct Durum {
+    std::mutex kilit;
+    std::condition_variable kosul;
+    bool birakildi = false;
+    milliseconds gecikme{};
+    std::string sorulan;
+    platform::SoketSonucu<std::vector<platform::AgAdresi>> cevap;
+  };
+  std::shared_ptr<Durum> durum_;
+};
+
+platform::SoketSonucu<std::vector<platform::AgAdresi>> yerel(std::uint16_t port) {
+  return platform::adresleri_coz("127.0.0.1", port);
+}
+
+// The resolver's own answers, as the ping passes them on: its error text, or the Part's text for
+// an empty list. The resolver is asked for the host and the port the address rule gave.
+TEST(DurumCozumleme, CozumleyicininCevabi) {
+  struct Satir {
+    const char* ad;
+    std::string adres;
+    platform::SoketSonucu<std::vector<platform::AgAdresi>> cevap;
+    std::string sorulan;
+    std::string hata;
+  };
+  const Satir satirlar[] = {
+      {"sistem_hatasi", "sunucu.ornek",
+       Beklenmeyen(platform::SoketHatasi{platform::SoketHatasi::Tur::diger,
+                                         "Name or service not known"}),
+       "sunucu.ornek 25565", "Name or service not known"},
+      {"bos_liste", "bos.ornek:19132", std::vector<platform::AgAdresi>{}, "bos.ornek 19132",
+       "adres çözülemedi"},
+  };
+  for (const auto& s : satirlar) {
+    SCOPED_TRACE(s.ad);
+    TutulanCozumleyici cozumleyici(s.cevap, 0ms);
+    auto sonuc = sunucu_durumu(s.adres, {}, cozumleyici.cozumleyici());
+    ASSERT_FALSE(sonuc.has_value());
+    EXPECT_EQ(sonuc.error(), s.hata);
+    EXPECT_EQ(cozumleyici.sorulan(), s.sorulan);
+  }
+}
+
+// A name server that never answers: the ping ends at the bound of the whole exchange with the
+// system's time-out text, not when the lookup would end (30 s here, much later for a real one).
+TEST(DurumCozumleme, CevapsizCozumleyiciToplamSuredeBiter) {
+  HamSunucu sunucu(gonder_ve_bekle(durum_paketi(gecerli_metin)));
+  TutulanCozumleyici cozumleyici(yerel(sunucu.port()), 30s);
+  DurumSureleri sureler;
+  sureler.toplam = 1500ms;
+  const auto bas = steady_clock::now();
+  auto sonuc = sunucu_durumu(sunucu.adres(), sureler, cozumleyici.cozumleyici());
+  const auto gecen = steady_clock::now() - bas;
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error(), platform::zaman_asimi_hatasi().metin);
+  EXPECT_GE(gecen, 1400ms);
+  EXPECT_LT(gecen, 4s);
+}
+
+// The time the lookup took is taken from the whole bound: a slow lookup followed by a silent
+// server ends when the bound counted from the start runs out, not a whole bound after the lookup.
+TEST(DurumCozumleme, YavasCozumlemeToplamSuredenDuser) {
+  HamSunucu sessiz([](platform::Baglanti&, HamSunucu& s) { s.bekle(30s); });
+  TutulanCozumleyici cozumleyici(yerel(sessiz.port()), 1500ms);
+  DurumSureleri sureler;
+  sureler.toplam = 2500ms;
+  const auto bas = steady_clock::now();
+  auto sonuc = sunucu_durumu(sessiz.adres(), sureler, cozumleyici.cozumleyici());
+  const auto gecen = steady_clock::now() - bas;
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error(), platform::zaman_asimi_hatasi().metin);
+  EXPECT_GE(gecen, 2400ms);
+  EXPECT_LT(gecen, 3800ms) << "a bound started after the lookup would end at 4 s";
+}
+
+// A lookup that answers within the bound leads to a normal ping, over the address it gave.
+TEST(DurumCozumleme, ZamanindaCozulenAdresKullanilir) {
+  HamSunucu sunucu(gonder_ve_bekle(durum_paketi(gecerli_metin)));
+  TutulanCozumleyici cozumleyici(yerel(sunucu.port()), 200ms);
+  auto sonuc = sunucu_durumu("oyun.ornek:" + std::to_string(sunucu.port()), {},
+                             cozumleyici.cozumleyici());
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  EXPECT_EQ(sonuc->en_fazla, 20);
+  EXPECT_EQ(cozumleyici.sorulan(), "oyun.ornek " + std::to_string(sunucu.port()));
+  EXPECT_NE(sunucu.istek().find("oyun.ornek"), std::string::npos)
+      << "the handshake names the host as written";
 }
 
 // --- The real peer -------------------------------------------------------------------------
@@ -304,6 +459,21 @@ TEST(GercekSunucu, DurumuOkunur) {
   auto c = sunucu_durumu(jpegli.adres());
   ASSERT_TRUE(c.has_value()) << c.error();
   EXPECT_EQ(c->simge, std::nullopt);
+}
+
+// A real server can be made to send huge fields too: what reaches the page is the same capped
+// result as from the raw stand-in.
+TEST(GercekSunucu, DevAlanlarKirpilir) {
+  GercekSunucu dev(R"({"motd":{"tekrar":[["a",1],["\u011f",200000]]},)"
+                   R"("surum":{"tekrar":[["a",1],["\u011f",100000]]},)"
+                   R"("simge":{"tekrar":[["data:image/png;base64,",1],["A",300000]]}})");
+  auto sonuc = sunucu_durumu(dev.adres());
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  EXPECT_EQ(sonuc->motd.size(), motd_tavani - 1);
+  EXPECT_TRUE(sonuc->motd.ends_with("\u011f"));
+  EXPECT_EQ(sonuc->surum.size(), surum_tavani - 1);
+  EXPECT_TRUE(sonuc->surum.ends_with("\u011f"));
+  EXPECT_EQ(sonuc->simge, std::nullopt);
 }
 
 }  // namespace

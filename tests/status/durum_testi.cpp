@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace velto {
 namespace {
@@ -21,6 +22,15 @@ class Motd : public testing::TestWithParam<MotdDurumu> {};
 
 TEST_P(Motd, DuzMetneCevrilir) {
   EXPECT_EQ(motd_metni(GetParam().aciklama), GetParam().beklenen);
+}
+
+// The rows that cut multi-byte characters need caps that fall inside one.
+static_assert(motd_tavani % 3 != 0 && surum_tavani % 3 != 0);
+
+std::string dizi_tekrar(std::string_view parca, std::size_t kez) {
+  std::string metin;
+  for (std::size_t i = 0; i < kez; ++i) metin += parca;
+  return metin;
 }
 
 // `derinlik` arrays around a string: the string sits at level derinlik + 1.
@@ -56,7 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(1990, 'a') + std::string(50, 'b')},
         MotdDurumu{"tam_2000_bayt_devam_eder",
                    json::array({std::string(2000, 'a'), "b", "c"}),
-                   std::string(2000, 'a') + "b"}),
+                   std::string(2000, 'a') + "b"},
+        // The string that crosses the 2000-byte mark is appended whole only up to the cap.
+        MotdDurumu{"tek_dev_metin_tavanda_kesilir", std::string(1'000'000, 'a'),
+                   std::string(motd_tavani, 'a')},
+        MotdDurumu{"tavan_butun_metne_uygulanir",
+                   json::array({std::string(1990, 'a'), std::string(10'000, 'b')}),
+                   std::string(1990, 'a') + std::string(motd_tavani - 1990, 'b')},
+        // The cap is no multiple of 3: the last whole euro sign (3 bytes) ends a byte short of it.
+        MotdDurumu{"tavan_karakteri_bolmez", dizi_tekrar("\u20ac", 2000),
+                   dizi_tekrar("\u20ac", motd_tavani / 3)},
+        MotdDurumu{"renk_kodlari_tavana_sayilmaz",
+                   dizi_tekrar("\u00a7a", 3000) + std::string(motd_tavani, 'c'),
+                   std::string(motd_tavani, 'c')}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 struct CozmeDurumu {
@@ -87,6 +109,17 @@ TEST_P(DurumMetni, SonucaCevrilir) {
 
 const std::string png = "data:image/png;base64,iVBORw0KGgo=";
 
+// A PNG data address of exactly `boy` bytes.
+std::string png_boyunda(std::size_t boy) {
+  const std::string onek = "data:image/png;base64,";
+  return onek + std::string(boy - onek.size(), 'A');
+}
+
+// A status text with the player counts and the members `uyeler` (JSON text, without braces).
+std::string oyunculu(const std::string& uyeler) {
+  return R"({"players":{"max":1,"online":0},)" + uyeler + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tablo, DurumMetni,
     testing::Values(
@@ -112,6 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 1, 0, "", "", std::nullopt}},
         CozmeDurumu{"surum_adi_metin_degil",
                     R"({"players":{"max":1,"online":0},"version":{"name":3}})", "",
+                    {0, 1, 0, "", "", std::nullopt}},
+        CozmeDurumu{"surum_adi_tavanda_aynen",
+                    oyunculu(R"("version":{"name":")" + std::string(surum_tavani, 'v') + R"("})"),
+                    "", {0, 1, 0, "", std::string(surum_tavani, 'v'), std::nullopt}},
+        // Nor is this cap: whole euro signs (3 bytes each) only, one byte short of it.
+        CozmeDurumu{"uzun_surum_adi_karakter_sinirinda_kesilir",
+                    oyunculu(R"("version":{"name":")" + dizi_tekrar("\u20ac", 1000) + R"("})"),
+                    "", {0, 1, 0, "", dizi_tekrar("\u20ac", surum_tavani / 3), std::nullopt}},
+        CozmeDurumu{"simge_tavanda_kalir",
+                    oyunculu(R"("favicon":")" + png_boyunda(simge_tavani) + R"(")"), "",
+                    {0, 1, 0, "", "", png_boyunda(simge_tavani)}},
+        CozmeDurumu{"simge_tavandan_buyukse_yok",
+                    oyunculu(R"("favicon":")" + png_boyunda(simge_tavani + 1) + R"(")"), "",
                     {0, 1, 0, "", "", std::nullopt}},
         CozmeDurumu{"oyuncular_yok",
                     R"({"version":{"name":"x"},"description":"m","favicon":")" + png + R"("})",

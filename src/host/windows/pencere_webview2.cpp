@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/json.hpp"
 #include "host/iz.hpp"
 #include "host/pencere.hpp"
 #include "host/varliklar.hpp"
@@ -506,11 +507,14 @@ HRESULT WebView2Pencere::ileti_geldi(wv::ICoreWebView2WebMessageReceivedEventArg
   const std::string mesaj = al_ve_birak(metin);
 
   // The page numbers its messages; the answer goes back with the same number. A message without
-  // one (the page's "ready") wants no answer.
+  // one (the page's "ready") wants no answer, and neither does one the JSON reader refuses (too
+  // deep to be read safely, or no JSON at all): it has no number to trust. The bridge still gets
+  // it and refuses it with its own reader.
   std::uint64_t no = 0;
-  const auto okunan = nlohmann::json::parse(mesaj, nullptr, false);
-  if (okunan.is_object() && okunan.contains("no") && okunan["no"].is_number_unsigned()) {
-    no = okunan["no"].get<std::uint64_t>();
+  if (const auto okunan = json_oku(mesaj); okunan && okunan->is_object()) {
+    if (auto n = okunan->find("no"); n != okunan->end() && n->is_number_unsigned()) {
+      no = n->get<std::uint64_t>();
+    }
   }
   const std::uint64_t kusak = sayfa_kusagi_;
   kanal_->mesaj_al(mesaj, [this, no, kusak](std::string cevap) {

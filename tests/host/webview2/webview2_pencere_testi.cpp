@@ -302,6 +302,44 @@ TEST_F(WebView2Pencere, IletilerKopruyeCevaplarSayfaya) {
   });
 }
 
+// The host reads a message's number with the program's JSON reader and its depth guard. A
+// message nested deeper than the reader takes has no number the host can trust: nothing is posted
+// back for it, while the bridge, which refuses it with the same reader, still gets it word for
+// word. One at the guard's depth is answered as usual.
+TEST_F(WebView2Pencere, CokDerinIletininNumarasinaGuvenilmez) {
+  ac(false);
+  const std::wstring sayfa = wkoken + L"index.html";
+  // The message object and its arguments are two levels; `diziler` arrays go inside them.
+  auto ileti = [](std::size_t diziler) {
+    return LR"({"tur":"komut","ad":"surum","argumanlar":{"a":)" + std::wstring(diziler, L'[') +
+           std::wstring(diziler, L']') + LR"(},"no":7})";
+  };
+  struct Satir {
+    const char* ad;
+    std::size_t diziler;
+    bool cevaplanir;
+  };
+  const Satir satirlar[] = {
+      {"sinirda", 510, true},
+      {"sinirin bir ustu", 511, false},
+      {"iki yuz bin", 200'000, false},
+  };
+  const std::string cevap = R"(PostWebMessageAsJson {"no":7,"cevap":{"sonuc":"tamam"}})";
+  calistir([&] {
+    for (const auto& s : satirlar) {
+      SCOPED_TRACE(s.ad);
+      kanal.mesajlar.clear();
+      sahte_kayitlari_sil();
+      const std::wstring metin = ileti(s.diziler);
+      EXPECT_EQ(sahte_ileti(sayfa.c_str(), metin.c_str()), S_OK);
+      EXPECT_EQ(kanal.mesajlar, std::vector<std::string>{utf8(metin)});
+      std::vector<std::string> beklenen;
+      if (s.cevaplanir) beklenen.push_back(cevap);
+      EXPECT_EQ(baslayanlar("PostWebMessage"), beklenen);
+    }
+  });
+}
+
 // Events come from any thread and run as a script of the page on the window's thread, byte for
 // byte (a crashed client's exit status arrives negative, Turkish text unharmed).
 TEST_F(WebView2Pencere, OlaylarHerIpliktenPencereIpligindeCalisir) {
