@@ -4,6 +4,7 @@
 
 #include "mods/dizin.hpp"
 #include "mods/islem.hpp"
+#include "mods/kayit.hpp"
 
 namespace velto::komutlar {
 
@@ -16,9 +17,26 @@ mods::DizinKaynagi dizin_kaynagi(const Baglam& b) {
   return kaynak;
 }
 
+// The player's sentence for each kind of failure of a mod action.
+Cevap islem_cevabi(const mods::ModSonucu& sonuc) {
+  if (sonuc) return Json(nullptr);
+  const mods::ModHatasi& h = sonuc.error();
+  if (h.tur == mods::ModHatasiTuru::kayitlar_okunamadi) {
+    return metin_hatasi(
+        "Yüklü modların kaydı (velto-modlar.json) okunamadı; kayıtlar kaybolmasın diye dosyaya "
+        "dokunulmadı: " +
+        h.metin);
+  }
+  return metin_hatasi(h.metin);
+}
+
 }  // namespace
 
 Cevap mod_listesi(const Argumanlar& a, Baglam& b, Uygulama&) {
+  // The listing switches off installed mods whose file was revoked: a write to the switch file
+  // like the actions', so it waits for them. Without the lock (the folder cannot be made) the
+  // listing still answers, or fails with its own text.
+  auto kilit = mods::ModKilidi::al(b.veri / "oyun");
   auto liste = mods::mod_listesi(b.veri, a.mantik("zorla"), dizin_kaynagi(b));
   if (!liste) return metin_hatasi(liste.error());
   return CevapDegeri::hazir(std::move(*liste));
@@ -30,15 +48,15 @@ Cevap mod_ikon(const Argumanlar& a, Baglam& b, Uygulama&) {
 }
 
 Cevap mod_yukle(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(mods::mod_yukle(b.veri, b.oyun_acik, a.metin("id"), dizin_kaynagi(b)));
+  return islem_cevabi(mods::mod_yukle(b.veri, b.oyun_acik, a.metin("id"), dizin_kaynagi(b)));
 }
 
 Cevap mod_kaldir(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(mods::mod_kaldir(b.veri, b.oyun_acik, a.metin("id")));
+  return islem_cevabi(mods::mod_kaldir(b.veri, b.oyun_acik, a.metin("id")));
 }
 
 Cevap mod_ac_kapat(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(
+  return islem_cevabi(
       mods::mod_ac_kapat(b.veri, b.oyun_acik, a.metin("id"), a.mantik("acik"), dizin_kaynagi(b)));
 }
 
