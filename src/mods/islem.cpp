@@ -202,8 +202,8 @@ namespace {
 
 // The start every command shares: refused while the game runs, then the lock (the command
 // before may have run long, so the flag is read again), then the records as they are now.
-Sonuc<std::pair<ModKilidi, Kayitlar>, ModHatasi> komutu_baslat(
-    const fs::path& oyun, const std::atomic<bool>& oyun_acik) {
+Sonuc<std::pair<ModKilidi, Kayitlar>, ModHatasi> komutu_baslat(const fs::path& oyun,
+                                                               const std::atomic<bool>& oyun_acik) {
   if (auto kapali = oyun_kapali_mi(oyun_acik); !kapali) return Beklenmeyen(kapali.error());
   auto kilit = ModKilidi::al(oyun);
   if (!kilit) return hata(kilit.error());

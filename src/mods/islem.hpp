@@ -63,8 +63,7 @@ inline constexpr std::string_view oyun_acik_mesaji = "Önce oyunu kapat";
 // client ends).
 ModSonucu mod_yukle(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
                     const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
-ModSonucu mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik,
-                     std::string_view id);
+ModSonucu mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id);
 ModSonucu mod_ac_kapat(const fs::path& veri, const std::atomic<bool>& oyun_acik,
                        std::string_view id, bool acik,
                        const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());

@@ -355,8 +355,8 @@ TEST_F(Kurulum, EskiPaketTutuluyorsaIlkTasimaBasarisiz) {
 TEST_F(Kurulum, OyunIndirmeSirasindaAcilirsaTakasYapilmaz) {
   struct Durum {
     const char* ad;
-    bool kurulu;        // a ready 1.0.0 is installed
-    bool kurulur;       // the first run ends installed
+    bool kurulu;   // a ready 1.0.0 is installed
+    bool kurulur;  // the first run ends installed
   };
   const Durum durumlar[] = {
       {"an update waits for the next run", true, false},

@@ -532,7 +532,8 @@ TEST_F(Islem, GameStartedWhileWaitingForTheLockRefuses) {
   auto kilit = ModKilidi::al(oyun_);
   ASSERT_TRUE(kilit) << kilit.error();
   std::optional<ModKilidi> tutulan(std::move(*kilit));
-  auto kaldir = std::async(std::launch::async, [&] { return mod_kaldir(veri_, oyun_acik_, "busy"); });
+  auto kaldir =
+      std::async(std::launch::async, [&] { return mod_kaldir(veri_, oyun_acik_, "busy"); });
   ASSERT_EQ(kaldir.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
   oyun_acik_ = true;
   tutulan.reset();
@@ -583,7 +584,8 @@ TEST_F(Islem, RefusalsBeforeAnythingIsWritten) {
     auto sonuc = yukle("target");
     ASSERT_FALSE(sonuc) << o.ad;
     if (o.beklenen.ends_with(": ")) {
-      EXPECT_TRUE(sonuc.error().metin.starts_with(o.beklenen)) << o.ad << ": " << sonuc.error().metin;
+      EXPECT_TRUE(sonuc.error().metin.starts_with(o.beklenen))
+          << o.ad << ": " << sonuc.error().metin;
     } else {
       EXPECT_EQ(sonuc.error().metin, o.beklenen) << o.ad;
     }

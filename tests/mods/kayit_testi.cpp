@@ -159,8 +159,7 @@ TEST_F(KayitDosyalari, StrictReaderNamesWhatIsWrong) {
     std::string neden;  // after "{path}: "
   };
   const std::vector<Ornek> ornekler = {
-      {"member missing",
-       R"({"k": {"tur": "istemci", "surum": "1", "dosya": "k.kmod", "ad": "K"}})",
+      {"member missing", R"({"k": {"tur": "istemci", "surum": "1", "dosya": "k.kmod", "ad": "K"}})",
        R"(record "k": member "sha256" missing or not a string)"},
       {"unknown kind",
        R"({"k": {"tur": "mod", "surum": "1", "dosya": "k.kmod", "sha256": "x", "ad": "K"}})",
@@ -210,8 +209,8 @@ TEST_F(KayitDosyalari, LockExcludesOtherHandlesUntilReleased) {
   }
   EXPECT_TRUE(fs::is_regular_file(yeni_oyun / kilit_dosyasi_adi)) << "folder and file are made";
 
-  auto baska = platform::DosyaTutamaci::ac(yeni_oyun / kilit_dosyasi_adi,
-                                           platform::Acilis::olustur);
+  auto baska =
+      platform::DosyaTutamaci::ac(yeni_oyun / kilit_dosyasi_adi, platform::Acilis::olustur);
   ASSERT_TRUE(baska);
   EXPECT_EQ(baska->kilitlemeyi_dene(platform::KilitTuru::paylasimli).value_or(true), false);
 

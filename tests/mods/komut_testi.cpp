@@ -120,13 +120,14 @@ TEST_F(ModKomutlari, ListInstallSwitchIconAndRemove) {
 // Two launcher processes changing the mods at the same moment (the window and the command
 // runner, say) take turns on the game folder's lock: every change lands.
 TEST_F(ModKomutlari, CommandsOfSeveralProcessesAtOnceAllTakeEffect) {
-  const std::vector<std::string> idler = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  const std::vector<std::string> idler = {"one", "two",   "three", "four", "five",
+                                          "six", "seven", "eight", "nine"};
   Json projeler = Json::array();
   for (const std::string& id : idler) {
     const std::string govde = deneme::mod_paketi({}, id);
     Json proje = {{"id", id}, {"name", id}, {"kind", "mod"}};
-    proje["versions"] = {deneme::surum_nesnesi(
-        "1.0", id + ".kmod", sahne_.dosya_yayinla(id + ".kmod", govde), govde)};
+    proje["versions"] = {deneme::surum_nesnesi("1.0", id + ".kmod",
+                                               sahne_.dosya_yayinla(id + ".kmod", govde), govde)};
     projeler.push_back(std::move(proje));
   }
   sahne_.dizin_yayinla({{"schema", 1}, {"projects", projeler}});
