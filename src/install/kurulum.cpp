@@ -52,6 +52,16 @@ Bos surum_yaz(const fs::path& yol, std::string_view surum) {
   return {};
 }
 
+// Opens G/kurulum.kilit (created once, never emptied) and waits for its exclusive lock.
+Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const fs::path& g) {
+  auto dosya = platform::DosyaTutamaci::ac(g / kurulum_kilidi_adi, platform::Acilis::olustur);
+  if (!dosya) return hata(yazilamadi(dosya.error()));
+  if (auto kilitlendi = dosya->kilitle(platform::KilitTuru::ozel); !kilitlendi) {
+    return hata(yazilamadi(kilitlendi.error()));
+  }
+  return std::move(*dosya);
+}
+
 void sil(const fs::path& yol) {
   std::error_code yok_say;
   fs::remove_all(yol, yok_say);
@@ -91,11 +101,14 @@ Bos Kurulum::calistir() {
   // Markers are compared trimmed; so is the manifest's text, or a version with spaces around it
   // would never count as installed.
   const std::string s(kirp(s_));
-  if (oyun_hazir_mi(g_) && kurulu_surum(g_) == s) return {};
-
+  // The folder first, for the lock file in it; creating a folder that exists changes nothing.
   std::error_code kod;
   fs::create_directories(g_, kod);
   if (kod) return hata("Klasör açılamadı: " + sistem(kod));
+  // Another installation may be under way: the state is read only once it has ended.
+  auto kilit = kurulumu_kilitle(g_);
+  if (!kilit) return hata(kilit.error());
+  if (oyun_hazir_mi(g_) && kurulu_surum(g_) == s) return {};
 
   const bool r = oyun_hazir_mi(g_);
   if (!r) {
@@ -143,7 +156,10 @@ Bos Kurulum::paketi_ac_ve_yerlestir() {
   if (Bos yazildi = surum_yaz(yeni / "surum.txt", s_); !yazildi) return yazildi;
 
   std::error_code kod;
-  if (fs::exists(oyun, kod) && ortam_.klasor_tasi(oyun, eski)) {
+  // A client started while the package downloaded holds the folder on Windows; elsewhere it
+  // would lose its files under it. Either way the swap waits for the next run.
+  const bool oyun_acik = ortam_.oyun_acik_mi && ortam_.oyun_acik_mi();
+  if (fs::exists(oyun, kod) && (oyun_acik || ortam_.klasor_tasi(oyun, eski))) {
     return hata("Oyun açık görünüyor. Oyunu kapatıp yeniden dene.");
   }
   // The previous package is not moved back: it waits in oyun-eski until the next run.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "core/sonuc.hpp"
@@ -33,6 +34,10 @@ struct KurulumOrtami {
   std::function<std::error_code(const std::filesystem::path&, const std::filesystem::path&)>
       klasor_tasi = varsayilan_klasor_tasi;
   MojangKaynaklari mojang;
+  // Whether the game runs, asked right before the package folder is swapped: a client started
+  // while the package downloaded must not see its folder replaced. Empty: the caller itself
+  // holds the game back (the launch installs before it starts the client).
+  std::function<bool()> oyun_acik_mi;
   Bekleme bekle;  // how pauses between download attempts are waited; empty: really sleep
   // Threads that read installed files to check them (the repair): one per core.
   std::size_t denetim_iscisi = varsayilan_denetim_iscisi();
@@ -60,8 +65,16 @@ std::optional<std::string> paket_surumu(const std::filesystem::path& yerel);
 // The installed package's preparation completed: G/kaynak/hazir.txt, trimmed, is its version.
 bool oyun_hazir_mi(const std::filesystem::path& yerel);
 
+// The installation's lock file in the local folder. One installation at a time changes the
+// folder: a second one (another thread, or another launcher process) waits for the first and then
+// finds the game as the first left it.
+inline constexpr std::string_view kurulum_kilidi_adi = "kurulum.kilit";
+
 // Makes the local folder hold the manifest's current package, prepared. Reports progress to
-// `alici`; the error is a Turkish text for the player. Blocks its thread for minutes.
+// `alici`; the error is a Turkish text for the player. Blocks its thread for minutes; holds the
+// exclusive lock of G/kurulum.kilit from the first look at the installed state to the end. When
+// `ortam.oyun_acik_mi` says the game runs at the swap, the installation stops there with
+// "Oyun açık görünüyor. Oyunu kapatıp yeniden dene." and the installed package stays.
 Bos oyunu_kur(const std::filesystem::path& yerel, const std::filesystem::path& veri,
               const IlerlemeAlici& alici, const KurulumOrtami& ortam);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "base/base64.hpp"
@@ -432,11 +433,16 @@ void liste_yaz(std::string& m, const DizinIcerigi& icerik, const OyuncuDurumu& d
   m += '}';
 }
 
-// Installed mods whose file was revoked are switched off on every listing.
+// Installed mods whose file was revoked are switched off on every listing. That is a write to
+// the switch file like the mod actions', so it waits for a running one; a listing with nothing to
+// switch off never waits behind an install's download. Without the lock (the file cannot be
+// made) the mods are switched off all the same.
 void iptal_edilenleri_kapat(const fs::path& oyun, const DizinIcerigi& icerik,
                             const Kayitlar& kayitlar) {
+  std::optional<Sonuc<ModKilidi>> kilit;
   for (const auto& [id, kayit] : kayitlar) {
     if (!mod_turu_mu(kayit.tur) || !iptal_bul(icerik, id, kayit.sha256)) continue;
+    if (!kilit) kilit.emplace(ModKilidi::al(oyun));
     (void)mod_satirini_yaz(oyun, id, Satir::kapali);
   }
 }

@@ -1,6 +1,7 @@
 #include "mods/islem.hpp"
 
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/dosya.hpp"
@@ -76,17 +77,45 @@ Sonuc<std::string> indir_ve_dogrula(const Secilen& s) {
   return govde;
 }
 
-Bos gerekenleri_kur(const fs::path& veri, const std::vector<std::string>& gerekenler,
-                    YuklemeKumesi& ziyaret, const DizinKaynagi& kaynak) {
+// A text error of a step as the action's error.
+ModSonucu aktar(const Bos& sonuc) {
+  if (!sonuc) return hata(sonuc.error());
+  return {};
+}
+
+ModSonucu oyun_kapali_mi(const std::atomic<bool>& oyun_acik) {
+  if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
+  return {};
+}
+
+// The records a writer may build on; a file that does not parse is the player's to look at.
+Sonuc<Kayitlar, ModHatasi> yazilacak_kayitlar(const fs::path& oyun) {
+  auto kayitlar = kayitlari_oku_kesin(oyun);
+  if (!kayitlar) {
+    return Beklenmeyen(ModHatasi(ModHatasiTuru::kayitlar_okunamadi, std::move(kayitlar).error()));
+  }
+  return std::move(*kayitlar);
+}
+
+ModSonucu gerekenleri_kur(const fs::path& veri, const std::vector<std::string>& gerekenler,
+                          YuklemeKumesi& ziyaret, const std::atomic<bool>& oyun_acik,
+                          const DizinKaynagi& kaynak) {
   const fs::path oyun = veri / "oyun";
   for (const std::string& gereken : gerekenler) {
-    if (kayitlari_oku(oyun).contains(gereken)) {
-      if (auto yazildi = mod_satirini_yaz(oyun, gereken, Satir::acik); !yazildi) return yazildi;
+    auto kayitlar = yazilacak_kayitlar(oyun);
+    if (!kayitlar) return Beklenmeyen(std::move(kayitlar).error());
+    if (kayitlar->contains(gereken)) {
+      if (auto yazildi = mod_satirini_yaz(oyun, gereken, Satir::acik); !yazildi) {
+        return aktar(yazildi);
+      }
       continue;
     }
-    if (!mod_kur(veri, gereken, ziyaret, kaynak)) {
-      return hata("Bu mod " + gereken + " modunu istiyor; o bu istemcide çalışmıyor.");
-    }
+    auto kuruldu = mod_kur(veri, gereken, ziyaret, oyun_acik, kaynak);
+    if (kuruldu) continue;
+    // These two say more than the dependency's name would: nothing about the dependency itself.
+    if (kuruldu.error().tur == ModHatasiTuru::kayitlar_okunamadi) return kuruldu;
+    if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
+    return hata("Bu mod " + gereken + " modunu istiyor; o bu istemcide çalışmıyor.");
   }
   return {};
 }
@@ -123,8 +152,8 @@ Bos paketi_yerlestir(const fs::path& oyun, const Secilen& s, const std::optional
 
 }  // namespace
 
-Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
-            const DizinKaynagi& kaynak) {
+ModSonucu mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
+                  const std::atomic<bool>& oyun_acik, const DizinKaynagi& kaynak) {
   if (!ziyaret.emplace(id).second || ziyaret.size() > en_fazla_yukleme) return {};
   auto dizin = mod_dizini_yukle(veri, false, kaynak);
   if (!dizin) return hata(dizin.error());
@@ -132,6 +161,8 @@ Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
   if (!secilen) return hata(secilen.error());
   auto govde = indir_ve_dogrula(*secilen);
   if (!govde) return hata(govde.error());
+  // The download may have taken long: the game may have started meanwhile.
+  if (auto kapali = oyun_kapali_mi(oyun_acik); !kapali) return kapali;
 
   std::vector<std::string> gerekenler;
   if (mod_turu_mu(secilen->tur)) {
@@ -139,13 +170,21 @@ Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
     if (!okunan) return hata(okunan.error());
     gerekenler = std::move(*okunan);
   }
-  if (auto kuruldu = gerekenleri_kur(veri, gerekenler, ziyaret, kaynak); !kuruldu) return kuruldu;
+  if (auto kuruldu = gerekenleri_kur(veri, gerekenler, ziyaret, oyun_acik, kaynak); !kuruldu) {
+    return kuruldu;
+  }
+  // So may the dependencies' downloads.
+  if (auto kapali = oyun_kapali_mi(oyun_acik); !kapali) return kapali;
 
   const fs::path oyun = veri / "oyun";
-  Kayitlar kayitlar = kayitlari_oku(oyun);
+  auto okunan = yazilacak_kayitlar(oyun);
+  if (!okunan) return Beklenmeyen(std::move(okunan).error());
+  Kayitlar kayitlar = std::move(*okunan);
   const auto bulunan = kayitlar.find(std::string(id));
   const auto eski = bulunan != kayitlar.end() ? std::optional(bulunan->second) : std::nullopt;
-  if (auto yerlesti = paketi_yerlestir(oyun, *secilen, eski, *govde); !yerlesti) return yerlesti;
+  if (auto yerlesti = paketi_yerlestir(oyun, *secilen, eski, *govde); !yerlesti) {
+    return aktar(yerlesti);
+  }
 
   if (!secilen->surum->surum.varsa()) return hata("Dizindeki kayıt eksik");
   const Metin proje_adi = secilen->proje->ad;
@@ -157,22 +196,42 @@ Bos mod_kur(const fs::path& veri, std::string_view id, YuklemeKumesi& ziyaret,
   kayit.ad = proje_adi.varsa() ? *proje_adi : id;
   kayit.gerekli = std::move(gerekenler);
   kayitlar.insert_or_assign(std::string(id), std::move(kayit));
-  if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return yazildi;
-  if (mod_turu_mu(secilen->tur)) return mod_satirini_yaz(oyun, id, Satir::acik);
+  if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return aktar(yazildi);
+  if (mod_turu_mu(secilen->tur)) return aktar(mod_satirini_yaz(oyun, id, Satir::acik));
   return {};
 }
 
-Bos mod_yukle(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
-              const DizinKaynagi& kaynak) {
-  if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
-  YuklemeKumesi ziyaret;
-  return mod_kur(veri, id, ziyaret, kaynak);
+namespace {
+
+// The start every command shares: refused while the game runs, then the lock (the command
+// before may have run long, so the flag is read again), then the records as they are now.
+Sonuc<std::pair<ModKilidi, Kayitlar>, ModHatasi> komutu_baslat(const fs::path& oyun,
+                                                               const std::atomic<bool>& oyun_acik) {
+  if (auto kapali = oyun_kapali_mi(oyun_acik); !kapali) return Beklenmeyen(kapali.error());
+  auto kilit = ModKilidi::al(oyun);
+  if (!kilit) return hata(kilit.error());
+  if (auto kapali = oyun_kapali_mi(oyun_acik); !kapali) return Beklenmeyen(kapali.error());
+  auto kayitlar = yazilacak_kayitlar(oyun);
+  if (!kayitlar) return Beklenmeyen(std::move(kayitlar).error());
+  return std::pair(std::move(*kilit), std::move(*kayitlar));
 }
 
-Bos mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id) {
-  if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
+}  // namespace
+
+ModSonucu mod_yukle(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
+                    const DizinKaynagi& kaynak) {
+  auto basladi = komutu_baslat(veri / "oyun", oyun_acik);
+  if (!basladi) return Beklenmeyen(std::move(basladi).error());
+  YuklemeKumesi ziyaret;
+  return mod_kur(veri, id, ziyaret, oyun_acik, kaynak);
+}
+
+ModSonucu mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik,
+                     std::string_view id) {
   const fs::path oyun = veri / "oyun";
-  Kayitlar kayitlar = kayitlari_oku(oyun);
+  auto basladi = komutu_baslat(oyun, oyun_acik);
+  if (!basladi) return Beklenmeyen(std::move(basladi).error());
+  Kayitlar& kayitlar = basladi->second;
   auto bulunan = kayitlar.find(std::string(id));
   if (bulunan == kayitlar.end()) return hata("Bu paket yüklü değil");
   const Kayit kayit = bulunan->second;
@@ -188,16 +247,17 @@ Bos mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::st
   // The line goes before the record: a removal stopped in between still finds its record and
   // can be run again.
   if (mod_turu_mu(kayit.tur)) {
-    if (auto yazildi = mod_satirini_yaz(oyun, id, Satir::kaldir); !yazildi) return yazildi;
+    if (auto yazildi = mod_satirini_yaz(oyun, id, Satir::kaldir); !yazildi) return aktar(yazildi);
   }
-  return kayitlari_yaz(oyun, kayitlar);
+  return aktar(kayitlari_yaz(oyun, kayitlar));
 }
 
-Bos mod_ac_kapat(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::string_view id,
-                 bool acik, const DizinKaynagi& kaynak) {
-  if (oyun_acik.load()) return hata(std::string(oyun_acik_mesaji));
+ModSonucu mod_ac_kapat(const fs::path& veri, const std::atomic<bool>& oyun_acik,
+                       std::string_view id, bool acik, const DizinKaynagi& kaynak) {
   const fs::path oyun = veri / "oyun";
-  Kayitlar kayitlar = kayitlari_oku(oyun);
+  auto basladi = komutu_baslat(oyun, oyun_acik);
+  if (!basladi) return Beklenmeyen(std::move(basladi).error());
+  Kayitlar& kayitlar = basladi->second;
   auto bulunan = kayitlar.find(std::string(id));
   if (bulunan == kayitlar.end()) return hata("Bu mod yüklü değil");
   if (!mod_turu_mu(bulunan->second.tur)) return hata("Bu paket oyunun içinden seçilir");
@@ -209,10 +269,12 @@ Bos mod_ac_kapat(const fs::path& veri, const std::atomic<bool>& oyun_acik, std::
         return hata("Dizinden kaldırıldı: " + *neden);
       }
     }
+    // Loading the index may have gone to the network.
+    if (auto kapali = oyun_kapali_mi(oyun_acik); !kapali) return kapali;
     bulunan->second.neden.reset();
-    if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return yazildi;
+    if (auto yazildi = kayitlari_yaz(oyun, kayitlar); !yazildi) return aktar(yazildi);
   }
-  return mod_satirini_yaz(oyun, id, acik ? Satir::acik : Satir::kapali);
+  return aktar(mod_satirini_yaz(oyun, id, acik ? Satir::acik : Satir::kapali));
 }
 
 }  // namespace velto::mods

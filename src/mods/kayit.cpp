@@ -12,34 +12,51 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<Kayit> kaydi_oku(const Json& nesne) {
-  if (!nesne.is_object()) return std::nullopt;
-  const auto tur_metni = metin_uyesi(nesne, "tur");
-  const auto tur = tur_metni ? tur_coz(*tur_metni) : std::nullopt;
-  auto surum = metin_uyesi(nesne, "surum");
-  auto dosya = metin_uyesi(nesne, "dosya");
-  auto sha256 = metin_uyesi(nesne, "sha256");
-  auto ad = metin_uyesi(nesne, "ad");
-  if (!tur || !surum || !dosya || !sha256 || !ad) return std::nullopt;
+// One record, or why it is none (the text names the member).
+Sonuc<Kayit> kaydi_oku(const Json& nesne) {
+  if (!nesne.is_object()) return hata("not an object");
+  const std::string* uyeler[5] = {};
+  constexpr std::string_view adlar[5] = {"tur", "surum", "dosya", "sha256", "ad"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    uyeler[i] = metin_uyesi(nesne, adlar[i]);
+    if (uyeler[i] == nullptr) {
+      return hata("member \"" + std::string(adlar[i]) + "\" missing or not a string");
+    }
+  }
+  const auto tur = tur_coz(*uyeler[0]);
+  if (!tur) return hata("kind \"" + *uyeler[0] + "\" unknown");
   Kayit kayit;
   kayit.tur = *tur;
-  kayit.surum = std::move(*surum);
-  kayit.dosya = std::move(*dosya);
-  kayit.sha256 = std::move(*sha256);
-  kayit.ad = std::move(*ad);
+  kayit.surum = *uyeler[1];
+  kayit.dosya = *uyeler[2];
+  kayit.sha256 = *uyeler[3];
+  kayit.ad = *uyeler[4];
 
   if (auto gerekli = nesne.find("gerekli"); gerekli != nesne.end()) {
-    if (!gerekli->is_array()) return std::nullopt;
+    if (!gerekli->is_array()) return hata("member \"gerekli\" is not an array");
     for (const Json& id : *gerekli) {
-      if (!id.is_string()) return std::nullopt;
+      if (!id.is_string()) return hata("member \"gerekli\" is not an array of strings");
       kayit.gerekli.push_back(id.get<std::string>());
     }
   }
   if (auto neden = nesne.find("neden"); neden != nesne.end() && !neden->is_null()) {
-    if (!neden->is_string()) return std::nullopt;
+    if (!neden->is_string()) return hata("member \"neden\" is not a string");
     kayit.neden = neden->get<std::string>();
   }
   return kayit;
+}
+
+Sonuc<Kayitlar> kayitlari_coz(std::string_view metin) {
+  auto belge = json_oku(metin);
+  if (!belge) return hata(belge.error());
+  if (!belge->is_object()) return hata("not an object");
+  Kayitlar kayitlar;
+  for (const auto& [id, deger] : belge->items()) {
+    auto kayit = kaydi_oku(deger);
+    if (!kayit) return hata("record \"" + id + "\": " + kayit.error());
+    kayitlar.insert_or_assign(id, std::move(*kayit));
+  }
+  return kayitlar;
 }
 
 std::string anahtar_dosyasini_oku(const fs::path& oyun) {
@@ -49,18 +66,18 @@ std::string anahtar_dosyasini_oku(const fs::path& oyun) {
 
 }  // namespace
 
-Kayitlar kayitlari_oku(const fs::path& oyun) {
-  auto metin = dosya_oku(oyun / kayit_dosyasi_adi);
-  if (!metin) return {};
-  auto belge = json_oku(*metin);
-  if (!belge || !belge->is_object()) return {};
-  Kayitlar kayitlar;
-  for (const auto& [id, deger] : belge->items()) {
-    auto kayit = kaydi_oku(deger);
-    if (!kayit) return {};
-    kayitlar.insert_or_assign(id, std::move(*kayit));
-  }
+Sonuc<Kayitlar> kayitlari_oku_kesin(const fs::path& oyun) {
+  const fs::path yol = oyun / kayit_dosyasi_adi;
+  auto metin = dosya_oku_varsa(yol);
+  if (!metin) return hata(metin.error());  // already "{path}: {system error text}"
+  if (!*metin) return Kayitlar{};
+  auto kayitlar = kayitlari_coz(**metin);
+  if (!kayitlar) return hata(yol_metni(yol) + ": " + kayitlar.error());
   return kayitlar;
+}
+
+Kayitlar kayitlari_oku(const fs::path& oyun) {
+  return kayitlari_oku_kesin(oyun).value_or(Kayitlar{});
 }
 
 std::string kayitlari_metne_yaz(const Kayitlar& kayitlar) {
@@ -107,6 +124,21 @@ Bos mod_satirini_yaz(const fs::path& oyun, std::string_view id, Satir durum) {
   std::string metin;
   for (const std::string& satir : kalan) metin += satir + "\n";
   return atomik_yaz(oyun / anahtar_dosyasi_adi, metin);
+}
+
+Sonuc<ModKilidi> ModKilidi::al(const fs::path& oyun) {
+  const fs::path yol = oyun / kilit_dosyasi_adi;
+  std::error_code kod;
+  fs::create_directories(oyun, kod);
+  if (kod) return hata(dosya_hatasi(oyun, kod));
+  // Created once and never emptied or removed: a file that another process holds open and
+  // locked must keep its name.
+  auto dosya = platform::DosyaTutamaci::ac(yol, platform::Acilis::olustur);
+  if (!dosya) return hata(dosya_hatasi(yol, dosya.error()));
+  if (auto kilitlendi = dosya->kilitle(platform::KilitTuru::ozel); !kilitlendi) {
+    return hata(dosya_hatasi(yol, kilitlendi.error()));
+  }
+  return ModKilidi(std::move(*dosya));
 }
 
 Bos atomik_yaz(const fs::path& dosya, std::string_view baytlar) {

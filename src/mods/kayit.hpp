@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/sonuc.hpp"
 #include "mods/paket.hpp"
+#include "platform/dosya.hpp"
 
 // The launcher's records of installed packages ("velto-modlar.json") and the switch file that
 // the game client reads ("kestrel-mods.txt"), both in the game folder.
@@ -19,6 +21,8 @@ namespace fs = std::filesystem;
 
 inline constexpr std::string_view kayit_dosyasi_adi = "velto-modlar.json";
 inline constexpr std::string_view anahtar_dosyasi_adi = "kestrel-mods.txt";
+// Held by every command that changes the two files (see ModKilidi).
+inline constexpr std::string_view kilit_dosyasi_adi = "velto-modlar.kilit";
 
 // One installed package.
 struct Kayit {
@@ -38,7 +42,14 @@ using Kayitlar = std::map<std::string, Kayit>;
 
 enum class Satir { acik, kapali, kaldir };
 
-// A missing, unreadable or malformed records file reads as empty: one bad record hides all.
+// The records for a writer, who must never replace records it could not read: a missing file is
+// no records; a file that cannot be read or does not parse completely (not JSON, not an object, a
+// record with a kind outside the four or a required member missing or of another type) is an
+// error "{path}: {why}" and stays as it is.
+Sonuc<Kayitlar> kayitlari_oku_kesin(const fs::path& oyun);
+
+// The records for a reader (the list, the diagnosis): a missing, unreadable or malformed file
+// reads as empty, so one bad record hides all.
 Kayitlar kayitlari_oku(const fs::path& oyun);
 // The exact text written to the records file.
 std::string kayitlari_metne_yaz(const Kayitlar& kayitlar);
@@ -50,6 +61,21 @@ std::set<std::string> acik_modlar(const fs::path& oyun);
 // Replaces every line of the id with one line for the new state (none for `kaldir`), keeping the
 // lines that are not the launcher's.
 Bos mod_satirini_yaz(const fs::path& oyun, std::string_view id, Satir durum);
+
+// The exclusive lock of the game folder's mod files, "velto-modlar.kilit" beside them. A command
+// that reads the records or the switch file and writes them back holds it from its first read to
+// its last write, so two commands (threads of one launcher or two launcher processes) never lose
+// each other's change. Released when the object goes.
+class ModKilidi {
+ public:
+  // Creates the game folder and the lock file when missing and waits for the lock.
+  // Error: "{path}: {system error text}".
+  static Sonuc<ModKilidi> al(const fs::path& oyun);
+
+ private:
+  explicit ModKilidi(platform::DosyaTutamaci dosya) : dosya_(std::move(dosya)) {}
+  platform::DosyaTutamaci dosya_;
+};
 
 // Writes the bytes to the sibling with the extension "yeni" and renames it over the file, so the
 // game client never reads a half-written file. Error: "{path}: {system error text}".

@@ -66,8 +66,13 @@ Sonuc<std::string, Json> ark_giris(const fs::path& veri_dizini,
   kayit["jeton"] = *jeton;
   kayit["ad"] = *sunucudaki_ad;
   const std::string metin = kayit.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (auto sorun =
-          atomik_yaz_yeni_kodlu(hesap_yolu(veri_dizini), metin, platform::Erisim::yalniz_sahip)) {
+  const fs::path hedef = hesap_yolu(veri_dizini);
+  if (auto sorun = atomik_yaz_yeni_kodlu(hedef, metin, platform::Erisim::yalniz_sahip)) {
+    // The sibling may hold the token: it must not outlive the failed write. Only a file is ours
+    // to remove (a folder of that name is what made the write fail).
+    const fs::path gecici = yeni_yolu(hedef);
+    std::error_code yoksay;
+    if (fs::is_regular_file(fs::symlink_status(gecici, yoksay))) fs::remove(gecici, yoksay);
     return dosya_hatasi_nesnesi("Giriş kaydedilemedi:", sorun);
   }
   return std::move(*sunucudaki_ad);

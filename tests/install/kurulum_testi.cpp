@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "install/kurulum.hpp"
 #include "install/minecraft.hpp"
 #include "install/paket.hpp"
+#include "platform/dosya.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
 #include "support/zip_yapici.hpp"
@@ -345,6 +348,100 @@ TEST_F(Kurulum, EskiPaketTutuluyorsaIlkTasimaBasarisiz) {
   ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
   EXPECT_EQ(yayin_.paket_istekleri(), 2);
   EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+}
+
+// A game started while the update downloads (the flag the command reads) keeps its package: the
+// swap waits for the next run, which downloads again and swaps.
+TEST_F(Kurulum, OyunIndirmeSirasindaAcilirsaTakasYapilmaz) {
+  struct Durum {
+    const char* ad;
+    bool kurulu;   // a ready 1.0.0 is installed
+    bool kurulur;  // the first run ends installed
+  };
+  const Durum durumlar[] = {
+      {"an update waits for the next run", true, false},
+      {"a fresh installation has no package to keep", false, true},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    fs::remove_all(g_);
+    if (d.kurulu) hazir_koy("1.0.0");
+    yayinla("2.0.0");
+    const int paket_once = yayin_.paket_istekleri();
+    // The game counts as started once the package has been asked for.
+    ortam_.oyun_acik_mi = [&] { return yayin_.paket_istekleri() > paket_once; };
+    Bos kuruldu = kur();
+    EXPECT_EQ(kuruldu.has_value(), d.kurulur);
+    if (!d.kurulur) {
+      ASSERT_FALSE(kuruldu.has_value());
+      EXPECT_EQ(kuruldu.error(), "Oyun açık görünüyor. Oyunu kapatıp yeniden dene.");
+      EXPECT_EQ(kurulu_surum(g_), "1.0.0");
+      EXPECT_TRUE(oyun_hazir_mi(g_));
+      EXPECT_FALSE(fs::exists(g_ / "oyun-eski"));
+    }
+    ortam_.oyun_acik_mi = [] { return false; };
+    kuruldu = kur();
+    ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+    EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+    EXPECT_TRUE(oyun_hazir_mi(g_));
+  }
+}
+
+// Two installations at once (two commands, or two launcher processes): the second waits for the
+// first, then finds the game ready and does nothing. The package is fetched once and the folder
+// ends whole.
+TEST_F(Kurulum, AyniAndaIkiKurulumBirbiriniBekler) {
+  yayinla("2.0.0");
+  // Served slowly, so that the second installation starts while the first downloads.
+  std::vector<std::string> parcalar;
+  const std::string& paket = paket_baytlari();
+  const std::size_t boy = paket.size() / 8 + 1;
+  for (std::size_t i = 0; i < paket.size(); i += boy) parcalar.push_back(paket.substr(i, boy));
+  sunucu_.damla("/indir/oyun.zip", parcalar, std::chrono::milliseconds(100));
+
+  auto birinci = std::async(std::launch::async, [this] { return kur(); });
+  auto ikinci = std::async(std::launch::async, [this] { return kur(); });
+  ASSERT_EQ(birinci.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+  ASSERT_EQ(ikinci.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+  for (Bos sonuc : {birinci.get(), ikinci.get()}) {
+    EXPECT_TRUE(sonuc.has_value()) << sonuc.error();
+  }
+  EXPECT_EQ(yayin_.paket_istekleri(), 1);
+  EXPECT_EQ(yayin_.manifest_istekleri(), 2);
+  EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+  EXPECT_FALSE(fs::exists(g_ / "oyun-yeni"));
+  EXPECT_FALSE(fs::exists(g_ / "oyun-eski"));
+  EXPECT_FALSE(fs::exists(g_ / "indirme/oyun.zip"));
+  EXPECT_EQ(hazirlik_kaydi().size(), 2u) << "one check and one preparation";
+  EXPECT_EQ(oranlar("Hazır").size(), 1u);
+}
+
+// The lock is a file in the local folder: an installation of another process holding it keeps
+// this one from reading the installed state until it lets go.
+TEST_F(Kurulum, BaskaKurulumunKilidiBeklenir) {
+  hazir_koy("1.0.0");
+  yayinla("2.0.0");
+  auto kilit = platform::DosyaTutamaci::ac(g_ / kurulum_kilidi_adi, platform::Acilis::olustur);
+  ASSERT_TRUE(kilit.has_value());
+  ASSERT_TRUE(kilit->kilitle(platform::KilitTuru::ozel).has_value());
+
+  auto kurulum = std::async(std::launch::async, [this] { return kur(); });
+  ASSERT_EQ(kurulum.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout);
+  EXPECT_EQ(yayin_.paket_istekleri(), 0);
+  {
+    std::lock_guard k(kilit_);
+    EXPECT_TRUE(raporlar_.empty());
+  }
+  // Meanwhile the other installation finished 2.0.0.
+  hazir_koy("2.0.0");
+  ASSERT_TRUE(kilit->kapat().has_value());
+
+  ASSERT_EQ(kurulum.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  Bos sonuc = kurulum.get();
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
+  EXPECT_EQ(yayin_.paket_istekleri(), 0);
+  EXPECT_TRUE(raporlar_.empty()) << "ready and current: nothing to do";
 }
 
 #if defined(__linux__)

@@ -507,7 +507,7 @@ TEST_F(Oyna, ModKomutuOyunBitinceKabulEdilir) {
                   oyun, {{"ornek-mod", mods::Kayit{.dosya = "ornek.jar", .sha256 = "00", .ad = "Ö"}}})
                   .has_value());
   ayar({{"bekle_dosya", (kok_ / "birak").string()}});
-  std::optional<Bos> kapaninca;
+  std::optional<mods::ModSonucu> kapaninca;
   gozlemci_->kapaninca = [&] {
     kapaninca = mods::mod_ac_kapat(veri_, bayrak_, "ornek-mod", false);
   };
@@ -521,9 +521,9 @@ TEST_F(Oyna, ModKomutuOyunBitinceKabulEdilir) {
   ASSERT_TRUE(gozlemci_->kapanisi_bekle());
 
   ASSERT_FALSE(oyun_sirasinda.has_value());
-  EXPECT_EQ(oyun_sirasinda.error(), "Önce oyunu kapat");
+  EXPECT_EQ(oyun_sirasinda.error().metin, "Önce oyunu kapat");
   ASSERT_TRUE(kapaninca.has_value());
-  EXPECT_TRUE(kapaninca->has_value()) << kapaninca->error();
+  EXPECT_TRUE(kapaninca->has_value()) << kapaninca->error().metin;
   EXPECT_NE(deneme::dosya_icerigi(oyun / "kestrel-mods.txt")->find("ornek-mod"),
             std::string::npos);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 
 #include "base/ozet.hpp"
 #include "mods/dagitim_sahnesi.hpp"
@@ -53,7 +55,7 @@ class Islem : public ::testing::Test {
   int indirme_sayisi(const std::string& id, const std::string& surum = "1.0") {
     return sahne_.sunucu().istek_sayisi("/files/" + id + "-" + surum);
   }
-  Bos yukle(const std::string& id) { return mod_yukle(veri_, oyun_acik_, id, kaynak_); }
+  ModSonucu yukle(const std::string& id) { return mod_yukle(veri_, oyun_acik_, id, kaynak_); }
   std::string anahtar_dosyasi() const {
     return dosya_icerigi(oyun_ / anahtar_dosyasi_adi).value_or("<yok>");
   }
@@ -64,7 +66,7 @@ TEST_F(Islem, InstallPlacesFileRecordAndLine) {
   mod_ekle("kestrel_api");
   yayinla();
   auto sonuc = yukle("solo");
-  ASSERT_TRUE(sonuc) << sonuc.error();
+  ASSERT_TRUE(sonuc) << sonuc.error().metin;
 
   EXPECT_TRUE(fs::exists(modlar_ / "Solo Mod [v2].kmod"));
   const Kayitlar kayitlar = kayitlari_oku(oyun_);
@@ -94,7 +96,7 @@ TEST_F(Islem, MutualDependenciesInstallBothOnce) {
   mod_ekle("pong", {"ping"});
   yayinla();
   auto sonuc = yukle("ping");
-  ASSERT_TRUE(sonuc) << sonuc.error();
+  ASSERT_TRUE(sonuc) << sonuc.error().metin;
   EXPECT_EQ(kayitlari_oku(oyun_).size(), 2u);
   EXPECT_EQ(indirme_sayisi("ping"), 1);
   EXPECT_EQ(indirme_sayisi("pong"), 1);
@@ -106,7 +108,7 @@ TEST_F(Islem, AChainOverTwelveInstallsTheFirstTwelve) {
   for (int i = 0; i < 15; ++i) mod_ekle(ad(i), {ad(i + 1)});
   yayinla();
   auto sonuc = yukle(ad(0));
-  ASSERT_TRUE(sonuc) << sonuc.error();
+  ASSERT_TRUE(sonuc) << sonuc.error().metin;
   const Kayitlar kayitlar = kayitlari_oku(oyun_);
   EXPECT_EQ(kayitlar.size(), 12u);
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(kayitlar.contains(ad(i))) << ad(i);
@@ -130,7 +132,7 @@ TEST_F(Islem, UnknownDependencyFailsAfterEarlierOnes) {
   yayinla();
   auto sonuc = yukle("app");
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error(), "Bu mod zzz_unknown modunu istiyor; o bu istemcide çalışmıyor.");
+  EXPECT_EQ(sonuc.error().metin, "Bu mod zzz_unknown modunu istiyor; o bu istemcide çalışmıyor.");
   const Kayitlar kayitlar = kayitlari_oku(oyun_);
   EXPECT_TRUE(kayitlar.contains("aaa_known"));
   EXPECT_FALSE(kayitlar.contains("app"));
@@ -143,7 +145,7 @@ TEST_F(Islem, HandPlacedFileIsNeverOverwritten) {
   dosya_yaz(modlar_ / "hand.kmod", "the player's own");
   auto sonuc = yukle("hand");
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error(), "hand.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
+  EXPECT_EQ(sonuc.error().metin, "hand.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
   EXPECT_EQ(dosya_icerigi(modlar_ / "hand.kmod"), "the player's own");
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
 }
@@ -173,7 +175,7 @@ TEST_F(Islem, AFileWithThePackagesBytesAndNoRecordIsTakenUp) {
     EXPECT_EQ(kayitlari_oku(oyun_).contains("again"), d.kurulur);
     EXPECT_EQ(dosya_icerigi(modlar_ / "again.kmod"), d.kurulur ? paket : d.icerik);
     if (!d.kurulur) {
-      EXPECT_EQ(sonuc.error(), "again.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
+      EXPECT_EQ(sonuc.error().metin, "again.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
     }
   }
 }
@@ -229,7 +231,7 @@ TEST_F(Islem, PacksHaveNoLineAndNoDependencies) {
 
   auto gecis = mod_ac_kapat(veri_, oyun_acik_, "shiny", true, kaynak_);
   ASSERT_FALSE(gecis);
-  EXPECT_EQ(gecis.error(), "Bu paket oyunun içinden seçilir");
+  EXPECT_EQ(gecis.error().metin, "Bu paket oyunun içinden seçilir");
 
   ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "shiny"));
   EXPECT_FALSE(fs::exists(oyun_ / "shaderpacks" / "Shiny.kshader"));
@@ -255,7 +257,7 @@ TEST_F(Islem, RemoveDeletesFileRecordAndLine) {
 
   auto yok = mod_kaldir(veri_, oyun_acik_, "keep");
   ASSERT_FALSE(yok);
-  EXPECT_EQ(yok.error(), "Bu paket yüklü değil");
+  EXPECT_EQ(yok.error().metin, "Bu paket yüklü değil");
 }
 
 // A record whose file name would leave the kind's folder is dropped without deleting anything.
@@ -295,12 +297,12 @@ TEST_F(Islem, SwitchingOnClearsTheReasonAndRefusesRevokedFiles) {
   yayinla();
   auto sonuc = mod_ac_kapat(veri_, oyun_acik_, "bad", true, kaynak_);
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error(), "Dizinden kaldırıldı: stole");
+  EXPECT_EQ(sonuc.error().metin, "Dizinden kaldırıldı: stole");
   EXPECT_EQ(acik_modlar(oyun_), std::set<std::string>{"flip"});
 
   auto yok = mod_ac_kapat(veri_, oyun_acik_, "nothing", true, kaynak_);
   ASSERT_FALSE(yok);
-  EXPECT_EQ(yok.error(), "Bu mod yüklü değil");
+  EXPECT_EQ(yok.error().metin, "Bu mod yüklü değil");
 }
 
 TEST_F(Islem, SwitchingOnWorksWithoutAnIndex) {
@@ -323,7 +325,7 @@ TEST_F(Islem, NothingMovesWhileTheGameRuns) {
   for (auto sonuc : {yukle("busy"), mod_kaldir(veri_, oyun_acik_, "busy"),
                      mod_ac_kapat(veri_, oyun_acik_, "busy", false, kaynak_)}) {
     ASSERT_FALSE(sonuc);
-    EXPECT_EQ(sonuc.error(), "Önce oyunu kapat");
+    EXPECT_EQ(sonuc.error().metin, "Önce oyunu kapat");
   }
   EXPECT_EQ(indirme_sayisi("busy"), 1);
   EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), kayit_once);
@@ -340,10 +342,248 @@ TEST_F(Islem, DownloadMustMatchTheIndex) {
   for (const char* id : {"short", "other"}) {
     auto sonuc = yukle(id);
     ASSERT_FALSE(sonuc) << id;
-    EXPECT_EQ(sonuc.error(), "İndirilen dosya dizindekiyle uyuşmuyor") << id;
+    EXPECT_EQ(sonuc.error().metin, "İndirilen dosya dizindekiyle uyuşmuyor") << id;
   }
   EXPECT_FALSE(fs::exists(modlar_));
   EXPECT_FALSE(fs::exists(oyun_ / kayit_dosyasi_adi));
+}
+
+// ---- The records file is never written over when it does not parse -----------------------
+
+// One installed mod and a second record whose line the player (or a disk error) broke.
+constexpr std::string_view bozuk_satirli_kayitlar =
+    "{\n"
+    "  \"keep\": {\n"
+    "    \"tur\": \"istemci\",\n"
+    "    \"surum\": \"1.0\",\n"
+    "    \"dosya\": \"keep.kmod\",\n"
+    "    \"sha256\": \"00\",\n"
+    "    \"ad\": \"Keep\",\n"
+    "    \"gerekli\": []\n"
+    "  },\n"
+    "  \"other\": {\n"
+    "    \"tur\": \"istemci\",\n"
+    "    \"surum\" \"1.0\",\n"
+    "    \"dosya\": \"other.kmod\",\n"
+    "    \"sha256\": \"00\",\n"
+    "    \"ad\": \"Other\",\n"
+    "    \"gerekli\": []\n"
+    "  }\n"
+    "}";
+
+TEST_F(Islem, UnparsableRecordsAreKeptAndEveryActionRefuses) {
+  mod_ekle("fresh");
+  mod_ekle("keep");
+  yayinla();
+  struct Dosya {
+    std::string ad;
+    std::string icerik;
+  };
+  const std::vector<Dosya> dosyalar = {
+      {"one malformed line", std::string(bozuk_satirli_kayitlar)},
+      {"a record without sha256",
+       R"({"keep": {"tur": "istemci", "surum": "1.0", "dosya": "keep.kmod", "ad": "Keep"}})"},
+      {"a kind outside the four",
+       R"({"keep": {"tur": "plugin", "surum": "1.0", "dosya": "keep.kmod", "sha256": "00",)"
+       R"( "ad": "Keep"}})"},
+      {"cut short", std::string(bozuk_satirli_kayitlar.substr(0, 60))},
+  };
+  struct Eylem {
+    std::string ad;
+    std::function<ModSonucu()> calistir;
+  };
+  const std::vector<Eylem> eylemler = {
+      {"install", [&] { return yukle("fresh"); }},
+      {"install over an installed id", [&] { return yukle("keep"); }},
+      {"remove", [&] { return mod_kaldir(veri_, oyun_acik_, "keep"); }},
+      {"switch off", [&] { return mod_ac_kapat(veri_, oyun_acik_, "keep", false, kaynak_); }},
+      {"switch on", [&] { return mod_ac_kapat(veri_, oyun_acik_, "keep", true, kaynak_); }},
+  };
+  const std::string anahtar = "# mine\nmod.keep:false\n";
+  for (const Dosya& d : dosyalar) {
+    for (const Eylem& e : eylemler) {
+      SCOPED_TRACE(d.ad + ", " + e.ad);
+      dosya_yaz(oyun_ / kayit_dosyasi_adi, d.icerik);
+      dosya_yaz(oyun_ / anahtar_dosyasi_adi, anahtar);
+      dosya_yaz(modlar_ / "keep.kmod", "installed bytes");
+      ModSonucu sonuc = e.calistir();
+      ASSERT_FALSE(sonuc);
+      EXPECT_EQ(sonuc.error().tur, ModHatasiTuru::kayitlar_okunamadi);
+      EXPECT_TRUE(sonuc.error().metin.starts_with((oyun_ / kayit_dosyasi_adi).string() + ": "))
+          << sonuc.error().metin;
+      EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), d.icerik) << "byte for byte";
+      EXPECT_EQ(anahtar_dosyasi(), anahtar);
+      EXPECT_EQ(dosya_icerigi(modlar_ / "keep.kmod"), "installed bytes");
+      EXPECT_FALSE(fs::exists(modlar_ / "fresh.kmod"));
+      EXPECT_FALSE(fs::exists(oyun_ / "velto-modlar.yeni"));
+    }
+  }
+  EXPECT_EQ(indirme_sayisi("fresh"), 0) << "refused before anything was downloaded";
+  EXPECT_EQ(indirme_sayisi("keep"), 0);
+
+  // Once the player has mended the file, the same install works on the records in it.
+  fs::remove(modlar_ / "keep.kmod");
+  dosya_yaz(oyun_ / kayit_dosyasi_adi,
+            R"({"keep": {"tur": "istemci", "surum": "1.0", "dosya": "keep.kmod", "sha256": "00",)"
+            R"( "ad": "Keep"}})");
+  ASSERT_TRUE(yukle("fresh"));
+  EXPECT_EQ(kayitlari_oku(oyun_).size(), 2u);
+}
+
+// The records are read again before each write: a file broken while a dependency installed is
+// not replaced by the dependent's record alone.
+TEST_F(Islem, RecordsBrokenDuringADependencyAreKept) {
+  mod_ekle("app", {"lib"});
+  mod_ekle("lib");
+  yayinla();
+  const std::string govde = deneme::mod_paketi({}, "lib1.0");
+  // While lib downloads, something outside the launcher writes a broken records file.
+  sahne_.sunucu().isle("/files/lib-1.0", [&, govde](const deneme::AlinanIstek&) {
+    dosya_yaz(oyun_ / kayit_dosyasi_adi, "{ broken");
+    return deneme::Cevap{200, govde, {}};
+  });
+  ModSonucu sonuc = yukle("app");
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.error().tur, ModHatasiTuru::kayitlar_okunamadi) << sonuc.error().metin;
+  EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), "{ broken");
+}
+
+// ---- Commands started at the same time ------------------------------------------------------
+
+// Every command holds the game folder's lock for its whole run: installs, switches and removals
+// started at once all take effect, none written over by another that read the files before it.
+TEST_F(Islem, CommandsAtTheSameTimeAllTakeEffect) {
+  constexpr int adet = 8;
+  auto ad = [](int i) { return "par" + std::to_string(i); };
+  for (int i = 0; i < adet; ++i) mod_ekle(ad(i));
+  mod_ekle("sw");
+  mod_ekle("gone");
+  yayinla();
+  ASSERT_TRUE(yukle("sw"));
+  ASSERT_TRUE(yukle("gone"));
+
+  std::vector<std::future<ModSonucu>> isler;
+  std::atomic<bool> basla{false};
+  auto baslat = [&](std::function<ModSonucu()> is) {
+    isler.push_back(std::async(std::launch::async, [&basla, is = std::move(is)] {
+      while (!basla.load()) std::this_thread::yield();
+      return is();
+    }));
+  };
+  for (int i = 0; i < adet; ++i) baslat([&, i] { return yukle(ad(i)); });
+  baslat([&] { return mod_ac_kapat(veri_, oyun_acik_, "sw", false, kaynak_); });
+  baslat([&] { return mod_kaldir(veri_, oyun_acik_, "gone"); });
+  basla = true;
+  for (auto& is : isler) {
+    ASSERT_EQ(is.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ModSonucu sonuc = is.get();
+    EXPECT_TRUE(sonuc) << sonuc.error().metin;
+  }
+
+  const Kayitlar kayitlar = kayitlari_oku(oyun_);
+  std::set<std::string> beklenen_acik;
+  for (int i = 0; i < adet; ++i) {
+    EXPECT_TRUE(kayitlar.contains(ad(i))) << ad(i);
+    EXPECT_TRUE(fs::exists(modlar_ / (ad(i) + ".kmod"))) << ad(i);
+    beklenen_acik.insert(ad(i));
+  }
+  EXPECT_TRUE(kayitlar.contains("sw"));
+  EXPECT_FALSE(kayitlar.contains("gone"));
+  EXPECT_EQ(kayitlar.size(), static_cast<std::size_t>(adet + 1));
+  EXPECT_EQ(acik_modlar(oyun_), beklenen_acik) << anahtar_dosyasi();
+  EXPECT_NE(anahtar_dosyasi().find("mod.sw:false\n"), std::string::npos) << anahtar_dosyasi();
+}
+
+// A command waits for the lock another launcher holds, and then works on what that one left.
+TEST_F(Islem, ACommandWaitsForTheLockAndReadsAfterIt) {
+  mod_ekle("mine");
+  mod_ekle("theirs");
+  yayinla();
+  ASSERT_TRUE(yukle("mine"));
+  ASSERT_TRUE(yukle("theirs"));
+  ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "theirs"));
+  const Kayitlar ikisi_birden = [&] {
+    Kayitlar k = kayitlari_oku(oyun_);
+    k["theirs"] = k.at("mine");
+    k["theirs"].dosya = "theirs.kmod";
+    return k;
+  }();
+
+  auto kilit = ModKilidi::al(oyun_);
+  ASSERT_TRUE(kilit) << kilit.error();
+  std::optional<ModKilidi> tutulan(std::move(*kilit));
+  auto kapat = std::async(std::launch::async,
+                          [&] { return mod_ac_kapat(veri_, oyun_acik_, "mine", false, kaynak_); });
+  ASSERT_EQ(kapat.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout)
+      << "the switch ran while another command held the lock";
+  // What the other command writes before it lets go.
+  ASSERT_TRUE(kayitlari_yaz(oyun_, ikisi_birden));
+  ASSERT_TRUE(mod_satirini_yaz(oyun_, "theirs", Satir::acik));
+  tutulan.reset();
+
+  ASSERT_EQ(kapat.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  ModSonucu sonuc = kapat.get();
+  ASSERT_TRUE(sonuc) << sonuc.error().metin;
+  EXPECT_EQ(kayitlari_oku(oyun_), ikisi_birden);
+  EXPECT_EQ(anahtar_dosyasi(), "mod.theirs:true\nmod.mine:false\n");
+}
+
+// ---- A game started while a command works -------------------------------------------------
+
+TEST_F(Islem, GameStartedDuringADownloadStopsTheInstall) {
+  struct Ornek {
+    std::string ad;
+    std::string istenen;
+    std::string bayrak_inisi;  // the download during which the game starts
+  };
+  const std::vector<Ornek> ornekler = {
+      {"during its own download", "solo", "solo"},
+      {"during a dependency's download", "app", "lib"},
+  };
+  for (const Ornek& o : ornekler) {
+    SCOPED_TRACE(o.ad);
+    projeler_.clear();
+    fs::remove_all(oyun_);
+    oyun_acik_ = false;
+    mod_ekle("solo");
+    mod_ekle("app", {"lib"});
+    mod_ekle("lib");
+    yayinla();
+    const std::string govde = deneme::mod_paketi({}, o.bayrak_inisi + "1.0");
+    sahne_.sunucu().isle("/files/" + o.bayrak_inisi + "-1.0",
+                         [this, govde](const deneme::AlinanIstek&) {
+                           oyun_acik_ = true;  // the launch sets the flag meanwhile
+                           return deneme::Cevap{200, govde, {}};
+                         });
+    ModSonucu sonuc = yukle(o.istenen);
+    ASSERT_FALSE(sonuc);
+    EXPECT_EQ(sonuc.error().metin, "Önce oyunu kapat");
+    EXPECT_EQ(sonuc.error().tur, ModHatasiTuru::mesaj);
+    EXPECT_FALSE(fs::exists(modlar_)) << "no package file placed";
+    EXPECT_FALSE(fs::exists(oyun_ / kayit_dosyasi_adi));
+    EXPECT_EQ(anahtar_dosyasi(), "<yok>");
+  }
+}
+
+TEST_F(Islem, GameStartedWhileWaitingForTheLockRefuses) {
+  mod_ekle("busy");
+  yayinla();
+  ASSERT_TRUE(yukle("busy"));
+  const auto kayit_once = dosya_icerigi(oyun_ / kayit_dosyasi_adi);
+  auto kilit = ModKilidi::al(oyun_);
+  ASSERT_TRUE(kilit) << kilit.error();
+  std::optional<ModKilidi> tutulan(std::move(*kilit));
+  auto kaldir =
+      std::async(std::launch::async, [&] { return mod_kaldir(veri_, oyun_acik_, "busy"); });
+  ASSERT_EQ(kaldir.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  oyun_acik_ = true;
+  tutulan.reset();
+  ASSERT_EQ(kaldir.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  ModSonucu sonuc = kaldir.get();
+  ASSERT_FALSE(sonuc);
+  EXPECT_EQ(sonuc.error().metin, "Önce oyunu kapat");
+  EXPECT_TRUE(fs::exists(modlar_ / "busy.kmod"));
+  EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), kayit_once);
 }
 
 struct HataOrnegi {
@@ -385,9 +625,10 @@ TEST_F(Islem, RefusalsBeforeAnythingIsWritten) {
     auto sonuc = yukle("target");
     ASSERT_FALSE(sonuc) << o.ad;
     if (o.beklenen.ends_with(": ")) {
-      EXPECT_TRUE(sonuc.error().starts_with(o.beklenen)) << o.ad << ": " << sonuc.error();
+      EXPECT_TRUE(sonuc.error().metin.starts_with(o.beklenen))
+          << o.ad << ": " << sonuc.error().metin;
     } else {
-      EXPECT_EQ(sonuc.error(), o.beklenen) << o.ad;
+      EXPECT_EQ(sonuc.error().metin, o.beklenen) << o.ad;
     }
     EXPECT_FALSE(fs::exists(modlar_)) << o.ad;
   }
@@ -398,10 +639,10 @@ TEST_F(Islem, IndexLookupFailures) {
   yayinla();
   auto yok = yukle("missing");
   ASSERT_FALSE(yok);
-  EXPECT_EQ(yok.error(), "Bu paket dizinde yok");
+  EXPECT_EQ(yok.error().metin, "Bu paket dizinde yok");
   auto gecersiz = yukle("Bad_Id");
   ASSERT_FALSE(gecersiz);
-  EXPECT_EQ(gecersiz.error(), "Paket kimliği geçersiz");
+  EXPECT_EQ(gecersiz.error().metin, "Paket kimliği geçersiz");
 }
 
 TEST_F(Islem, ModWithoutManifestIsRefused) {
@@ -413,7 +654,7 @@ TEST_F(Islem, ModWithoutManifestIsRefused) {
   yayinla();
   auto sonuc = yukle("raw");
   ASSERT_FALSE(sonuc);
-  EXPECT_TRUE(sonuc.error().starts_with("Paket açılamadı: ")) << sonuc.error();
+  EXPECT_TRUE(sonuc.error().metin.starts_with("Paket açılamadı: ")) << sonuc.error().metin;
 }
 
 // The package is already in place when a version text turns out to be missing.
@@ -423,7 +664,7 @@ TEST_F(Islem, MissingVersionTextAfterTheFileIsPlaced) {
   yayinla();
   auto sonuc = yukle("noversion");
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error(), "Dizindeki kayıt eksik");
+  EXPECT_EQ(sonuc.error().metin, "Dizindeki kayıt eksik");
   EXPECT_TRUE(fs::exists(modlar_ / "noversion.kmod"));
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
 }
@@ -458,7 +699,7 @@ TEST_F(Islem, AuthorSignaturesOfBothFormsInstallAndATamperedOneDoesNot) {
     auto sonuc = yukle(o.id);
     EXPECT_EQ(sonuc.has_value(), o.kurulur) << o.id;
     if (!o.kurulur && !sonuc) {
-      EXPECT_EQ(sonuc.error(), "Dosya yazarın imzasıyla uyuşmuyor");
+      EXPECT_EQ(sonuc.error().metin, "Dosya yazarın imzasıyla uyuşmuyor");
     }
   }
   EXPECT_FALSE(fs::exists(modlar_ / "other_key.kmod"));

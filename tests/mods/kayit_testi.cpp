@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+
 #include "mods/kayit.hpp"
 #include "support/gecici_klasor.hpp"
 
@@ -128,14 +132,104 @@ TEST_F(KayitDosyalari, AnyBadRecordHidesAll) {
   };
   dosya_yaz(oyun_ / kayit_dosyasi_adi, "{" + iyi + "}");
   ASSERT_EQ(kayitlari_oku(oyun_).size(), 1u);
+  ASSERT_EQ(kayitlari_oku_kesin(oyun_).value_or(Kayitlar{}).size(), 1u);
+  // A writer's reader refuses the same files, naming the file.
+  const std::string onek = (oyun_ / kayit_dosyasi_adi).string() + ": ";
   for (const auto& [ad, kotu] : kotuler) {
     dosya_yaz(oyun_ / kayit_dosyasi_adi, "{" + iyi + ", " + kotu + "}");
     EXPECT_TRUE(kayitlari_oku(oyun_).empty()) << ad;
+    auto kesin = kayitlari_oku_kesin(oyun_);
+    ASSERT_FALSE(kesin) << ad;
+    EXPECT_TRUE(kesin.error().starts_with(onek)) << ad << ": " << kesin.error();
   }
   for (const std::string metin : {"[]", "not json", "{\"a\": 1} x", ""}) {
     dosya_yaz(oyun_ / kayit_dosyasi_adi, metin);
     EXPECT_TRUE(kayitlari_oku(oyun_).empty()) << metin;
+    auto kesin = kayitlari_oku_kesin(oyun_);
+    ASSERT_FALSE(kesin) << metin;
+    EXPECT_TRUE(kesin.error().starts_with(onek)) << metin << ": " << kesin.error();
   }
+}
+
+// What the writer's reader says is the detail the player is shown: the record and the member.
+TEST_F(KayitDosyalari, StrictReaderNamesWhatIsWrong) {
+  struct Ornek {
+    std::string ad;
+    std::string icerik;
+    std::string neden;  // after "{path}: "
+  };
+  const std::vector<Ornek> ornekler = {
+      {"member missing", R"({"k": {"tur": "istemci", "surum": "1", "dosya": "k.kmod", "ad": "K"}})",
+       R"(record "k": member "sha256" missing or not a string)"},
+      {"unknown kind",
+       R"({"k": {"tur": "mod", "surum": "1", "dosya": "k.kmod", "sha256": "x", "ad": "K"}})",
+       R"(record "k": kind "mod" unknown)"},
+      {"gerekli of numbers", R"({"k": {"tur": "dunya", "surum": "1", "dosya": "k.kmod",
+                                "sha256": "x", "ad": "K", "gerekli": [1]}})",
+       R"(record "k": member "gerekli" is not an array of strings)"},
+      {"record not an object", R"({"k": 1})", R"(record "k": not an object)"},
+      {"not an object", "[]", "not an object"},
+  };
+  for (const auto& o : ornekler) {
+    dosya_yaz(oyun_ / kayit_dosyasi_adi, o.icerik);
+    auto kesin = kayitlari_oku_kesin(oyun_);
+    ASSERT_FALSE(kesin) << o.ad;
+    EXPECT_EQ(kesin.error(), (oyun_ / kayit_dosyasi_adi).string() + ": " + o.neden) << o.ad;
+  }
+  // Not JSON: the reader's own text names line and column.
+  dosya_yaz(oyun_ / kayit_dosyasi_adi, "{\n  \"a\": {\n    \"tur\" \"istemci\"\n");
+  auto bozuk = kayitlari_oku_kesin(oyun_);
+  ASSERT_FALSE(bozuk);
+  EXPECT_NE(bozuk.error().find("line 3"), std::string::npos) << bozuk.error();
+}
+
+TEST_F(KayitDosyalari, StrictReaderMissingAndUnreadable) {
+  auto yok = kayitlari_oku_kesin(oyun_);
+  ASSERT_TRUE(yok) << yok.error();
+  EXPECT_TRUE(yok->empty()) << "no file is no records, not an error";
+
+  // A folder where the file belongs cannot be read: an error for writers, empty for readers.
+  fs::create_directories(oyun_ / kayit_dosyasi_adi / "x");
+  auto okunamaz = kayitlari_oku_kesin(oyun_);
+  ASSERT_FALSE(okunamaz);
+  EXPECT_TRUE(okunamaz.error().starts_with((oyun_ / kayit_dosyasi_adi).string() + ": "))
+      << okunamaz.error();
+  EXPECT_TRUE(kayitlari_oku(oyun_).empty());
+}
+
+// The lock excludes every other handle of the lock file: another thread's ModKilidi, and the
+// handle another launcher process would open.
+TEST_F(KayitDosyalari, LockExcludesOtherHandlesUntilReleased) {
+  const fs::path yeni_oyun = klasor_ / "yeni" / "oyun";
+  std::optional<ModKilidi> tutulan;
+  {
+    auto kilit = ModKilidi::al(yeni_oyun);
+    ASSERT_TRUE(kilit) << kilit.error();
+    tutulan.emplace(std::move(*kilit));
+  }
+  EXPECT_TRUE(fs::is_regular_file(yeni_oyun / kilit_dosyasi_adi)) << "folder and file are made";
+
+  auto baska =
+      platform::DosyaTutamaci::ac(yeni_oyun / kilit_dosyasi_adi, platform::Acilis::olustur);
+  ASSERT_TRUE(baska);
+  EXPECT_EQ(baska->kilitlemeyi_dene(platform::KilitTuru::paylasimli).value_or(true), false);
+
+  auto ikinci = std::async(std::launch::async, [&] { return ModKilidi::al(yeni_oyun); });
+  EXPECT_EQ(ikinci.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+      << "a second command waits while the first holds the lock";
+  tutulan.reset();
+  ASSERT_EQ(ikinci.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  auto ikinci_kilit = ikinci.get();
+  ASSERT_TRUE(ikinci_kilit) << ikinci_kilit.error();
+  EXPECT_EQ(baska->kilitlemeyi_dene(platform::KilitTuru::paylasimli).value_or(true), false);
+}
+
+TEST_F(KayitDosyalari, LockCannotBeMadeWhereAFileIsInTheWay) {
+  dosya_yaz(klasor_ / "dosya", "not a folder");
+  auto kilit = ModKilidi::al(klasor_ / "dosya" / "oyun");
+  ASSERT_FALSE(kilit);
+  EXPECT_TRUE(kilit.error().starts_with((klasor_ / "dosya" / "oyun").string() + ": "))
+      << kilit.error();
 }
 
 TEST_F(KayitDosyalari, SwitchedOnLines) {

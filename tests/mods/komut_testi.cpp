@@ -2,6 +2,10 @@
 // against a signed-distribution host started by this test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+
 #include "base/base64.hpp"
 #include "mods/dagitim_sahnesi.hpp"
 #include "mods/kayit.hpp"
@@ -28,6 +32,7 @@ class ModKomutlari : public ::testing::Test {
   OrtamDegiskeni taban_{"VELTO_DENEME_DAGITIM_TABANI", sahne_.taban()};
   OrtamDegiskeni sertifika_{"SSL_CERT_FILE", deneme::deneme_ca_pem().string()};
   const std::string png_ = std::string("\x89PNG\r\n\x1a\n", 8) + "icon";
+  Json dizin_;  // the index SetUp publishes
 
   void SetUp() override {
     const std::string govde = deneme::mod_paketi({"helper"}, "alpha");
@@ -42,17 +47,21 @@ class ModKomutlari : public ::testing::Test {
     helper["versions"] = {deneme::surum_nesnesi(
         "2.0", "helper.kmod", sahne_.dosya_yayinla("helper.kmod", yardimci), yardimci)};
     helper["versions"][0]["side"] = "server";
-    sahne_.dizin_yayinla({{"schema", 1}, {"projects", {alpha, helper}}});
+    dizin_ = {{"schema", 1}, {"projects", {alpha, helper}}};
+    sahne_.dizin_yayinla(dizin_);
   }
 
-  // Runs the command in its own process with standard error discarded; the test program's own
-  // time limit bounds a command that hangs.
-  Cikti calistir(std::string_view komut, std::string_view argumanlar = "{}") {
+  // Starts the command in its own process with standard error discarded.
+  static Sonuc<platform::Surec> baslat(std::string_view komut, std::string_view argumanlar) {
     platform::Komut k{.program = VELTO_KOMUT,
                       .argumanlar = {komut, argumanlar},
                       .cikti = platform::Boru{},
                       .hata = platform::BosAygit{}};
-    auto surec = platform::baslat(k);
+    return platform::baslat(k);
+  }
+  // Its answer line and exit code; the test program's own time limit bounds a command that
+  // hangs.
+  static Cikti bitir(Sonuc<platform::Surec>& surec) {
     if (!surec) return {};
     Cikti cikti;
     while (true) {
@@ -64,6 +73,10 @@ class ModKomutlari : public ::testing::Test {
     const auto kod = surec->bekle();
     cikti.kod = kod ? *kod : -1;
     return cikti;
+  }
+  Cikti calistir(std::string_view komut, std::string_view argumanlar = "{}") {
+    auto surec = baslat(komut, argumanlar);
+    return bitir(surec);
   }
 };
 
@@ -104,6 +117,83 @@ TEST_F(ModKomutlari, ListInstallSwitchIconAndRemove) {
   const Cikti tekrar = calistir("mod_kaldir", R"({"id":"alpha"})");
   EXPECT_EQ(tekrar.kod, 1);
   EXPECT_EQ(tekrar.satir, R"({"hata":"Bu paket yüklü değil"})");
+}
+
+// Two launcher processes changing the mods at the same moment (the window and the command
+// runner, say) take turns on the game folder's lock: every change lands.
+TEST_F(ModKomutlari, CommandsOfSeveralProcessesAtOnceAllTakeEffect) {
+  const std::vector<std::string> idler = {"one", "two",   "three", "four", "five",
+                                          "six", "seven", "eight", "nine"};
+  Json projeler = Json::array();
+  for (const std::string& id : idler) {
+    const std::string govde = deneme::mod_paketi({}, id);
+    Json proje = {{"id", id}, {"name", id}, {"kind", "mod"}};
+    proje["versions"] = {deneme::surum_nesnesi("1.0", id + ".kmod",
+                                               sahne_.dosya_yayinla(id + ".kmod", govde), govde)};
+    projeler.push_back(std::move(proje));
+  }
+  sahne_.dizin_yayinla({{"schema", 1}, {"projects", projeler}});
+  // One installed and switched on before, switched off by one of the processes.
+  ASSERT_EQ(calistir("mod_yukle", R"({"id":"one"})").satir, R"({"sonuc":null})");
+
+  std::vector<Sonuc<platform::Surec>> surecler;
+  for (std::size_t i = 1; i < idler.size(); ++i) {
+    surecler.push_back(baslat("mod_yukle", R"({"id":")" + idler[i] + R"("})"));
+  }
+  surecler.push_back(baslat("mod_ac_kapat", R"({"id":"one","acik":false})"));
+  for (auto& surec : surecler) {
+    const Cikti cikti = bitir(surec);
+    EXPECT_EQ(cikti.kod, 0) << cikti.satir;
+    EXPECT_EQ(cikti.satir, R"({"sonuc":null})");
+  }
+
+  const fs::path oyun = veri_ / "oyun";
+  const Kayitlar kayitlar = kayitlari_oku(oyun);
+  EXPECT_EQ(kayitlar.size(), idler.size()) << dosya_icerigi(oyun / kayit_dosyasi_adi).value_or("");
+  for (const std::string& id : idler) {
+    EXPECT_TRUE(kayitlar.contains(id)) << id;
+    EXPECT_TRUE(fs::exists(oyun / "kestrel-mods" / (id + ".kmod"))) << id;
+  }
+  EXPECT_EQ(acik_modlar(oyun), (std::set<std::string>(idler.begin() + 1, idler.end())))
+      << dosya_icerigi(oyun / anahtar_dosyasi_adi).value_or("");
+}
+
+// The listing switches revoked mods off, a write of its own: only then does it wait while an
+// action of another process holds the lock (a download may take minutes), and it answers once
+// that one is done. With nothing to switch off it answers at once.
+TEST_F(ModKomutlari, ListingWaitsForTheLockOnlyToSwitchARevokedModOff) {
+  ASSERT_EQ(calistir("mod_yukle", R"({"id":"alpha"})").satir, R"({"sonuc":null})");
+  const fs::path oyun = veri_ / "oyun";
+  const Kayitlar kayitlar = kayitlari_oku(oyun);
+  ASSERT_TRUE(kayitlar.contains("alpha"));
+  struct Durum {
+    const char* ad;
+    bool iptal;  // the index revokes the installed alpha
+  };
+  for (const Durum& d : {Durum{"nothing revoked", false}, Durum{"alpha revoked", true}}) {
+    SCOPED_TRACE(d.ad);
+    Json dizin = dizin_;
+    if (d.iptal) {
+      dizin["revoked"] = {{{"sha256", kayitlar.at("alpha").sha256}, {"reason", "bad build"}}};
+    }
+    sahne_.dizin_yayinla(dizin);
+    auto kilit = ModKilidi::al(oyun);
+    ASSERT_TRUE(kilit) << kilit.error();
+    std::optional<ModKilidi> tutulan(std::move(*kilit));
+    auto liste = std::async(std::launch::async, [this] {
+      auto surec = baslat("mod_listesi", R"({"zorla":true})");
+      return bitir(surec);
+    });
+    if (d.iptal) {
+      EXPECT_EQ(liste.wait_for(std::chrono::milliseconds(1500)), std::future_status::timeout);
+      tutulan.reset();
+    }
+    ASSERT_EQ(liste.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const Cikti cikti = liste.get();
+    EXPECT_EQ(cikti.kod, 0);
+    EXPECT_TRUE(cikti.satir.starts_with(R"({"sonuc":{"modlar":[)")) << cikti.satir;
+    EXPECT_EQ(acik_modlar(oyun).contains("alpha"), !d.iptal);
+  }
 }
 
 TEST_F(ModKomutlari, ErrorsAreOneTurkishText) {

@@ -8,7 +8,13 @@
 #include <set>
 #include <thread>
 
+#include "fakes/sahte_paket.hpp"
+#include "install/kurulum.hpp"
+#include "install/paket.hpp"
+#include "mods/kayit.hpp"
 #include "shell/komutlar.hpp"
+#include "support/gecici_klasor.hpp"
+#include "support/yerel_sunucu.hpp"
 
 namespace velto {
 namespace {
@@ -168,6 +174,108 @@ TEST_F(KomutYuzeyiTesti, OnarOyunAcikkenReddedilir) {
   EXPECT_EQ(cevap.error(), Json("Önce oyunu kapat"));
   EXPECT_TRUE(uygulama.olaylar.empty());
   EXPECT_TRUE(baglam.oyun_acik.load());
+}
+
+// The installer's command changes the package the running client was started from: refused
+// before the manifest is asked for.
+TEST_F(KomutYuzeyiTesti, KurOyunOyunAcikkenReddedilir) {
+  deneme::GeciciKlasor veri("velto-kur-oyun");
+  deneme::YerelSunucu dagitim;
+  baglam.deneme = true;
+  baglam.veri = veri.yol();
+  baglam.ortam.metin = [&](std::string_view ad) -> std::optional<std::string> {
+    if (ad == "VELTO_DAGITIM") return dagitim.adres("/surum.json");
+    return std::nullopt;
+  };
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
+  baglam.oyun_acik = true;
+  auto cevap = cagir_ve_bekle(yuzey, "kur_oyun", Json::object());
+  ASSERT_FALSE(cevap.has_value());
+  EXPECT_EQ(cevap.error(), Json("Önce oyunu kapat"));
+  EXPECT_TRUE(uygulama.olaylar.empty());
+  EXPECT_EQ(dagitim.istek_sayisi("/surum.json"), 0);
+  EXPECT_FALSE(std::filesystem::exists(baglam.yerel_dizin()));
+  EXPECT_TRUE(baglam.oyun_acik.load());
+}
+
+// A game started while kur_oyun downloads the update (the flag the launch sets) keeps the
+// installed package.
+TEST_F(KomutYuzeyiTesti, KurOyunIndirirkenOyunAcilirsaPaketKalir) {
+  deneme::GeciciKlasor veri("velto-kur-oyun");
+  deneme::YerelSunucu sunucu;
+  deneme::YayinTaklidi yayin(sunucu);
+  baglam.deneme = true;
+  baglam.veri = veri.yol();
+  baglam.yayin_anahtari = yayin.anahtar_base64();
+  baglam.bekle = [](std::chrono::milliseconds) {};
+  baglam.ortam.metin = [&](std::string_view ad) -> std::optional<std::string> {
+    if (ad == "VELTO_DAGITIM") return yayin.adres();
+    return std::nullopt;
+  };
+  const std::filesystem::path yerel = baglam.yerel_dizin();
+
+  Sonuc<std::string> paket = deneme::sahte_paket();
+  ASSERT_TRUE(paket.has_value()) << paket.error();
+  deneme::dosya_yaz(veri / "eski.zip", *paket);
+  ASSERT_TRUE(paketi_ac(veri / "eski.zip", yerel / "oyun").has_value());
+  deneme::dosya_yaz(yerel / "oyun/surum.txt", "1.0.0");
+  deneme::dosya_yaz(yerel / "kaynak/hazir.txt", "1.0.0");
+  ASSERT_TRUE(oyun_hazir_mi(yerel));
+
+  yayin.yayinla({.oyun_surumu = "2.0.0", .paket = *paket});
+  sunucu.isle("/indir/oyun.zip", [&, govde = *paket](const deneme::AlinanIstek&) {
+    baglam.oyun_acik = true;  // OYNA was pressed meanwhile
+    return deneme::Cevap{200, govde, {}};
+  });
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
+  std::promise<Cevap> soz;
+  auto gelecek = soz.get_future();
+  yuzey.cagir("kur_oyun", Json::object(), [&](Cevap c) { soz.set_value(std::move(c)); });
+  ASSERT_EQ(gelecek.wait_for(60s), std::future_status::ready);
+  Cevap cevap = gelecek.get();
+  ASSERT_FALSE(cevap.has_value());
+  EXPECT_EQ(cevap.error(), Json("Oyun açık görünüyor. Oyunu kapatıp yeniden dene."));
+  EXPECT_EQ(sunucu.istek_sayisi("/indir/oyun.zip"), 1);
+  EXPECT_EQ(kurulu_surum(yerel), "1.0.0");
+  EXPECT_TRUE(oyun_hazir_mi(yerel));
+}
+
+// A records file that does not parse is never written over: each mod action answers one
+// sentence naming the file, with what is wrong after it, and leaves the file as it was.
+TEST_F(KomutYuzeyiTesti, BozukModKayitlariKorunur) {
+  deneme::GeciciKlasor veri("velto-mod-kayit");
+  baglam.veri = veri.yol();
+  const std::filesystem::path kayitlar = veri / "oyun" / mods::kayit_dosyasi_adi;
+  const std::string bozuk =
+      "{\n  \"a\": {\n    \"tur\": \"istemci\",\n    \"surum\" \"1\",\n  }\n}";
+  deneme::dosya_yaz(kayitlar, bozuk);
+  deneme::dosya_yaz(veri / "oyun" / mods::anahtar_dosyasi_adi, "mod.a:true\n");
+  const std::string onek =
+      "Yüklü modların kaydı (velto-modlar.json) okunamadı; kayıtlar kaybolmasın diye dosyaya "
+      "dokunulmadı: " +
+      kayitlar.string() + ": ";
+  struct Durum {
+    const char* komut;
+    const char* argumanlar;
+  };
+  const Durum durumlar[] = {
+      {"mod_yukle", R"({"id":"b"})"},
+      {"mod_kaldir", R"({"id":"a"})"},
+      {"mod_ac_kapat", R"({"id":"a","acik":false})"},
+      {"mod_ac_kapat", R"({"id":"a","acik":true})"},
+  };
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(std::string(d.komut) + " " + d.argumanlar);
+    auto cevap = cagir_ve_bekle(yuzey, d.komut, Json::parse(d.argumanlar));
+    ASSERT_FALSE(cevap.has_value());
+    ASSERT_TRUE(cevap.error().is_string()) << cevap.error().dump();
+    const std::string metin = cevap.error().get<std::string>();
+    EXPECT_TRUE(metin.starts_with(onek) && metin.size() > onek.size()) << metin;
+    EXPECT_NE(metin.find("line 4"), std::string::npos) << "the reader says where: " << metin;
+    EXPECT_EQ(deneme::dosya_icerigi(kayitlar), bozuk);
+    EXPECT_EQ(deneme::dosya_icerigi(veri / "oyun" / mods::anahtar_dosyasi_adi), "mod.a:true\n");
+  }
 }
 
 TEST_F(KomutYuzeyiTesti, SatirIciKomutCagiranIsparcagindaCalisir) {

@@ -126,12 +126,32 @@ TEST_F(Giris, KlasorVeDosyaHatalariDosyaKodunuTasir) {
     EXPECT_EQ(sonuc.error().value("kod", ""), "dosya") << d.ad;
     const std::string metin = sonuc.error().value("hata", "");
     EXPECT_TRUE(metin.starts_with(d.onek) && metin.size() > std::strlen(d.onek)) << metin;
-    // The token the server issued is nowhere in the message.
-    for (const std::string& jeton : api_.jetonlar("Ahmet")) {
+    // The token the server issued is nowhere in the message, nor in any file left behind: the
+    // sibling the file is written through goes when the rename fails.
+    const auto jetonlar = api_.jetonlar("Ahmet");
+    ASSERT_FALSE(jetonlar.empty()) << d.ad;
+    for (const std::string& jeton : jetonlar) {
       EXPECT_EQ(sonuc.error().dump().find(jeton), std::string::npos) << d.ad;
+      for (const auto& girdi : fs::recursive_directory_iterator(veri.yol())) {
+        if (!girdi.is_regular_file()) continue;
+        EXPECT_EQ(dosya_icerigi(girdi.path()).value_or("").find(jeton), std::string::npos)
+            << d.ad << ": " << girdi.path();
+      }
     }
+    EXPECT_FALSE(fs::exists(veri / "velto" / "hesap.yeni")) << d.ad;
     EXPECT_EQ(ark_hesap(veri.yol()), std::nullopt) << d.ad;
   }
+}
+
+// A folder under the sibling's name is what makes the write fail; it is not the login's to
+// remove.
+TEST_F(Giris, YardimciAdindakiKlasorSilinmez) {
+  fs::create_directories(veri_ / "velto" / "hesap.yeni");
+  auto sonuc = giris("Ahmet", "gizli1");
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error().value("kod", ""), "dosya");
+  EXPECT_TRUE(fs::is_directory(veri_ / "velto" / "hesap.yeni"));
+  EXPECT_FALSE(hesap_dosyasi().has_value());
 }
 
 TEST(HesapDosyasi, OkunamayanYaDaEksikHesapYoktur) {

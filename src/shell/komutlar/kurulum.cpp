@@ -10,9 +10,14 @@
 namespace velto::komutlar {
 
 Cevap kur_oyun(const Argumanlar&, Baglam& b, Uygulama& uygulama) {
+  // The installation swaps the package folder the running client was started from; a game
+  // started while the package downloads stops the swap.
+  if (b.oyun_acik.load()) return metin_hatasi(std::string(mods::oyun_acik_mesaji));
+  KurulumOrtami ortam = b.kurulum_ortami();
+  ortam.oyun_acik_mi = [&b] { return b.oyun_acik.load(); };
   return bos_ya_da_hata(velto::oyunu_kur(
       b.yerel_dizin(), b.veri, [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); },
-      b.kurulum_ortami()));
+      ortam));
 }
 
 Cevap onar(const Argumanlar&, Baglam& b, Uygulama& uygulama) {

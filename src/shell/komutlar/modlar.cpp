@@ -4,6 +4,7 @@
 
 #include "mods/dizin.hpp"
 #include "mods/islem.hpp"
+#include "mods/kayit.hpp"
 
 namespace velto::komutlar {
 
@@ -15,6 +16,19 @@ mods::DizinKaynagi dizin_kaynagi(Baglam& b) {
   if (b.saat) kaynak.saat = b.saat;
   kaynak.onbellek = &b.mod_dizini_onbellegi;
   return kaynak;
+}
+
+// The player's sentence for each kind of failure of a mod action.
+Cevap islem_cevabi(const mods::ModSonucu& sonuc) {
+  if (sonuc) return Json(nullptr);
+  const mods::ModHatasi& h = sonuc.error();
+  if (h.tur == mods::ModHatasiTuru::kayitlar_okunamadi) {
+    return metin_hatasi(
+        "Yüklü modların kaydı (velto-modlar.json) okunamadı; kayıtlar kaybolmasın diye dosyaya "
+        "dokunulmadı: " +
+        h.metin);
+  }
+  return metin_hatasi(h.metin);
 }
 
 }  // namespace
@@ -31,15 +45,15 @@ Cevap mod_ikon(const Argumanlar& a, Baglam& b, Uygulama&) {
 }
 
 Cevap mod_yukle(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(mods::mod_yukle(b.veri, b.oyun_acik, a.metin("id"), dizin_kaynagi(b)));
+  return islem_cevabi(mods::mod_yukle(b.veri, b.oyun_acik, a.metin("id"), dizin_kaynagi(b)));
 }
 
 Cevap mod_kaldir(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(mods::mod_kaldir(b.veri, b.oyun_acik, a.metin("id")));
+  return islem_cevabi(mods::mod_kaldir(b.veri, b.oyun_acik, a.metin("id")));
 }
 
 Cevap mod_ac_kapat(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(
+  return islem_cevabi(
       mods::mod_ac_kapat(b.veri, b.oyun_acik, a.metin("id"), a.mantik("acik"), dizin_kaynagi(b)));
 }
 
