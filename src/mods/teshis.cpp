@@ -113,6 +113,9 @@ SorunHaritasi gunlugu_incele(const fs::path& gunluk) {
 }
 
 void bozuk_modlari_kapat(const fs::path& oyun, const fs::path& gunluk) {
+  // The records and the switch file are written as the mod actions write them: one at a time.
+  // Without the lock (the file cannot be made) the broken mods are switched off all the same.
+  auto kilit = ModKilidi::al(oyun);
   Kayitlar kayitlar = kayitlari_oku(oyun);
   const SorunHaritasi sorunlar = gunlugu_incele(gunluk);
   bool degisti = false;
