@@ -278,11 +278,15 @@ const durumlar = [
         assert.equal(fazla.durum, 503, 'a seventeenth stream');
 
         const bas = Date.now();
+        let yanitlanan = 0;
         const uzunlar = Array.from({ length: 12 }, () =>
           istek('POST', '/komut', {
             basliklar: dogru,
             govde: komutGovdesi('sunucu_durumu', { adres: `127.0.0.1:${sessiz.address().port}` }),
-          }).then((y) => ({ ...y, sure: Date.now() - bas })),
+          }).then((y) => {
+            yanitlanan++;
+            return { ...y, sure: Date.now() - bas };
+          }),
         );
         await bekle('the pings reached the silent server', () => tutulan.length === 12, { sure: 5000, aralik: 20 });
         for (const ad of ['surum', 'oyun_acik_mi', 'surum']) {
@@ -291,7 +295,7 @@ const durumlar = [
           assert.equal(y.durum, 200, ad);
           assert.ok(Date.now() - once < 1500, `${ad} waited ${Date.now() - once} ms`);
         }
-        assert.ok(Date.now() - bas < 3500, 'the short calls were answered while the pings waited');
+        assert.equal(yanitlanan, 0, 'the short calls were answered while the pings waited');
         for (const y of await Promise.all(uzunlar)) {
           assert.ok('hata' in JSON.parse(y.govde), y.govde);
           assert.ok(y.sure >= 3500, `a ping answered after ${y.sure} ms`);

@@ -487,6 +487,8 @@ int tarayici_kipi(std::uint16_t istenen_port, Baglam& baglam) {
 
   sunucu.Get("/olaylar", [&](const httplib::Request& istek, httplib::Response& yanit) {
     if (!anahtar_dogru_mu(istek.get_param_value("anahtar"), anahtar)) return reddet(yanit, 403);
+    // A stream without a body would take the events held back for the first page.
+    if (istek.method == "HEAD") return reddet(yanit, 405);
     // Each open stream holds a connection's thread: a bounded share of them, so that commands
     // always find one.
     if (olay_akislari.fetch_add(1) >= en_fazla_olay_akisi) {
