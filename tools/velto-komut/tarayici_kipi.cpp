@@ -57,7 +57,7 @@ constexpr std::size_t en_fazla_bekleyen_olay = 1000;
 // only ever meet a client that trickles, floods or keeps streams open.
 constexpr std::uint64_t en_fazla_govde = 1 << 20;  // the body of a command or an event
 constexpr auto istek_suresi = 5s;     // reading one request, head and body, from its first byte
-constexpr auto bosta_suresi = 5s;     // an open connection waiting for its next request
+constexpr int bosta_saniye = 5;       // an open connection waiting for its next request
 constexpr auto yazma_suresi = 5s;     // each write of an answer
 constexpr std::size_t en_fazla_istek = 100;      // requests over one connection
 constexpr std::size_t en_fazla_baglanti = 64;    // connections served at once, one thread each
@@ -184,14 +184,16 @@ class SinirliSunucu final : public httplib::Server {
     bool sonuc = false;
     {
       SureliAkis akis(soket);
-      for (std::size_t i = 0; i < en_fazla_istek && svr_sock_ != INVALID_SOCKET; ++i) {
-        if (!akis.istek_bekle(bosta_suresi)) break;
+      const std::size_t en_fazla = keep_alive_max_count_;
+      const auto bosta = std::chrono::seconds(keep_alive_timeout_sec_);
+      for (std::size_t i = 0; i < en_fazla && svr_sock_ != INVALID_SOCKET; ++i) {
+        if (!akis.istek_bekle(bosta)) break;
         akis.sure_koy(Saat::now() + istek_suresi);
         bool kapandi = false;
         bool okundu = false;
         std::uint64_t govde_basi = 0;
         std::uint64_t govde_boyu = 0;
-        sonuc = process_request(akis, i + 1 == en_fazla_istek, kapandi,
+        sonuc = process_request(akis, i + 1 == en_fazla, kapandi,
                                 [&](httplib::Request& istek) {
                                   okundu = true;
                                   govde_basi = akis.okunan();
@@ -391,6 +393,9 @@ int tarayici_kipi(std::uint16_t istenen_port, Baglam& baglam) {
   SinirliSunucu sunucu;
   sunucu.new_task_queue = [] { return new BaglantiHavuzu; };
   sunucu.set_payload_max_length(en_fazla_govde);
+  // Also what the answers' Keep-Alive header announces.
+  sunucu.set_keep_alive_max_count(en_fazla_istek);
+  sunucu.set_keep_alive_timeout(bosta_saniye);
 
   int port = istenen_port;
   if (port == 0) {
