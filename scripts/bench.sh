@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised) and runs them; each prints its figures.
 #
-#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne|onar] [ARGS...]
+#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne|onar|bosta] [ARGS...]
 #
 # indirme: the batch download benchmark: about 4,000 small and 60 large files over HTTPS from
 #   127.0.0.1, downloaded by toplu_indir with 24 workers and by curl --parallel as the baseline.
@@ -25,12 +25,15 @@
 #   stand-in world the tests install ("dunya") and for one of a real installation's size ("tam",
 #   about 4,700 files, 600 MB, made once in build/bench/onar-veri). ARGS go to the program (e.g.
 #   --tur 5, --isci 4, --olcek dunya); given ARGS, one run with them ("tam" unless --olcek says).
-# Without a name all eight run (ARGS then go to indirme).
+# bosta: the command runner's browser mode at rest with one page open in headless Chromium, without
+#   and with a stored account: its processor share over a minute (target ≤ 1 % of one core), its
+#   wake-ups, and the calls the page made meanwhile. ARGS go to the program (e.g. --sure 30).
+# Without a name all nine run (ARGS then go to indirme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
 secim="hepsi"
-if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|sayfa|onar)$ ]]; then
+if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|sayfa|onar|bosta)$ ]]; then
   secim="$1"
   shift
 fi
@@ -62,6 +65,11 @@ if [[ "$secim" == sayfa ]]; then
   node bench/sayfa_bench.mjs build/bench/tools/velto-komut/velto-komut "$@"
 elif [[ "$secim" == hepsi ]]; then
   node bench/sayfa_bench.mjs build/bench/tools/velto-komut/velto-komut
+fi
+if [[ "$secim" == bosta ]]; then
+  node bench/tarayici_bosta_bench.mjs build/bench/tools/velto-komut/velto-komut "$@"
+elif [[ "$secim" == hepsi ]]; then
+  node bench/tarayici_bosta_bench.mjs build/bench/tools/velto-komut/velto-komut
 fi
 if [[ "$secim" == onar && $# -gt 0 ]]; then
   build/bench/bench/onar_bench --klasor build/bench/onar-veri "$@"

@@ -66,10 +66,16 @@
   }
 
   // Browser mode: the secret of this run comes in the printed address (?anahtar=...) and is kept
-  // for the tab, so reloads and the other pages of the launcher keep working.
+  // for the tab, so reloads and the other pages of the launcher keep working. It leaves the
+  // address at once, so that neither the address bar nor the history keeps it.
   function tarayiciKanali() {
-    const adresteki = new URLSearchParams(location.search).get('anahtar');
-    if (adresteki) sessionStorage.setItem('veltoAnahtar', adresteki);
+    const adres = new URL(location.href);
+    const adresteki = adres.searchParams.get('anahtar');
+    if (adresteki) {
+      sessionStorage.setItem('veltoAnahtar', adresteki);
+      adres.searchParams.delete('anahtar');
+      history.replaceState(history.state, '', adres.pathname + adres.search + adres.hash);
+    }
     const anahtar = adresteki ?? sessionStorage.getItem('veltoAnahtar') ?? '';
     const pencere = {
       kapat: null,

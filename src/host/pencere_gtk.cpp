@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -56,10 +57,28 @@ const char* imlec_adi(Kenar k) {
   return nullptr;
 }
 
+// The trace of a page served: its path and the headers as the response object holds them, read
+// back from it, so the trace shows what WebKit was given; "csp" repeats the policy.
+nlohmann::ordered_json gonderilen_basliklar(const char* yol, SoupMessageHeaders* basliklar) {
+  nlohmann::ordered_json ayrinti;
+  ayrinti["yol"] = yol;
+  ayrinti["bulundu"] = true;
+  nlohmann::ordered_json tablo = nlohmann::ordered_json::object();
+  soup_message_headers_foreach(
+      basliklar,
+      [](const char* ad, const char* deger, gpointer veri) {
+        (*static_cast<nlohmann::ordered_json*>(veri))[ad] = deger;
+      },
+      &tablo);
+  if (tablo.contains("Content-Security-Policy")) ayrinti["csp"] = tablo["Content-Security-Policy"];
+  ayrinti["basliklar"] = std::move(tablo);
+  return ayrinti;
+}
+
 class GtkPencere final : public Pencere {
  public:
   GtkPencere(const PencereAyarlari& ayarlar, const PencereOrtami& ortam)
-      : ayarlar_(ayarlar), ortam_(ortam), politika_(icerik_guvenlik_politikasi()) {}
+      : ayarlar_(ayarlar), ortam_(ortam), basliklar_(sayfa_basliklari()) {}
 
   ~GtkPencere() override {
     {
@@ -172,7 +191,7 @@ class GtkPencere final : public Pencere {
 
   PencereAyarlari ayarlar_;
   PencereOrtami ortam_;
-  const std::string politika_;
+  const std::vector<YanitBasligi> basliklar_;
   GtkWidget* pencere_ = nullptr;
   WebKitWebView* gorunum_ = nullptr;
   WebKitWebContext* baglam_ = nullptr;
@@ -262,14 +281,13 @@ void GtkPencere::sema_istegi(WebKitURISchemeRequest* istek, gpointer veri) {
   const std::string_view adres = webkit_uri_scheme_request_get_uri(istek);
   const char* yol = webkit_uri_scheme_request_get_path(istek);
   const Varlik* varlik = adres.starts_with(koken) && yol ? varlik_bul(yol) : nullptr;
-  if (p->ortam_.iz) {
-    nlohmann::ordered_json ayrinti;
-    ayrinti["yol"] = yol ? yol : "";
-    ayrinti["bulundu"] = varlik != nullptr;
-    if (varlik) ayrinti["csp"] = p->politika_;
-    p->ortam_.iz->yaz("varlik", ayrinti);
-  }
   if (!varlik) {
+    if (p->ortam_.iz) {
+      nlohmann::ordered_json ayrinti;
+      ayrinti["yol"] = yol ? yol : "";
+      ayrinti["bulundu"] = false;
+      p->ortam_.iz->yaz("varlik", ayrinti);
+    }
     GError* hata = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Sayfa bulunamadı");
     webkit_uri_scheme_request_finish_error(istek, hata);
     g_error_free(hata);
@@ -285,8 +303,10 @@ void GtkPencere::sema_istegi(WebKitURISchemeRequest* istek, gpointer veri) {
   webkit_uri_scheme_response_set_content_type(yanit, std::string(tur).c_str());
   SoupMessageHeaders* basliklar = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(basliklar, "Content-Type", std::string(varlik->tur).c_str());
-  soup_message_headers_append(basliklar, "Content-Security-Policy", p->politika_.c_str());
-  soup_message_headers_append(basliklar, "X-Content-Type-Options", "nosniff");
+  for (const YanitBasligi& b : p->basliklar_) {
+    soup_message_headers_append(basliklar, std::string(b.ad).c_str(), b.deger.c_str());
+  }
+  if (p->ortam_.iz) p->ortam_.iz->yaz("varlik", gonderilen_basliklar(yol, basliklar));
   webkit_uri_scheme_response_set_http_headers(yanit, basliklar);
   webkit_uri_scheme_request_finish_with_response(istek, yanit);
   g_object_unref(yanit);

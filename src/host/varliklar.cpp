@@ -25,7 +25,17 @@ std::string icerik_guvenlik_politikasi(std::string_view ek_baglanti) {
   std::string baglanti = "ipc: data: blob:";
   if (!ek_baglanti.empty()) baglanti += " " + std::string(ek_baglanti);
   return "default-src 'self'; connect-src " + baglanti +
-         "; img-src 'self' data: blob:; font-src 'self' data:; style-src 'self' 'unsafe-inline'";
+         "; img-src 'self' data: blob:; font-src 'self' data:; style-src 'self' 'unsafe-inline'"
+         "; frame-ancestors 'self'";
+}
+
+std::vector<YanitBasligi> sayfa_basliklari(std::string_view ek_baglanti) {
+  return {
+      {"Content-Security-Policy", icerik_guvenlik_politikasi(ek_baglanti)},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "SAMEORIGIN"},
+      {"Referrer-Policy", "no-referrer"},
+  };
 }
 
 }  // namespace velto

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velto {
 
@@ -23,8 +24,20 @@ std::span<const Varlik> gomulu_varliklar();
 const Varlik* varlik_bul(std::string_view istek_yolu);
 
 // The content security policy sent with every page. Scripts come only from the program's own
-// pages; pictures may also be data and blob addresses built by the pages. `ek_baglanti` adds one
-// source to connect-src (the browser mode's own origin, which carries its command channel).
+// pages; pictures may also be data and blob addresses built by the pages; only the program's own
+// pages may frame them (the home page frames its scene pages). `ek_baglanti` adds one source to
+// connect-src (the browser mode's own origin, which carries its command channel).
 std::string icerik_guvenlik_politikasi(std::string_view ek_baglanti = {});
+
+struct YanitBasligi {
+  std::string_view ad;
+  std::string deger;
+};
+
+// The headers every page response carries besides its Content-Type, in every host (the GTK
+// window, the WebView2 window, the browser mode), in this order: the policy above, no sniffing of
+// media types, framing by the own origin only (for engines that predate frame-ancestors) and no
+// Referer to anyone (the browser mode's first address carries its secret).
+std::vector<YanitBasligi> sayfa_basliklari(std::string_view ek_baglanti = {});
 
 }  // namespace velto

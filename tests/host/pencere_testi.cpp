@@ -137,10 +137,11 @@ TEST(Varliklar, YazitipleriTurkceHarflerleGomulu) {
 TEST(IcerikGuvenlikPolitikasi, PencereVeTarayiciKipi) {
   EXPECT_EQ(icerik_guvenlik_politikasi(),
             "default-src 'self'; connect-src ipc: data: blob:; img-src 'self' data: blob:; "
-            "font-src 'self' data:; style-src 'self' 'unsafe-inline'");
+            "font-src 'self' data:; style-src 'self' 'unsafe-inline'; frame-ancestors 'self'");
   EXPECT_EQ(icerik_guvenlik_politikasi("http://127.0.0.1:8123"),
             "default-src 'self'; connect-src ipc: data: blob: http://127.0.0.1:8123; "
-            "img-src 'self' data: blob:; font-src 'self' data:; style-src 'self' 'unsafe-inline'");
+            "img-src 'self' data: blob:; font-src 'self' data:; style-src 'self' 'unsafe-inline'; "
+            "frame-ancestors 'self'");
 }
 
 // The bridge is the same file in every host and the pages load it first.

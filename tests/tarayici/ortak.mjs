@@ -140,9 +140,17 @@ export function politika(ekBaglanti) {
   const baglanti = ekBaglanti ? `ipc: data: blob: ${ekBaglanti}` : 'ipc: data: blob:';
   return (
     `default-src 'self'; connect-src ${baglanti}; img-src 'self' data: blob:; ` +
-    `font-src 'self' data:; style-src 'self' 'unsafe-inline'`
+    `font-src 'self' data:; style-src 'self' 'unsafe-inline'; frame-ancestors 'self'`
   );
 }
+
+// What every page response carries besides its type, in every host.
+export const sayfaBasliklari = (ekBaglanti) => ({
+  'content-security-policy': politika(ekBaglanti),
+  'x-content-type-options': 'nosniff',
+  'x-frame-options': 'SAMEORIGIN',
+  'referrer-policy': 'no-referrer',
+});
 
 // ---- The pages against the real commands ----
 

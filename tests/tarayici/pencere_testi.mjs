@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { atla, bekle, calistir, geciciKlasor, izle, politika } from './ortak.mjs';
+import { atla, bekle, calistir, geciciKlasor, izle, politika, sayfaBasliklari } from './ortak.mjs';
 import { pngYaz, renkOzeti, xwdOku } from './ekran.mjs';
 
 const launcher = process.argv[2] && path.resolve(process.argv[2]);
@@ -150,9 +150,13 @@ const durumlar = [
         const iz = izOku(l.iz);
         const sayfalar = iz.filter((s) => s.olay === 'varlik');
         assert.equal(sayfalar[0].yol, '/index.html');
+        // The headers as WebKit was given them: the policy, no sniffing, no framing by other
+        // origins, no Referer.
         for (const s of sayfalar) {
           assert.ok(s.bulundu, s.yol);
           assert.equal(s.csp, politika(), s.yol);
+          const verilen = Object.fromEntries(Object.entries(s.basliklar).map(([a, d]) => [a.toLowerCase(), d]));
+          for (const [ad, deger] of Object.entries(sayfaBasliklari())) assert.equal(verilen[ad], deger, `${s.yol}: ${ad}`);
         }
         assert.ok(iz.some((s) => s.olay === 'komut' && s.ad === 'surum'));
 

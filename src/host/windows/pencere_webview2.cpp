@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -139,7 +140,7 @@ LRESULT kenar_vurusu(Kenar k) {
 class WebView2Pencere final : public Pencere {
  public:
   WebView2Pencere(const PencereAyarlari& ayarlar, const PencereOrtami& ortam)
-      : ayarlar_(ayarlar), ortam_(ortam), politika_(icerik_guvenlik_politikasi()) {}
+      : ayarlar_(ayarlar), ortam_(ortam), basliklar_(sayfa_basliklari()) {}
 
   ~WebView2Pencere() override {
     if (denetleyici_) denetleyici_->Close();
@@ -249,7 +250,7 @@ class WebView2Pencere final : public Pencere {
 
   PencereAyarlari ayarlar_;
   PencereOrtami ortam_;
-  const std::string politika_;
+  const std::vector<YanitBasligi> basliklar_;
   std::atomic<HWND> hwnd_{nullptr};
   bool com_acik_ = false;
   HMODULE yukleyici_ = nullptr;
@@ -467,7 +468,7 @@ HRESULT WebView2Pencere::kaynak_istendi(wv::ICoreWebView2WebResourceRequestedEve
     nlohmann::ordered_json ayrinti;
     ayrinti["yol"] = yol;
     ayrinti["bulundu"] = varlik != nullptr;
-    if (varlik) ayrinti["csp"] = politika_;
+    if (varlik) ayrinti["csp"] = basliklar_.front().deger;
     ortam_.iz->yaz("varlik", ayrinti);
   }
 
@@ -483,10 +484,11 @@ HRESULT WebView2Pencere::kaynak_istendi(wv::ICoreWebView2WebResourceRequestedEve
   } else {
     Com<IStream> akis;
     *akis.yer() = SHCreateMemStream(varlik->veri.data(), static_cast<UINT>(varlik->veri.size()));
-    const std::wstring basliklar =
-        platform::genis("Content-Type: " + std::string(varlik->tur) +
-                        "\r\nContent-Security-Policy: " + politika_ +
-                        "\r\nX-Content-Type-Options: nosniff");
+    std::string satirlar = "Content-Type: " + std::string(varlik->tur);
+    for (const YanitBasligi& b : basliklar_) {
+      satirlar += "\r\n" + std::string(b.ad) + ": " + b.deger;
+    }
+    const std::wstring basliklar = platform::genis(satirlar);
     ortam_nesnesi_->CreateWebResourceResponse(akis.get(), 200, L"OK", basliklar.c_str(),
                                               yanit.yer());
   }

@@ -225,7 +225,9 @@ TEST_F(WebView2Pencere, SayfalarGomuluDosyalardanPolitikaylaGelir) {
     if (s.tur) {
       EXPECT_EQ(basliklar, (std::vector<std::string>{"Content-Type: " + std::string(s.tur),
                                                      politika,
-                                                     "X-Content-Type-Options: nosniff"}));
+                                                     "X-Content-Type-Options: nosniff",
+                                                     "X-Frame-Options: SAMEORIGIN",
+                                                     "Referrer-Policy: no-referrer"}));
     } else {
       EXPECT_EQ(basliklar, std::vector<std::string>{"Content-Type: text/plain; charset=utf-8"});
     }
