@@ -52,16 +52,6 @@ Bos surum_yaz(const fs::path& yol, std::string_view surum) {
   return {};
 }
 
-// Opens G/kurulum.kilit (created once, never emptied) and waits for its exclusive lock.
-Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const fs::path& g) {
-  auto dosya = platform::DosyaTutamaci::ac(g / kurulum_kilidi_adi, platform::Acilis::olustur);
-  if (!dosya) return hata(yazilamadi(dosya.error()));
-  if (auto kilitlendi = dosya->kilitle(platform::KilitTuru::ozel); !kilitlendi) {
-    return hata(yazilamadi(kilitlendi.error()));
-  }
-  return std::move(*dosya);
-}
-
 void sil(const fs::path& yol) {
   std::error_code yok_say;
   fs::remove_all(yol, yok_say);
@@ -227,6 +217,15 @@ void satiri_isle(std::string_view satir, const IlerlemeAlici& alici,
 }
 
 }  // namespace
+
+Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const fs::path& yerel) {
+  auto dosya = platform::DosyaTutamaci::ac(yerel / kurulum_kilidi_adi, platform::Acilis::olustur);
+  if (!dosya) return hata(yazilamadi(dosya.error()));
+  if (auto kilitlendi = dosya->kilitle(platform::KilitTuru::ozel); !kilitlendi) {
+    return hata(yazilamadi(kilitlendi.error()));
+  }
+  return std::move(*dosya);
+}
 
 std::optional<std::uint64_t> KurulumOrtami::varsayilan_bos_alan(const fs::path& yol) {
   platform::SistemSonucu<std::uint64_t> bos = platform::bos_alan(yol);

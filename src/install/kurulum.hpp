@@ -14,6 +14,7 @@
 #include "install/ilerleme.hpp"
 #include "install/mojang.hpp"
 #include "install/yayin_kaynagi.hpp"
+#include "platform/dosya.hpp"
 
 // The game installation: the client package named by the release manifest, unpacked and swapped
 // into the local folder, and its preparation run that builds the client's resources from the
@@ -69,6 +70,10 @@ bool oyun_hazir_mi(const std::filesystem::path& yerel);
 // folder: a second one (another thread, or another launcher process) waits for the first and then
 // finds the game as the first left it.
 inline constexpr std::string_view kurulum_kilidi_adi = "kurulum.kilit";
+
+// Opens G/kurulum.kilit (created once, never emptied; G must exist) and waits for its exclusive
+// lock, held until the handle closes. The installation and the repair take it.
+Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const std::filesystem::path& yerel);
 
 // Makes the local folder hold the manifest's current package, prepared. Reports progress to
 // `alici`; the error is a Turkish text for the player. Blocks its thread for minutes; holds the

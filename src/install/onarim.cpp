@@ -93,6 +93,14 @@ class Onarim {
 
 Sonuc<OnarimOzeti> Onarim::calistir() {
   bildir(alici_, std::string(denetleniyor), 0);
+  // An installation and a repair never change the local folder at once; with no local folder
+  // there is nothing to repair and nothing to lock.
+  std::optional<platform::DosyaTutamaci> kilit;
+  if (var_mi(g_)) {
+    auto alinan = kurulumu_kilitle(g_);
+    if (!alinan) return hata(alinan.error());
+    kilit.emplace(std::move(*alinan));
+  }
   std::optional<Yayin> m = ortam_.yayin(v_);
   if (!m) return hata(std::string(baglanti_mesaji));
   // A package of another version is replaced whole by the next installation.

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -377,6 +379,22 @@ TEST_F(Onarim, BaskaSurumPaketDenetlenmez) {
 }
 
 // Nothing installed: nothing to read, nothing asked of Mojang, nothing made.
+// An installation of another thread or process holds the local folder's lock: the repair waits
+// for it before it reads anything, and then checks what that installation left.
+TEST_F(Onarim, KurulumunKilidiBeklenir) {
+  ASSERT_NO_FATAL_FAILURE(hazir_kur());
+  Sonuc<platform::DosyaTutamaci> kilit = kurulumu_kilitle(g_);
+  ASSERT_TRUE(kilit.has_value()) << kilit.error();
+  auto onarim = std::async(std::launch::async, [this] { return onar(); });
+  ASSERT_EQ(onarim.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout);
+  ASSERT_TRUE(kilit->kapat().has_value());
+  ASSERT_EQ(onarim.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  Sonuc<OnarimOzeti> ozet = onarim.get();
+  ASSERT_TRUE(ozet.has_value()) << ozet.error();
+  EXPECT_GT(ozet->denetlenen, 0u);
+  EXPECT_EQ(ozet->onarilan, 0u);
+}
+
 TEST_F(Onarim, KuruluBirSeyYoksa) {
   Sonuc<OnarimOzeti> ozet = onar();
   ASSERT_TRUE(ozet.has_value()) << ozet.error();
