@@ -35,7 +35,8 @@ bool baglanti_mi(const std::filesystem::path& yol);
 // A missing path is success. Windows: read-only files are deleted too (their attribute is cleared
 // first), and after a failure the walk goes on with the rest; the first failure is returned. POSIX:
 // std::filesystem::remove_all, which does not follow symbolic links; it stops at the first
-// failure. Either way, what could be deleted before a failure is gone.
+// failure. Either way, what could be deleted before a failure is gone, and a link the system
+// will not remove (Wine cannot remove folder links) stays as an error, still never entered.
 SistemSonucu<void> agaci_sil(const std::filesystem::path& yol);
 
 }  // namespace velto::platform
