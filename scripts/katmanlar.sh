@@ -4,7 +4,7 @@
 #   core < platform < base < signed_dist < indirme < install < mods < social < status < launch
 #   < setup < shell < host < tools (and bench, fuzz)
 # Test folders sit at the layer of the folder they test (tests/support at base, its temporary
-# folder fixture at platform; tests/fakes at install). The generated headers (velto/...) belong to
+# folder and link fixtures at platform; tests/fakes at install). The generated headers (velto/...) belong to
 # core. Also checks that no file of src/ outside src/platform tests _WIN32.
 # Prints one line per fault and fails when there is any.
 set -euo pipefail
@@ -22,7 +22,7 @@ dosya_katmani() {
   katman=
   case $yol in
     src/*) kalan=${yol#src/}; katman=${kalan%%/*} ;;
-    tests/support/gecici_klasor.*) katman=platform ;;
+    tests/support/gecici_klasor.*|tests/support/baglanti.*) katman=platform ;;
     tests/support/*) katman=base ;;
     tests/fakes/*) katman=install ;;
     tests/*) kalan=${yol#tests/}; katman=${kalan%%/*} ;;

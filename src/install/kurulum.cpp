@@ -14,6 +14,7 @@
 #include "indirme/indir.hpp"
 #include "install/minecraft.hpp"
 #include "install/paket.hpp"
+#include "platform/baglanti.hpp"
 #include "platform/disk.hpp"
 #include "platform/dosya.hpp"
 #include "platform/hata.hpp"
@@ -52,9 +53,9 @@ Bos surum_yaz(const fs::path& yol, std::string_view surum) {
   return {};
 }
 
+// Never enters a link or junction the player put in the folder.
 void sil(const fs::path& yol) {
-  std::error_code yok_say;
-  fs::remove_all(yol, yok_say);
+  (void)platform::agaci_sil(yol);
 }
 
 // One run of the installation, stage by stage. `s_` is the manifest's package version.

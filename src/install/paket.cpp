@@ -13,6 +13,7 @@
 #include "base/zip.hpp"
 #include "indirme/indir.hpp"
 #include "install/guvenli_yol.hpp"
+#include "platform/baglanti.hpp"
 #include "platform/hata.hpp"
 #include "platform/sistem.hpp"
 #include "platform/yollar.hpp"
@@ -267,7 +268,7 @@ Bos paketi_ac(const fs::path& zip, const fs::path& hedef, std::uint64_t sinir) {
     Bos acildi = girdiyi_ac(arsiv->get(), static_cast<zip_uint64_t>(i), hedef, cikti);
     if (acildi) continue;
     // A package far larger than it may be is no package: nothing of it is kept.
-    if (cikti.asildi) fs::remove_all(hedef, kod);
+    if (cikti.asildi) (void)platform::agaci_sil(hedef);
     return acildi;
   }
   return {};

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "install/kurulum.hpp"
+#include "platform/baglanti.hpp"
 #include "platform/dosya.hpp"
 #include "platform/hata.hpp"
 #include "status/adres.hpp"
@@ -48,12 +49,10 @@ Bos klasor_olustur(const fs::path& klasor) {
 // Writes the default settings once; a file already there is the player's and stays as it is.
 Bos varsayilan_ayarlari_yaz(const fs::path& oyun) {
   const fs::path ayarlar = oyun / "options.txt";
-  std::error_code kod;
-  const bool var = fs::exists(fs::symlink_status(ayarlar, kod));
-  if (kod && kod != std::errc::no_such_file_or_directory) {
-    return hata("Ayar yazılamadı: " + sistem_metni(kod));
-  }
-  if (var) return {};
+  // A link counts as there (dangling or not): writing through it would reach outside the folder.
+  auto tur = platform::yol_turu(ayarlar);
+  if (!tur) return hata("Ayar yazılamadı: " + sistem_metni(tur.error()));
+  if (*tur != platform::YolTuru::yok) return {};
   auto dosya = platform::DosyaTutamaci::ac(ayarlar, platform::Acilis::bosalt);
   if (!dosya) return hata("Ayar yazılamadı: " + sistem_metni(dosya.error()));
   if (auto yazildi = dosya->yaz(varsayilan_ayarlar); !yazildi) {
@@ -131,9 +130,9 @@ Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<s
                                     const OyunOrtami& ortam) {
   const IstemciYeri istemci = istemci_yeri(ortam);
   std::error_code kod;
-  // The program must be a file of its own: a folder or a symbolic link does not count.
-  if (fs::symlink_status(istemci.program, kod).type() != fs::file_type::regular ||
-      !fs::is_directory(istemci.kaynaklar, kod)) {
+  // The program must be a file of its own: a folder, a link or a junction does not count.
+  const auto tur = platform::yol_turu(istemci.program);
+  if (!tur || *tur != platform::YolTuru::dosya || !fs::is_directory(istemci.kaynaklar, kod)) {
     return hata("Oyun kurulu değil");
   }
 

@@ -28,11 +28,16 @@ std::optional<std::filesystem::path> ortam_yolu(std::string_view ad);
 // changing the environment while other threads read it is not safe on POSIX.
 Bos ortam_ayarla(std::string_view ad, const std::optional<std::string>& deger);
 
-// APPDATA. Linux stand-in: the variable when set, else $XDG_CONFIG_HOME, else ~/.config.
-// None when neither gives a folder.
+// The folders the data root and the local folder lie in. Always absolute: a variable that is
+// unset, empty or relative (Windows: "C:x" and "\x" are relative too) is passed over, as is a
+// known folder the shell gives as a relative path; none when nothing gives an absolute folder.
+//
+// APPDATA, else the roaming application-data known folder (FOLDERID_RoamingAppData).
+// Linux stand-in: APPDATA, else $XDG_CONFIG_HOME, else ~/.config.
 std::optional<std::filesystem::path> appdata_klasoru();
 
-// LOCALAPPDATA. Linux stand-in: the variable when set, else $XDG_DATA_HOME, else ~/.local/share.
+// LOCALAPPDATA, else the local application-data known folder (FOLDERID_LocalAppData).
+// Linux stand-in: LOCALAPPDATA, else $XDG_DATA_HOME, else ~/.local/share.
 std::optional<std::filesystem::path> localappdata_klasoru();
 
 // The roaming application-data known folder (FOLDERID_RoamingAppData).

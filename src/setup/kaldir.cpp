@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/baglanti.hpp"
 #include "platform/kabuk.hpp"
 #include "platform/kayit_defteri.hpp"
 #include "setup/webview2.hpp"
@@ -20,7 +21,8 @@ void kaldir(const KurulumOrtami& o, const Yorumlayici& yorumlayici) {
   // in the local folder stays.
   for (std::string_view ad : std::initializer_list<std::string_view>{
            "oyun", "kaynak", "java", "mc", "indirme", webview2_yukleyici_klasoru}) {
-    fs::remove_all(o.yerel / ad, kod);
+    // A player may have linked one of these to a folder of their own: the link goes, theirs stays.
+    (void)platform::agaci_sil(o.yerel / ad);
   }
   // A path the line cannot hold safely leaves the program file in place.
   if (auto satir = platform::gecikmeli_silme_satiri(o.kurulu)) (void)yorumlayici(*satir);

@@ -18,7 +18,7 @@ namespace velto {
 namespace fs = std::filesystem;
 
 fs::path Baglam::yerel_dizin() const {
-  return yerel_dizin_hesapla(deneme, veri, ortam.localappdata().value_or(fs::path()));
+  return yerel_dizin_hesapla(deneme, veri, ortam.localappdata()).value_or(fs::path());
 }
 
 fs::path Baglam::kurulu_exe() const {
@@ -135,9 +135,17 @@ Baglam surecin_baglami() {
       (void)http::guvenilir_ca_ekle(platform::utf8_yol(*pem));
     }
   }
+  const Sonuc<fs::path>& veri = veri_dizini();
+  std::optional<std::string> klasor_hatasi;
+  if (!veri) {
+    klasor_hatasi = veri.error();
+  } else if (auto yerel = yerel_dizin_hesapla(deneme, *veri, ortam.localappdata()); !yerel) {
+    klasor_hatasi = yerel.error();
+  }
   return Baglam{
       .deneme = deneme,
-      .veri = veri_dizini(),
+      .veri = veri.value_or(fs::path()),
+      .klasor_hatasi = std::move(klasor_hatasi),
       .ortam = std::move(ortam),
       .yayin_anahtari = std::string(dagitim::yayin_anahtari),
       .saat = {},

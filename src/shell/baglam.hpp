@@ -37,8 +37,11 @@ struct OrtamKaynagi {
 // command runner) and passed to every command handler, which hands the subsystems exactly what
 // they need. Tests build their own instead of changing anything process-wide.
 struct Baglam {
-  bool deneme = false;            // test mode: VELTO_DENEME was present at start
-  std::filesystem::path veri;     // the data root, resolved once at start
+  bool deneme = false;         // test mode: VELTO_DENEME was present at start
+  std::filesystem::path veri;  // the data root, resolved once at start
+  // Why the data root or the local folder could not be found (technical detail); the entries
+  // refuse to run while it is set, so no folder is ever taken relative to the current one.
+  std::optional<std::string> klasor_hatasi;
   OrtamKaynagi ortam;             // the environment (see above)
   std::string yayin_anahtari;     // release key of the manifest, Base64
   Saat saat;                      // empty: the steady clock
@@ -52,7 +55,8 @@ struct Baglam {
   // `yeniden_ac` refuse to act while it is set. Subsystems get it as a reference.
   std::atomic<bool> oyun_acik{false};
 
-  // The local folder, recomputed on every call (test mode: veri / "yerel").
+  // The local folder, recomputed on every call (test mode: veri / "yerel"); an empty path when
+  // it cannot be found (see klasor_hatasi).
   std::filesystem::path yerel_dizin() const;
   // The installed program file, yerel_dizin() / "VeltoMC Launcher.exe".
   std::filesystem::path kurulu_exe() const;

@@ -8,6 +8,7 @@
 
 #include "base/dosya.hpp"
 #include "base/surum.hpp"
+#include "platform/baglanti.hpp"
 #include "platform/klasorler.hpp"
 #include "shell/sabitler.hpp"
 
@@ -33,10 +34,10 @@ Gecis kurulu_kopyaya_gec(BaslangicKancalari& k) {
     return Gecis::burada_calis;
   }
 
-  std::error_code hata_kodu;
-  auto tur = fs::symlink_status(kurulu, hata_kodu).type();
-  if (tur == fs::file_type::not_found || tur == fs::file_type::directory ||
-      tur == fs::file_type::symlink) {
+  // A junction or link at the installed name is no installed copy either.
+  auto tur = platform::yol_turu(kurulu);
+  if (tur && (*tur == platform::YolTuru::yok || *tur == platform::YolTuru::klasor ||
+              *tur == platform::YolTuru::baglanti)) {
     return Gecis::kurulum_sayfasi;
   }
 

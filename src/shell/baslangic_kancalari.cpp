@@ -1,5 +1,6 @@
 #include "shell/baslangic_kancalari.hpp"
 
+#include <iostream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -87,6 +88,11 @@ bool SistemKancalari::masaustu_kisayolu_var_mi() {
 int launcher_baslat(const Baglam& baglam, std::vector<std::string> argumanlar,
                     const PencereAcici& pencereyi_ac) {
   auto kutu = platform::sistem_ileti_kutusu(std::string(urun_adi));
+  if (baglam.klasor_hatasi) {
+    std::cerr << "klasör hatası: " << *baglam.klasor_hatasi << '\n';
+    kutu->bilgi(klasor_bulunamadi);
+    return 1;
+  }
   SistemKancalari kancalar(baglam.yerlestirme_ortami(), baglam.webview2_ortami(), *kutu);
   return baslat(baslangic_girdisi(std::move(argumanlar)), kancalar, pencereyi_ac);
 }

@@ -18,4 +18,10 @@ inline constexpr std::string_view guncellendi_secenegi = "--guncellendi";
 inline constexpr std::string_view kaldirma_anahtari =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeltoMC Launcher";
 
+// When the user's application-data folders cannot be found the program does not run at all:
+// anything it wrote or deleted would land in whatever folder it was started from.
+inline constexpr std::string_view klasor_bulunamadi =
+    "Kullanıcı klasörleri bulunamadı, VeltoMC Launcher açılamıyor. Oturumu kapatıp yeniden "
+    "açtıktan sonra dene.";
+
 }  // namespace velto

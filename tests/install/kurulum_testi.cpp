@@ -17,6 +17,7 @@
 #include "install/minecraft.hpp"
 #include "install/paket.hpp"
 #include "platform/dosya.hpp"
+#include "support/baglanti.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/yerel_sunucu.hpp"
 #include "support/zip_yapici.hpp"
@@ -273,6 +274,45 @@ TEST_F(Kurulum, HazirVeEskiyseDiskeBakmadanGuncellenir) {
   ASSERT_EQ(kayit.size(), 2u);
   EXPECT_EQ(kayit[1]["argv"][0], "--prepare");
 }
+
+// The package folders the update deletes (a leftover oyun-yeni and oyun-eski, then the replaced
+// package) may hold links to the player's folders: those folders keep every file. Where links
+// cannot be deleted (Wine) only the replaced package holds one: a leftover that stays would
+// rightly stop the update.
+class KurulumBaglanti : public Kurulum,
+                        public ::testing::WithParamInterface<deneme::BaglantiTuru> {};
+
+TEST_P(KurulumBaglanti, GuncellemeBaglantilariIzlemez) {
+  hazir_koy("1.0.0");
+  const fs::path oyuncunun = kok_ / "oyuncunun";
+  std::vector<std::pair<fs::path, fs::path>> baglantilar = {
+      {oyuncunun / "kurulu", g_ / "oyun/saves"}};
+  if (deneme::klasor_baglantisi_silinebilir()) {
+    baglantilar.emplace_back(oyuncunun / "yeni", g_ / "oyun-yeni/saves");
+    baglantilar.emplace_back(oyuncunun / "eski", g_ / "oyun-eski/saves");
+  }
+  for (const auto& [hedef, baglanti] : baglantilar) {
+    dosya_yaz(hedef / "Dünya/level.dat", hedef.filename().string());
+    fs::create_directories(baglanti.parent_path());
+    if (auto neden = deneme::klasor_baglantisi_yap(hedef, baglanti, GetParam())) {
+      GTEST_SKIP() << "cannot make a " << deneme::ad(GetParam()) << " here: " << *neden;
+    }
+  }
+  yayinla("2.0.0");
+  Bos kuruldu = kur();
+  ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+  EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+  for (const auto& [hedef, baglanti] : baglantilar) {
+    SCOPED_TRACE(baglanti.string());
+    EXPECT_EQ(dosya_icerigi(hedef / "Dünya/level.dat"), hedef.filename().string());
+  }
+  EXPECT_FALSE(fs::exists(g_ / "oyun-yeni"));
+  if (deneme::klasor_baglantisi_silinebilir()) EXPECT_FALSE(fs::exists(g_ / "oyun-eski"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turler, KurulumBaglanti,
+                         ::testing::ValuesIn(deneme::klasor_baglanti_turleri()),
+                         [](const auto& bilgi) { return std::string(deneme::ad(bilgi.param)); });
 
 TEST_F(Kurulum, ManifestYoksaHazirOyunOynanir) {
   // Nothing published: the manifest address answers 404.

@@ -6,6 +6,7 @@
 #include "base/ozet.hpp"
 #include "indirme/ortak.hpp"
 #include "install/paket.hpp"
+#include "support/baglanti.hpp"
 #include "support/gecici_klasor.hpp"
 #include "support/zip_yapici.hpp"
 
@@ -107,6 +108,35 @@ TEST_F(PaketAcma, CiktiSiniriniAsanArsivSilinir) {
   ASSERT_TRUE(sigan.has_value()) << sigan.error();
   EXPECT_EQ(fs::file_size(hedef_ / "b/c.bin"), 600'000u);
 }
+
+// The folder an oversized package is removed from may hold a link the player made: only the link
+// goes with it.
+class PaketAcmaBaglanti : public PaketAcma,
+                          public ::testing::WithParamInterface<deneme::BaglantiTuru> {};
+
+TEST_P(PaketAcmaBaglanti, SiniriAsinincaBaglantiIzlenmez) {
+  const fs::path oyuncunun = kok_ / "oyuncunun";
+  deneme::dosya_yaz(oyuncunun / "saves/Dünya/level.dat", "dünya");
+  fs::create_directories(hedef_);
+  if (auto neden = deneme::klasor_baglantisi_yap(oyuncunun, hedef_ / "saves", GetParam())) {
+    GTEST_SKIP() << "cannot make a " << deneme::ad(GetParam()) << " here: " << *neden;
+  }
+  ZipYapici zip;
+  zip.dosya("once.txt", "ilk girdi").dosya("a.bin", std::string(600'000, '\0'));
+  ASSERT_TRUE(zip.dosyaya(zip_).has_value());
+
+  ASSERT_FALSE(paketi_ac(zip_, hedef_, 1000).has_value());
+  EXPECT_EQ(deneme::dosya_icerigi(oyuncunun / "saves/Dünya/level.dat"), "dünya");
+  EXPECT_FALSE(fs::exists(hedef_ / "once.txt"));
+  // Where links cannot be deleted (Wine) the link and its folder stay, never entered.
+  if (!deneme::klasor_baglantisi_silinebilir()) return;
+  std::error_code kod;
+  EXPECT_EQ(fs::symlink_status(hedef_, kod).type(), fs::file_type::not_found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turler, PaketAcmaBaglanti,
+                         ::testing::ValuesIn(deneme::klasor_baglanti_turleri()),
+                         [](const auto& bilgi) { return std::string(deneme::ad(bilgi.param)); });
 
 TEST_F(PaketAcma, ZipOlmayanDosyaVeEksikDosya) {
   deneme::dosya_yaz(zip_, "bu bir zip değil, yalnızca biraz metin");

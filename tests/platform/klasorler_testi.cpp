@@ -50,13 +50,36 @@ TEST(Ortam, GecersizMetinVarAmaMetinDegil) {
   ASSERT_TRUE(ortam_ayarla("VELTO_O_BOZUK", std::nullopt));
 }
 
-TEST(Klasorler, AppdataDegiskenlerdenGelir) {
-  velto::deneme::OrtamDegiskeni appdata("APPDATA", std::nullopt);  // restored after
-  ASSERT_TRUE(ortam_ayarla("APPDATA", "/a/Çalışma"));
-  velto::deneme::OrtamDegiskeni localappdata("LOCALAPPDATA", std::nullopt);  // restored after
-  ASSERT_TRUE(ortam_ayarla("LOCALAPPDATA", ""));
-  EXPECT_EQ(appdata_klasoru(), utf8_yol("/a/Çalışma"));
-  EXPECT_EQ(localappdata_klasoru(), fs::path()) << "set but empty stays an empty path";
+// An absolute value of the variable wins; an unset, empty or relative one falls back to the
+// system's folder (Windows: the known folder; Linux: the XDG one), which is absolute itself.
+TEST(Klasorler, AppdataDegiskenlerdenGelir_GoreliDegerAtlanir) {
+#ifdef _WIN32
+  const std::string mutlak = "C:\\a\\Çalışma";
+  const char* gecersizler[] = {"", "goreli\\AppData", "\\kokten", "C:surucuye-gore"};
+#else
+  const std::string mutlak = "/a/Çalışma";
+  const char* gecersizler[] = {"", "goreli/AppData", "./AppData"};
+#endif
+  const struct {
+    const char* degisken;
+    std::optional<fs::path> (*klasor)();
+  } klasorler[] = {{"APPDATA", appdata_klasoru}, {"LOCALAPPDATA", localappdata_klasoru}};
+  for (const auto& k : klasorler) {
+    SCOPED_TRACE(k.degisken);
+    velto::deneme::OrtamDegiskeni degisken(k.degisken, std::nullopt);  // restored after
+    const std::optional<fs::path> yedek = k.klasor();
+    ASSERT_TRUE(yedek.has_value());
+    EXPECT_TRUE(yedek->is_absolute()) << *yedek;
+    ASSERT_TRUE(ortam_ayarla(k.degisken, mutlak));
+    EXPECT_EQ(k.klasor(), utf8_yol(mutlak));
+    for (const char* deger : gecersizler) {
+      SCOPED_TRACE(deger);
+      ASSERT_TRUE(ortam_ayarla(k.degisken, deger));
+      EXPECT_EQ(k.klasor(), yedek);
+    }
+  }
+  velto::deneme::OrtamDegiskeni appdata("APPDATA", std::nullopt);
+  EXPECT_EQ(appdata_klasoru(), dolasan_uygulama_verisi_klasoru());
 }
 
 #ifdef _WIN32
@@ -72,11 +95,6 @@ TEST(Klasorler, BaslatMenusuDolasanVerininAltindadir) {
   ASSERT_TRUE(dolasan.has_value());
   EXPECT_EQ(baslat_menusu_programlari(),
             *dolasan / L"Microsoft" / L"Windows" / L"Start Menu" / L"Programs");
-}
-
-TEST(Klasorler, AppdataTanimsizsaYok) {
-  velto::deneme::OrtamDegiskeni appdata("APPDATA", std::nullopt);
-  EXPECT_EQ(appdata_klasoru(), std::nullopt);
 }
 #else
 // The Linux stand-ins, from a fake home folder.

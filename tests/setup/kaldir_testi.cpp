@@ -15,6 +15,7 @@
 
 #include "ortak.hpp"
 #include "platform/kayit_defteri.hpp"
+#include "support/baglanti.hpp"
 
 namespace velto::setup {
 namespace {
@@ -184,6 +185,42 @@ TEST_F(Kaldir, DenemeKipindeDeKayitSilinir) {
   EXPECT_FALSE(fs::exists(kisayol_yolu(d.yerel)));
   EXPECT_TRUE(fs::exists(kisayol_yolu(*o.baslat_menusu))) << "test mode has no Start menu";
 }
+
+// A player who points `mc` at a shared .minecraft, or links a folder of their own into `oyun`,
+// loses only the links: the folders behind them keep every file.
+class KaldirBaglanti : public Kaldir,
+                       public ::testing::WithParamInterface<velto::deneme::BaglantiTuru> {};
+
+TEST_P(KaldirBaglanti, BaglantilarSilinirHedefleriKalir) {
+  const fs::path minecraft = k.kok / "oyuncu" / ".minecraft";
+  const fs::path ekran = k.kok / "oyuncu" / "Resimler";
+  velto::deneme::dosya_yaz(minecraft / "saves/Eski Dünya/level.dat", "eski dünya");
+  velto::deneme::dosya_yaz(minecraft / "options.txt", "ayar");
+  velto::deneme::dosya_yaz(ekran / "ilk.png", "png");
+  fs::remove_all(o.yerel / "mc");
+  for (const auto& [hedef, baglanti] :
+       {std::pair{minecraft, o.yerel / "mc"}, std::pair{ekran, o.yerel / "oyun" / "screenshots"}}) {
+    if (auto neden = velto::deneme::klasor_baglantisi_yap(hedef, baglanti, GetParam())) {
+      GTEST_SKIP() << "cannot make a " << velto::deneme::ad(GetParam()) << " here: " << *neden;
+    }
+  }
+  const auto oyuncunun = agac(k.kok / "oyuncu");
+  kaldir(o, kaydeden);
+  EXPECT_EQ(agac(k.kok / "oyuncu"), oyuncunun);
+  EXPECT_FALSE(fs::exists(o.yerel / "oyun/target/fast/VeltoMC.exe"));
+  // Where links cannot be deleted (Wine) they stay behind, never entered.
+  if (!velto::deneme::klasor_baglantisi_silinebilir()) return;
+  for (const char* ad : {"oyun", "mc"}) {
+    std::error_code kod;
+    EXPECT_EQ(fs::symlink_status(o.yerel / ad, kod).type(), fs::file_type::not_found) << ad;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turler, KaldirBaglanti,
+                         ::testing::ValuesIn(velto::deneme::klasor_baglanti_turleri()),
+                         [](const auto& bilgi) {
+                           return std::string(velto::deneme::ad(bilgi.param));
+                         });
 
 }  // namespace
 }  // namespace velto::setup

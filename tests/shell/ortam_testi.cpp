@@ -17,7 +17,7 @@ class VeriDizini : public ::testing::Test {
   fs::path yeni() { return appdata() / "VeltoMC"; }
   fs::path eski() { return appdata() / ".veltomc-demo"; }
   void SetUp() override { fs::create_directories(appdata()); }
-  fs::path coz(bool deneme = false, std::optional<std::string> veri = std::nullopt) {
+  Sonuc<fs::path> coz(bool deneme = false, std::optional<std::string> veri = std::nullopt) {
     std::optional<fs::path> yol;
     if (veri) yol = fs::path(*veri);
     return veri_dizini_coz({.deneme = deneme, .velto_veri = yol, .appdata = appdata()});
@@ -75,7 +75,7 @@ TEST_F(VeriDizini, TasimaReddedilirseEskiAdKullanilir) {
   fs::permissions(appdata(), fs::perms::owner_write | fs::perms::group_write,
                   fs::perm_options::remove);
 
-  fs::path sonuc;
+  Sonuc<fs::path> sonuc;
   if (geteuid() != 0) {
     sonuc = coz();
   } else {
@@ -86,7 +86,7 @@ TEST_F(VeriDizini, TasimaReddedilirseEskiAdKullanilir) {
     if (cocuk == 0) {
       close(boru[0]);
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-      std::string yol = coz().string();
+      std::string yol = coz().value_or(fs::path()).string();
       _exit(write(boru[1], yol.data(), yol.size()) == static_cast<ssize_t>(yol.size()) ? 0 : 4);
     }
     close(boru[1]);
@@ -112,10 +112,58 @@ TEST_F(VeriDizini, VeltoVeriYalnizDenemeKipinde) {
   EXPECT_EQ(coz(/*deneme=*/true, std::nullopt), yeni());
 }
 
-TEST(YerelDizin, DenemeKipindeVeriDizinininIcinde) {
-  EXPECT_EQ(yerel_dizin_hesapla(true, "/v/ozel", "/l"), fs::path("/v/ozel/yerel"));
-  EXPECT_EQ(yerel_dizin_hesapla(false, "/v/ozel", "/l"), fs::path("/l/VeltoMC"));
-  EXPECT_EQ(yerel_dizin_hesapla(false, "/v", ""), fs::path("VeltoMC"));
+// Without an absolute application-data folder there is no data root: a relative one would put
+// the player's data, and what the uninstall deletes, under the current folder.
+TEST_F(VeriDizini, AppdataYoksaBosyaGoreliyseReddedilir) {
+  const struct {
+    const char* ad;
+    std::optional<fs::path> appdata;
+  } durumlar[] = {{"unknown", std::nullopt}, {"empty", fs::path()}, {"relative", "goreli/AppData"}};
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    EXPECT_FALSE(
+        veri_dizini_coz({.deneme = false, .velto_veri = std::nullopt, .appdata = d.appdata}));
+    EXPECT_FALSE(
+        veri_dizini_coz({.deneme = true, .velto_veri = std::nullopt, .appdata = d.appdata}))
+        << "test mode without VELTO_VERI lives under APPDATA too";
+    // Test mode's own root needs no application-data folder at all.
+    EXPECT_EQ(veri_dizini_coz({.deneme = true, .velto_veri = kok / "ozel", .appdata = d.appdata}),
+              kok / "ozel");
+  }
+}
+
+// A link or junction at the new name is taken as it is, like anything else there.
+TEST_F(VeriDizini, YeniAdBaglantiysaOKullanilir) {
+  fs::create_directories(kok.yol() / "baska");
+  fs::create_directory_symlink(kok.yol() / "baska", yeni());
+  fs::create_directories(eski() / "oyun");
+  EXPECT_EQ(coz(), yeni());
+  EXPECT_TRUE(fs::exists(eski() / "oyun"));
+}
+
+TEST(YerelDizin, DenemeKipindeVeriDizinininIcinde_DegilseMutlakLocalappdata) {
+  const struct {
+    const char* ad;
+    bool deneme;
+    std::optional<fs::path> localappdata;
+    std::optional<fs::path> beklenen;  // none: refused
+  } durumlar[] = {
+      {"test mode", true, "/l", fs::path("/v/ozel/yerel")},
+      {"test mode, no local folder", true, std::nullopt, fs::path("/v/ozel/yerel")},
+      {"normal", false, "/l", fs::path("/l/VeltoMC")},
+      {"unknown", false, std::nullopt, std::nullopt},
+      {"empty", false, fs::path(), std::nullopt},
+      {"relative", false, "goreli", std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    auto yerel = yerel_dizin_hesapla(d.deneme, "/v/ozel", d.localappdata);
+    if (d.beklenen) {
+      EXPECT_EQ(yerel, *d.beklenen);
+    } else {
+      EXPECT_FALSE(yerel) << yerel.value_or(fs::path());
+    }
+  }
 }
 
 }  // namespace

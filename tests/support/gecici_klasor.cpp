@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/baglanti.hpp"
+
 namespace velto::deneme {
 
 namespace fs = std::filesystem;
@@ -23,16 +25,13 @@ std::string rastgele_ek() {
   return ek;
 }
 
-// A test may leave a folder without write permission behind; give it back so it can go.
-void yazilabilir_yap(const fs::path& kok) {
+// A test may leave a folder without write permission behind; give it back so it can go. Links
+// (junctions too, which std::filesystem of mingw takes for folders) are not entered.
+void yazilabilir_yap(const fs::path& klasor) {
   std::error_code kod;
-  fs::permissions(kok, fs::perms::owner_all, fs::perm_options::add, kod);
-  for (auto it = fs::recursive_directory_iterator(kok, kod); !kod && it != fs::end(it);
-       it.increment(kod)) {
-    std::error_code yoksay;
-    if (it->is_directory(yoksay) && !it->is_symlink(yoksay)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, yoksay);
-    }
+  fs::permissions(klasor, fs::perms::owner_all, fs::perm_options::add, kod);
+  for (fs::directory_iterator it(klasor, kod), son; !kod && it != son; it.increment(kod)) {
+    if (platform::yol_turu(it->path()) == platform::YolTuru::klasor) yazilabilir_yap(it->path());
   }
 }
 
@@ -58,11 +57,10 @@ GeciciKlasor::GeciciKlasor(GeciciKlasor&& diger) noexcept : yol_(std::move(diger
 
 GeciciKlasor::~GeciciKlasor() {
   if (yol_.empty()) return;
-  std::error_code kod;
-  fs::remove_all(yol_, kod);
-  if (!kod) return;
+  // A test may have put a link to a folder in it: that link goes, never what it points at.
+  if (platform::agaci_sil(yol_)) return;
   yazilabilir_yap(yol_);
-  fs::remove_all(yol_, kod);
+  (void)platform::agaci_sil(yol_);
 }
 
 void ortam_ayarla(const std::string& ad, const std::optional<std::string>& deger) {

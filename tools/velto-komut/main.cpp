@@ -20,6 +20,7 @@
 #include "base/json.hpp"
 #include "base/metin.hpp"
 #include "shell/komutlar.hpp"
+#include "shell/sabitler.hpp"
 #include "tarayici_kipi.hpp"
 
 namespace {
@@ -89,6 +90,13 @@ std::optional<std::uint16_t> port_oku(std::string_view metin) {
 
 int main(int argc, char** argv) {
   velto::Baglam baglam = velto::surecin_baglami();
+  // Without the user's folders no command may run: every answer is the same refusal.
+  if (baglam.klasor_hatasi) {
+    std::cerr << "velto-komut: " << *baglam.klasor_hatasi << '\n';
+    std::cout << velto::cevap_metni(velto::Beklenmeyen(Json(std::string(velto::klasor_bulunamadi))))
+              << '\n';
+    return 1;
+  }
   if (argc >= 2 && std::string_view(argv[1]) == "--serve") {
     auto port = argc == 3 ? port_oku(argv[2]) : std::nullopt;
     if (!port) return kullanim("--serve bir port numarası ister (0: boş bir port)");

@@ -86,12 +86,12 @@ Bos ortam_ayarla(std::string_view ad, const std::optional<std::string>& deger) {
 }
 
 std::optional<fs::path> appdata_klasoru() {
-  if (auto deger = ortam_yolu("APPDATA")) return deger;
+  if (auto deger = mutlak_ortam_yolu("APPDATA")) return deger;
   return dolasan_uygulama_verisi_klasoru();
 }
 
 std::optional<fs::path> localappdata_klasoru() {
-  if (auto deger = ortam_yolu("LOCALAPPDATA")) return deger;
+  if (auto deger = mutlak_ortam_yolu("LOCALAPPDATA")) return deger;
   return xdg_klasoru("XDG_DATA_HOME", ".local/share");
 }
 

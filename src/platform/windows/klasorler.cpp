@@ -22,6 +22,17 @@ std::optional<fs::path> bilinen_klasor(REFKNOWNFOLDERID kimlik) {
   return klasor;
 }
 
+std::optional<fs::path> mutlak(std::optional<fs::path> yol) {
+  if (!yol || !yol->is_absolute()) return std::nullopt;
+  return yol;
+}
+
+// The variable when it names an absolute folder, else the known folder.
+std::optional<fs::path> degisken_ya_da_bilinen(std::string_view ad, REFKNOWNFOLDERID kimlik) {
+  if (auto deger = mutlak(ortam_yolu(ad))) return deger;
+  return mutlak(bilinen_klasor(kimlik));
+}
+
 }  // namespace
 
 std::optional<fs::path> ortam_yolu(std::string_view ad) {
@@ -66,11 +77,11 @@ Bos ortam_ayarla(std::string_view ad, const std::optional<std::string>& deger) {
 }
 
 std::optional<fs::path> appdata_klasoru() {
-  return ortam_yolu("APPDATA");
+  return degisken_ya_da_bilinen("APPDATA", FOLDERID_RoamingAppData);
 }
 
 std::optional<fs::path> localappdata_klasoru() {
-  return ortam_yolu("LOCALAPPDATA");
+  return degisken_ya_da_bilinen("LOCALAPPDATA", FOLDERID_LocalAppData);
 }
 
 std::optional<fs::path> dolasan_uygulama_verisi_klasoru() {
