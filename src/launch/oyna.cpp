@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utf8.hpp"
 #include "install/kurulum.hpp"
 #include "platform/dosya.hpp"
 #include "platform/hata.hpp"
@@ -65,37 +66,18 @@ Bos varsayilan_ayarlari_yaz(const fs::path& oyun) {
   return {};
 }
 
-// The code point at `metin[i]` and its length in bytes; a broken sequence counts as one byte.
-std::pair<char32_t, std::size_t> kod_noktasi(std::string_view metin, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(metin[i + k]); };
-  const unsigned char ilk = b(0);
-  std::size_t boy = ilk < 0x80 ? 1 : (ilk & 0xE0) == 0xC0 ? 2 : (ilk & 0xF0) == 0xE0 ? 3
-                                 : (ilk & 0xF8) == 0xF0   ? 4
-                                                          : 1;
-  if (i + boy > metin.size()) return {ilk, 1};
-  char32_t c = boy == 1 ? ilk : boy == 2 ? (ilk & 0x1F) : boy == 3 ? (ilk & 0x0F) : (ilk & 0x07);
-  for (std::size_t k = 1; k < boy; ++k) c = (c << 6) | (b(k) & 0x3F);
-  return {c, boy};
-}
-
-// Unicode White_Space, the set a split "at runs of white space" splits at.
-bool bosluk_mu(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
+// Split at runs of Unicode white space.
 std::vector<std::string> bosluklardan_bol(std::string_view metin) {
   std::vector<std::string> parcalar;
   std::string parca;
   for (std::size_t i = 0; i < metin.size();) {
-    const auto [c, boy] = kod_noktasi(metin, i);
-    if (bosluk_mu(c)) {
+    const Utf8Karakter k = utf8_karakter_oku(metin, i);
+    if (k.gecerli && unicode_bosluk_mu(k.kod)) {
       if (!parca.empty()) parcalar.push_back(std::exchange(parca, {}));
     } else {
-      parca.append(metin.substr(i, boy));
+      parca.append(metin.substr(i, k.boy));
     }
-    i += boy;
+    i += k.boy;
   }
   if (!parca.empty()) parcalar.push_back(std::move(parca));
   return parcalar;
