@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/olaylar.hpp"
+#include "core/surum.hpp"
 #include "core/utf8.hpp"
 #include "install/kurulum.hpp"
 #include "platform/dosya.hpp"
@@ -18,8 +20,6 @@ namespace velto {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view minecraft_surumu = "26.3";
 
 struct IstemciYeri {
   fs::path program;    // E
@@ -168,7 +168,7 @@ Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<s
 
 void oyun_izle(platform::Surec istemci, std::atomic<bool>& oyun_acik, bool deneme,
                OyunPenceresi pencere) {
-  if (pencere.olay) pencere.olay("oyun-acildi", nullptr);
+  if (pencere.olay) pencere.olay(oyun_acildi_olayi, nullptr);
   if (!deneme) cagir(pencere.kucult);
 
   std::thread([istemci = std::move(istemci), &oyun_acik, deneme,
@@ -178,7 +178,7 @@ void oyun_izle(platform::Surec istemci, std::atomic<bool>& oyun_acik, bool denem
     // The flag goes first: a page reacting to the event already sees the game closed.
     oyun_acik.exchange(false);
     if (!deneme) cagir(pencere.geri_getir_ve_odakla);
-    if (pencere.olay) pencere.olay("oyun-kapandi", kod);
+    if (pencere.olay) pencere.olay(oyun_kapandi_olayi, kod);
   }).detach();
 }
 
