@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/sunucu_adresi.hpp"
 #include "core/olaylar.hpp"
 #include "core/surum.hpp"
 #include "core/utf8.hpp"
 #include "install/kurulum.hpp"
 #include "platform/dosya.hpp"
 #include "platform/hata.hpp"
-#include "status/adres.hpp"
 
 namespace velto {
 

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.hpp"
+#include "base/sunucu_adresi.hpp"
 #include "core/utf8.hpp"
 #include "platform/soket.hpp"
-#include "status/adres.hpp"
 
 namespace velto {
 
