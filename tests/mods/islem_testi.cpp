@@ -3,10 +3,10 @@
 #include <atomic>
 
 #include "base/ozet.hpp"
-#include "mods/dagitim_sahnesi.hpp"
 #include "mods/islem.hpp"
 #include "mods/kayit.hpp"
-#include "mods/minisign_araci.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
+#include "taklitler/minisign_araci.hpp"
 
 namespace velto::mods {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mods/kayit.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::mods {
 namespace {
