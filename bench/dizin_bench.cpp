@@ -35,7 +35,7 @@
 #include "bench_ortak.hpp"
 #include "mods/dizin.hpp"
 #include "mods/kayit.hpp"
-#include "support/ed25519.hpp"
+#include "taklitler/ed25519.hpp"
 
 namespace {
 

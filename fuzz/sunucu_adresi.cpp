@@ -1,6 +1,6 @@
 // The address of a game server as the player types it: host[:port].
+#include "base/sunucu_adresi.hpp"
 #include "ortak.hpp"
-#include "status/adres.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
   using namespace velto;

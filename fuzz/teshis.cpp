@@ -1,8 +1,8 @@
 // The crash diagnosis of the game's output log: any bytes the game or a mod printed.
 #include <fstream>
 
+#include "core/utf8.hpp"
 #include "mods/teshis.hpp"
-#include "mods/utf8.hpp"
 #include "ortak.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {

@@ -1,9 +1,9 @@
 // The UTF-8 helpers: the check, the repair and the cut after some characters.
-#include "mods/utf8.hpp"
+#include "core/utf8.hpp"
 #include "ortak.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
-  using namespace velto::mods;
+  using namespace velto;
   const std::string_view girdi = velto::fuzz::metin(veri, boy);
   const bool gecerli = utf8_gecerli_mi(girdi);
   const std::string onarilan = utf8_onararak(girdi);

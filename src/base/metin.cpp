@@ -3,29 +3,16 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/utf8.hpp"
+
 namespace velto {
 
 namespace {
 
-// Length of the UTF-8 sequence at `i` when it encodes a white-space character (the Unicode
-// White_Space set), else 0.
+// Length of the UTF-8 sequence at `i` when it encodes a white-space character, else 0.
 std::size_t bosluk_uzunlugu(std::string_view metin, std::size_t i) {
-  const auto bayt = [&](std::size_t k) {
-    return k < metin.size() ? static_cast<unsigned char>(metin[k]) : 0u;
-  };
-  const unsigned c = bayt(i);
-  if ((c >= 0x09 && c <= 0x0d) || c == 0x20) return 1;
-  if (c == 0xc2 && (bayt(i + 1) == 0x85 || bayt(i + 1) == 0xa0)) return 2;
-  if (c == 0xe1 && bayt(i + 1) == 0x9a && bayt(i + 2) == 0x80) return 3;  // U+1680
-  if (c == 0xe3 && bayt(i + 1) == 0x80 && bayt(i + 2) == 0x80) return 3;  // U+3000
-  if (c != 0xe2) return 0;
-  const unsigned b1 = bayt(i + 1);
-  const unsigned b2 = bayt(i + 2);
-  if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8a) || b2 == 0xa8 || b2 == 0xa9 || b2 == 0xaf)) {
-    return 3;  // U+2000..U+200A, U+2028, U+2029, U+202F
-  }
-  if (b1 == 0x81 && b2 == 0x9f) return 3;  // U+205F
-  return 0;
+  const Utf8Karakter k = utf8_karakter_oku(metin, i);
+  return k.gecerli && unicode_bosluk_mu(k.kod) ? k.boy : 0;
 }
 
 }  // namespace

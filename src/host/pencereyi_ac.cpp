@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/urun.hpp"
 #include "host/iz.hpp"
 #include "host/kopru.hpp"
 #include "host/pencere.hpp"
@@ -26,7 +27,7 @@ int pencereyi_ac(const PencereSecenekleri& s, Baglam& baglam) {
   ortam.iz = iz.get();
   auto pencere = pencere_olustur(pencere_ayarlari(s.kurulum_sayfasi, baglam.deneme), ortam);
   if (!pencere) {
-    std::cerr << "VeltoMC Launcher açılamadı: " << pencere.error() << '\n';
+    std::cerr << urun_adi << " açılamadı: " << pencere.error() << '\n';
     return 1;
   }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/base64.hpp"
+#include "core/surum.hpp"
 #include "install/minecraft.hpp"
 #include "platform/yollar.hpp"
 
@@ -69,7 +70,7 @@ std::optional<std::vector<Doku>> jardan_oku(const fs::path& jar,
 
 struct KullaniciJari {
   fs::path jar;
-  bool surum_26_3;
+  bool oyunun_surumu;
   fs::file_time_type zaman;
 };
 
@@ -87,10 +88,10 @@ std::vector<fs::path> doku_adaylari(const fs::path& yerel, const fs::path& minec
     std::error_code k;
     if (!fs::is_regular_file(jar, k)) continue;
     const auto zaman = fs::last_write_time(jar, k);
-    jarlar.push_back({jar, klasor == "26.3", k ? fs::file_time_type::min() : zaman});
+    jarlar.push_back({jar, klasor == minecraft_surumu, k ? fs::file_time_type::min() : zaman});
   }
   std::stable_sort(jarlar.begin(), jarlar.end(), [](const auto& a, const auto& b) {
-    if (a.surum_26_3 != b.surum_26_3) return a.surum_26_3;
+    if (a.oyunun_surumu != b.oyunun_surumu) return a.oyunun_surumu;
     return a.zaman > b.zaman;
   });
   for (const auto& j : jarlar) adaylar.push_back(j.jar);

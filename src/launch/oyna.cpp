@@ -7,19 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/sunucu_adresi.hpp"
+#include "core/olaylar.hpp"
+#include "core/surum.hpp"
+#include "core/utf8.hpp"
 #include "install/kurulum.hpp"
 #include "platform/baglanti.hpp"
 #include "platform/dosya.hpp"
 #include "platform/hata.hpp"
-#include "status/adres.hpp"
 
 namespace velto {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view minecraft_surumu = "26.3";
 
 struct IstemciYeri {
   fs::path program;    // E
@@ -64,37 +65,18 @@ Bos varsayilan_ayarlari_yaz(const fs::path& oyun) {
   return {};
 }
 
-// The code point at `metin[i]` and its length in bytes; a broken sequence counts as one byte.
-std::pair<char32_t, std::size_t> kod_noktasi(std::string_view metin, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(metin[i + k]); };
-  const unsigned char ilk = b(0);
-  std::size_t boy = ilk < 0x80 ? 1 : (ilk & 0xE0) == 0xC0 ? 2 : (ilk & 0xF0) == 0xE0 ? 3
-                                 : (ilk & 0xF8) == 0xF0   ? 4
-                                                          : 1;
-  if (i + boy > metin.size()) return {ilk, 1};
-  char32_t c = boy == 1 ? ilk : boy == 2 ? (ilk & 0x1F) : boy == 3 ? (ilk & 0x0F) : (ilk & 0x07);
-  for (std::size_t k = 1; k < boy; ++k) c = (c << 6) | (b(k) & 0x3F);
-  return {c, boy};
-}
-
-// Unicode White_Space, the set a split "at runs of white space" splits at.
-bool bosluk_mu(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
+// Split at runs of Unicode white space.
 std::vector<std::string> bosluklardan_bol(std::string_view metin) {
   std::vector<std::string> parcalar;
   std::string parca;
   for (std::size_t i = 0; i < metin.size();) {
-    const auto [c, boy] = kod_noktasi(metin, i);
-    if (bosluk_mu(c)) {
+    const Utf8Karakter k = utf8_karakter_oku(metin, i);
+    if (k.gecerli && unicode_bosluk_mu(k.kod)) {
       if (!parca.empty()) parcalar.push_back(std::exchange(parca, {}));
     } else {
-      parca.append(metin.substr(i, boy));
+      parca.append(metin.substr(i, k.boy));
     }
-    i += boy;
+    i += k.boy;
   }
   if (!parca.empty()) parcalar.push_back(std::move(parca));
   return parcalar;
@@ -185,7 +167,7 @@ Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<s
 
 void oyun_izle(platform::Surec istemci, std::atomic<bool>& oyun_acik, bool deneme,
                OyunPenceresi pencere) {
-  if (pencere.olay) pencere.olay("oyun-acildi", nullptr);
+  if (pencere.olay) pencere.olay(oyun_acildi_olayi, nullptr);
   if (!deneme) cagir(pencere.kucult);
 
   std::thread([istemci = std::move(istemci), &oyun_acik, deneme,
@@ -195,7 +177,7 @@ void oyun_izle(platform::Surec istemci, std::atomic<bool>& oyun_acik, bool denem
     // The flag goes first: a page reacting to the event already sees the game closed.
     oyun_acik.exchange(false);
     if (!deneme) cagir(pencere.geri_getir_ve_odakla);
-    if (pencere.olay) pencere.olay("oyun-kapandi", kod);
+    if (pencere.olay) pencere.olay(oyun_kapandi_olayi, kod);
   }).detach();
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "base/zip.hpp"
-#include "mods/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace velto::mods {
 

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "base/metin.hpp"
+#include "core/utf8.hpp"
 #include "mods/kayit.hpp"
 #include "mods/paket.hpp"
-#include "mods/utf8.hpp"
 
 namespace velto::mods {
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/urun.hpp"
+
 // Message boxes without an owner window. Kept behind an interface so that nothing depends on a
 // click: tests hand in the recording box below.
 namespace velto::platform {
@@ -24,7 +26,7 @@ class IletiKutusu {
 // The system's boxes with this caption. Windows: MessageBoxW. Linux: a GTK dialog when a display
 // and GTK 3 are there at run time, else zenity or kdialog when installed, else the text on the
 // standard error stream (a question then answers No). Call it from the main thread.
-std::unique_ptr<IletiKutusu> sistem_ileti_kutusu(std::string baslik = "VeltoMC Launcher");
+std::unique_ptr<IletiKutusu> sistem_ileti_kutusu(std::string baslik = std::string(urun_adi));
 
 // Shows nothing: keeps every text and answers questions with `cevap`.
 class KaydedenIletiKutusu : public IletiKutusu {

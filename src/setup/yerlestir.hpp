@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/sonuc.hpp"
+#include "core/urun.hpp"
 #include "platform/dosya.hpp"
 #include "platform/kayit_defteri.hpp"
 
@@ -19,12 +20,13 @@ namespace velto::setup {
 
 namespace fs = std::filesystem;
 
-// Base name of the installed program, of its shortcuts and of its uninstall entry.
-inline constexpr std::string_view urun_adi = "VeltoMC Launcher";
+// The installed program, its shortcuts and its uninstall entry are named after the product
+// (`urun_adi`); the entry names `yayinci` as the publisher.
 inline constexpr std::string_view yayinci = "VeltoMC";
 // The entry in the list of installed programs, under HKEY_CURRENT_USER.
 inline constexpr std::string_view kaldirma_anahtari =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeltoMC Launcher";
+static_assert(kaldirma_anahtari.ends_with(urun_adi), "the entry is named after the product");
 
 // Renames in one step, replacing a file already at the target (platform::yerine_tasi); tests
 // hand in one that fails on purpose.

@@ -2,6 +2,7 @@
 
 #include "base/http.hpp"
 #include "core/surum.hpp"
+#include "core/urun.hpp"
 #include "platform/gecici.hpp"
 #include "platform/imza.hpp"
 #include "platform/klasorler.hpp"
@@ -22,7 +23,7 @@ fs::path Baglam::yerel_dizin() const {
 }
 
 fs::path Baglam::kurulu_exe() const {
-  return yerel_dizin() / "VeltoMC Launcher.exe";
+  return yerel_dizin() / (std::string(urun_adi) + ".exe");
 }
 
 fs::path Baglam::webview2_yukleyici_klasoru() const {

@@ -1,22 +1,18 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "core/surum.hpp"
+#include "core/urun.hpp"
 
 namespace velto {
 
-inline constexpr std::string_view urun_adi = "VeltoMC Launcher";
 inline constexpr std::string_view kurulum_penceresi_basligi = "VeltoMC Kurulum";
-inline constexpr std::uint16_t varsayilan_sunucu_portu = 25565;
 inline constexpr std::string_view uygulama_kimligi = "com.veltomc.launcher";
 
 inline constexpr std::string_view tek_kopya_adi = "VeltoMC-Launcher-acik";
 inline constexpr std::string_view kaldir_secenegi = "--kaldir";
 inline constexpr std::string_view guncellendi_secenegi = "--guncellendi";
-inline constexpr std::string_view kaldirma_anahtari =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeltoMC Launcher";
 
 // When the user's application-data folders cannot be found the program does not run at all:
 // anything it wrote or deleted would land in whatever folder it was started from.

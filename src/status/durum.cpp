@@ -11,8 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.hpp"
+#include "base/sunucu_adresi.hpp"
+#include "core/utf8.hpp"
 #include "platform/soket.hpp"
-#include "status/adres.hpp"
 
 namespace velto {
 
@@ -166,41 +167,20 @@ std::optional<std::int64_t> tam_sayi(const json& deger) {
   return {};
 }
 
-// The bytes of one UTF-8 character starting with `ilk` (the reader gives well-formed text).
-std::size_t karakter_boyu(unsigned char ilk) {
-  if (ilk < 0x80) return 1;
-  if ((ilk & 0xE0) == 0xC0) return 2;
-  if ((ilk & 0xF0) == 0xE0) return 3;
-  if ((ilk & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 // Whole characters only: stops before the first one that would take `hedef` past the cap.
 void kodsuz_ekle(std::string& hedef, std::string_view metin) {
   std::size_t i = 0;
   while (i < metin.size()) {
     if (metin.substr(i).starts_with(paragraf)) {
       i += paragraf.size();
-      if (i < metin.size()) i += karakter_boyu(static_cast<unsigned char>(metin[i]));
+      if (i < metin.size()) i += utf8_karakter_oku(metin, i).boy;
       continue;
     }
-    const auto boy =
-        std::min(karakter_boyu(static_cast<unsigned char>(metin[i])), metin.size() - i);
+    const std::size_t boy = utf8_karakter_oku(metin, i).boy;
     if (hedef.size() + boy > motd_tavani) return;
     hedef.append(metin.substr(i, boy));
     i += boy;
   }
-}
-
-// The longest start of valid UTF-8 `metin` that has at most `tavan` bytes and ends on a
-// character boundary.
-std::string_view utf8_kes(std::string_view metin, std::size_t tavan) {
-  if (metin.size() <= tavan) return metin;
-  std::size_t son = tavan;
-  // metin[son] is the first byte left out; a continuation byte there means its character
-  // started inside the kept part and goes too.
-  while (son > 0 && (static_cast<unsigned char>(metin[son]) & 0xC0) == 0x80) --son;
-  return metin.substr(0, son);
 }
 
 void topla(const json& deger, int seviye, std::string& hedef) {

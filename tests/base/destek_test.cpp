@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "base/http.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
-#include "support/zip_yapici.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 namespace velto::deneme {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "base/dosya.hpp"
-#include "support/gecici_klasor.hpp"
 #include "support/sistem_metinleri.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto {
 namespace {

@@ -6,9 +6,9 @@
 #include "base/hex.hpp"
 #include "base/imza.hpp"
 #include "base/ozet.hpp"
-#include "support/ed25519.hpp"
-#include "support/gecici_klasor.hpp"
 #include "support/sistem_metinleri.hpp"
+#include "taklitler/ed25519.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto {
 namespace {

@@ -12,7 +12,7 @@
 #include "base/dosya.hpp"
 #include "coklayici.hpp"
 #include "parcalar.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::dunya {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "fakes/api_taklidi.hpp"
+#include "taklitler/api_taklidi.hpp"
 
 namespace {
 

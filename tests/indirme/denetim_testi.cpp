@@ -8,7 +8,7 @@
 #include "base/ozet.hpp"
 #include "indirme/denetim.hpp"
 #include "indirme/ortak.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto {
 namespace {

@@ -12,8 +12,8 @@
 #include "base/ozet.hpp"
 #include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto {
 namespace {

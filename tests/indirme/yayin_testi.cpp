@@ -6,9 +6,9 @@
 
 #include "base/base64.hpp"
 #include "indirme/yayin.hpp"
-#include "support/ed25519.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/ed25519.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 #include "velto/dagitim.hpp"
 
 namespace velto {

@@ -8,8 +8,8 @@
 
 #include "base/base64.hpp"
 #include "install/minecraft.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/zip_yapici.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 namespace velto {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "fakes/sahte_paket.hpp"
 #include "indirme/indir.hpp"
 #include "install/guncelleme.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/sahte_paket.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "fakes/mojang_taklidi.hpp"
 #include "indirme/indir.hpp"
 #include "install/minecraft.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/mojang_taklidi.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto {
 namespace {

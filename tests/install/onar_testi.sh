@@ -31,7 +31,7 @@ unset LOCALAPPDATA KESTREL_MINECRAFT_DIR KESTREL_SERVER_JAR
 yerel="$VELTO_VERI/yerel"
 baglanti='İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene; kaldığı yerden devam eder.'
 
-# The stand-in preparation fails when told so (tests/fakes/sahte_hazirlik.cpp).
+# The stand-in preparation fails when told so (tools/taklitler/sahte_hazirlik.cpp).
 mkdir -p "$yerel"
 echo '{"cikis": 4}' >"$yerel/sahte-hazirlik.json"
 "$komut" kur_oyun >/dev/null 2>&1

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "base/dosya.hpp"
-#include "fakes/mojang_taklidi.hpp"
-#include "fakes/sahte_paket.hpp"
 #include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
 #include "install/kurulum.hpp"
 #include "install/minecraft.hpp"
 #include "install/onarim.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
-#include "support/zip_yapici.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/mojang_taklidi.hpp"
+#include "taklitler/sahte_paket.hpp"
+#include "taklitler/yerel_sunucu.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 namespace velto {
 namespace {

@@ -7,8 +7,8 @@
 #include "indirme/ortak.hpp"
 #include "install/paket.hpp"
 #include "support/baglanti.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/zip_yapici.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 namespace velto {
 namespace {

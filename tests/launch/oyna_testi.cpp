@@ -19,7 +19,7 @@
 #include "install/kurulum.hpp"
 #include "mods/islem.hpp"
 #include "mods/kayit.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto {
 namespace {

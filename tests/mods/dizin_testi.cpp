@@ -8,12 +8,12 @@
 
 #include "base/base64.hpp"
 #include "base/ozet.hpp"
-#include "mods/dagitim_sahnesi.hpp"
 #include "mods/dizin.hpp"
 #include "mods/kayit.hpp"
 #include "mods/teshis.hpp"
 #include "signed_dist/dist.hpp"
 #include "signed_dist/dist_store.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
 
 namespace velto::mods {
 namespace {

@@ -5,10 +5,10 @@
 #include <future>
 
 #include "base/ozet.hpp"
-#include "mods/dagitim_sahnesi.hpp"
 #include "mods/islem.hpp"
 #include "mods/kayit.hpp"
-#include "mods/minisign_araci.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
+#include "taklitler/minisign_araci.hpp"
 
 namespace velto::mods {
 namespace {

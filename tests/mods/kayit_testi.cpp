@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "mods/kayit.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::mods {
 namespace {

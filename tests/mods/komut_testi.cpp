@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "base/base64.hpp"
-#include "mods/dagitim_sahnesi.hpp"
 #include "mods/kayit.hpp"
 #include "platform/surec.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
 
 namespace velto::mods {
 namespace {

@@ -27,8 +27,8 @@
 
 #include "base/base64.hpp"
 #include "base/ozet.hpp"
-#include "mods/dagitim_sahnesi.hpp"
-#include "support/ortam_dosyasi.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
+#include "taklitler/ortam_dosyasi.hpp"
 
 namespace {
 

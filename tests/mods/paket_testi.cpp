@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "base/base64.hpp"
-#include "mods/minisign_araci.hpp"
 #include "mods/paket.hpp"
 #include "mods/yazar_imzasi.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/zip_yapici.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/minisign_araci.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 namespace velto::mods {
 namespace {

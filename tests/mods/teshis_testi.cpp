@@ -2,7 +2,7 @@
 
 #include "mods/kayit.hpp"
 #include "mods/teshis.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::mods {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "support/baglanti.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/hata.hpp"
 #include "platform/surec.hpp"
 #include "platform/yollar.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "yardim.hpp"
 
 namespace velto::platform {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/klasorler.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "yardim.hpp"
 
 #ifdef _WIN32

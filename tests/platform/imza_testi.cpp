@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/yollar.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "yardim.hpp"
 
 namespace velto::platform {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::platform {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/yollar.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "yardim.hpp"
 
 namespace velto::platform {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/yollar.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "yardim.hpp"
 
 #ifdef _WIN32

@@ -13,7 +13,7 @@
 #include "platform/hata.hpp"
 #include "platform/klasorler.hpp"
 #include "platform/yollar.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "yardim.hpp"
 
 namespace velto::platform {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "yardim.hpp"
 
 #ifdef _WIN32

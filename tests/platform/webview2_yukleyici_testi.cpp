@@ -15,7 +15,7 @@
 
 #include "platform/webview.hpp"
 #include "platform/windows/ortak.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "webview2_yukleyici_yardim.hpp"
 
 namespace velto::platform {

@@ -12,7 +12,7 @@
 #include "platform/klasorler.hpp"
 #include "platform/webview.hpp"
 #include "platform/yollar.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 #include "webview2_yukleyici_yardim.hpp"
 
 namespace velto::platform {

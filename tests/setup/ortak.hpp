@@ -6,7 +6,7 @@
 #include "platform/kayit_defteri.hpp"
 #include "platform/surec.hpp"
 #include "setup/yerlestir.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::setup::deneme {
 

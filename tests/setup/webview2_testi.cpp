@@ -10,7 +10,7 @@
 #include "platform/imza.hpp"
 #include "platform/webview.hpp"
 #include "platform/yollar.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::setup {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "shell/baglam.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 #include "velto/dagitim.hpp"
 
 namespace velto {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "shell/baslangic.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto {
 namespace {

@@ -19,8 +19,8 @@
 #include "setup/kaldir.hpp"
 #include "setup/webview2.hpp"
 #include "setup/yerlestir.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto {
 namespace {

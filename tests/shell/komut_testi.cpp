@@ -8,13 +8,13 @@
 #include <set>
 #include <thread>
 
-#include "fakes/sahte_paket.hpp"
+#include "taklitler/sahte_paket.hpp"
 #include "install/kurulum.hpp"
 #include "install/paket.hpp"
 #include "mods/kayit.hpp"
 #include "shell/komutlar.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto {
 namespace {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <future>
 
-#include "mods/dagitim_sahnesi.hpp"
 #include "shell/komutlar.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
 
 namespace velto {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "shell/ortam.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto {
 namespace {

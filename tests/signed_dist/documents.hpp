@@ -11,7 +11,7 @@
 
 #include "signed_dist/dist.hpp"
 #include "signed_dist/roles.hpp"
-#include "support/ed25519.hpp"
+#include "taklitler/ed25519.hpp"
 
 namespace velto::dist_test {
 

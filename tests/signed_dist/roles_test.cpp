@@ -11,7 +11,7 @@
 #include "documents.hpp"
 #include "signed_dist/dist_store.hpp"
 #include "signed_dist/roles.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::dist_test {
 namespace {

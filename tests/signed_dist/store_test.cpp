@@ -13,8 +13,8 @@
 
 #include "documents.hpp"
 #include "signed_dist/dist_store.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::dist_test {
 namespace {

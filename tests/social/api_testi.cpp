@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "social/api.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::sosyal {
 namespace {

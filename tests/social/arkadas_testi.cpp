@@ -5,10 +5,10 @@
 #include <future>
 #include <thread>
 
-#include "fakes/api_taklidi.hpp"
 #include "social/arkadas.hpp"
 #include "social/hesap.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/api_taklidi.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::sosyal {
 namespace {

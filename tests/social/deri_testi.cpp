@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.hpp"
-#include "fakes/api_taklidi.hpp"
 #include "social/deri.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/api_taklidi.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::sosyal {
 namespace {

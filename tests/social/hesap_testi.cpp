@@ -1,10 +1,10 @@
 // The account file, login, logout and `ac`.
 #include <gtest/gtest.h>
 
-#include "fakes/api_taklidi.hpp"
 #include "platform/sistem.hpp"
 #include "social/hesap.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/api_taklidi.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::sosyal {
 namespace {

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "social/kozmetik.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::sosyal {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::deneme {
 

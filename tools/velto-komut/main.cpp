@@ -16,9 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/baglam.hpp"
 #include "base/json.hpp"
 #include "base/metin.hpp"
+#include "core/olaylar.hpp"
+#include "shell/baglam.hpp"
 #include "shell/komutlar.hpp"
 #include "shell/sabitler.hpp"
 #include "tarayici_kipi.hpp"
@@ -41,8 +42,8 @@ class KomutUygulamasi : public velto::Uygulama {
                 << std::flush;
     }
     std::lock_guard kilit(oyun_kilidi_);
-    if (ad == "oyun-acildi") oyun_acik_ = true;
-    if (ad == "oyun-kapandi") oyun_acik_ = false;
+    if (ad == velto::oyun_acildi_olayi) oyun_acik_ = true;
+    if (ad == velto::oyun_kapandi_olayi) oyun_acik_ = false;
     oyun_degisti_.notify_all();
   }
   void pencereyi_kucult() override {}

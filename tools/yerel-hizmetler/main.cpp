@@ -6,14 +6,14 @@
 //
 //   Mojang       metadata, resources and runtime servers with a small Minecraft 26.3: the file set
 //                in --mojang (made when the development build is configured, served from disk),
-//                else a small one made in memory (tests/fakes/mojang_taklidi).
+//                else a small one made in memory (tools/taklitler/mojang_taklidi).
 //   indirme      the maker's download server: a release manifest signed with the release key, a
 //                client package built from the stand-in programs, a launcher file.
 //   dağıtım      the signed distribution: root and registry keys, roles of epoch 1, the registry
 //                list and the mod index made at build time (dunya-uret.mjs).
 //   API ve site  accounts (one with a two-step code), friends online and offline, a friend
 //                request, paged messages, an invitation, long polling, skins
-//                (tests/fakes/api_taklidi).
+//                (tools/taklitler/api_taklidi).
 //   Minecraft    the npm minecraft-protocol server, on a port of its own.
 //   oyun adresi  one port in front of both the API and the Minecraft server, told apart by the
 //                connection's first two bytes (coklayici.hpp): the build's game host
@@ -46,12 +46,12 @@
 #include "base/dosya.hpp"
 #include "base/metin.hpp"
 #include "coklayici.hpp"
-#include "fakes/api_taklidi.hpp"
-#include "fakes/mojang_taklidi.hpp"
-#include "fakes/sahte_paket.hpp"
 #include "parcalar.hpp"
-#include "support/ortam_dosyasi.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/api_taklidi.hpp"
+#include "taklitler/mojang_taklidi.hpp"
+#include "taklitler/ortam_dosyasi.hpp"
+#include "taklitler/sahte_paket.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace {
 

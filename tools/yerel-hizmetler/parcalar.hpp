@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/sonuc.hpp"
-#include "mods/dagitim_sahnesi.hpp"
-#include "support/ed25519.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
+#include "taklitler/ed25519.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 // The pieces of the local world that are its own (the stand-ins it shares with the tests live in
-// tests/fakes and tests/mods).
+// tools/taklitler).
 namespace velto::dunya {
 
 // The Ed25519 key in `dosya` (PKCS#8 PEM, as `openssl genpkey -algorithm ed25519` writes it);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/utf8.hpp"
 #include "platform/hata.hpp"
-#include "platform/posix/ortak.hpp"
 
 namespace velto::platform {
 
@@ -68,7 +68,7 @@ bool ortam_var_mi(std::string_view ad) {
 
 std::optional<std::string> ortam_degiskeni(std::string_view ad) {
   auto deger = ortam_yolu(ad);
-  if (!deger || !gecerli_utf8(deger->native())) return std::nullopt;
+  if (!deger || !utf8_gecerli_mi(deger->native())) return std::nullopt;
   return deger->native();
 }
 

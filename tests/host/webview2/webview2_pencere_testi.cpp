@@ -20,7 +20,7 @@
 #include "host/varliklar.hpp"
 #include "platform/yollar.hpp"
 #include "sahte_yukleyici.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "mods/dizin.hpp"
-#include "mods/minisign_araci.hpp"
-#include "support/ed25519.hpp"
-#include "support/gecici_klasor.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/ed25519.hpp"
+#include "taklitler/gecici_klasor.hpp"
+#include "taklitler/minisign_araci.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 // A local signed-distribution host made at test time: a root key and a registry key of its own,
 // the roles document of epoch 1, a registry list pinning the mod index, the index itself,

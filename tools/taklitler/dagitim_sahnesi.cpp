@@ -1,10 +1,10 @@
-#include "mods/dagitim_sahnesi.hpp"
+#include "taklitler/dagitim_sahnesi.hpp"
 
 #include <gtest/gtest.h>
 
 #include "base/base64.hpp"
 #include "base/ozet.hpp"
-#include "support/zip_yapici.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 namespace velto::deneme {
 

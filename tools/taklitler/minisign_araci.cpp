@@ -1,11 +1,11 @@
-#include "mods/minisign_araci.hpp"
+#include "taklitler/minisign_araci.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::deneme {
 

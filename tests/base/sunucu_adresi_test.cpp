@@ -1,4 +1,4 @@
-#include "status/adres.hpp"
+#include "base/sunucu_adresi.hpp"
 
 #include <gtest/gtest.h>
 

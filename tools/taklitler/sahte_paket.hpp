@@ -9,8 +9,8 @@
 #include "core/sonuc.hpp"
 #include "indirme/yayin.hpp"
 #include "install/yayin_kaynagi.hpp"
-#include "support/ed25519.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/ed25519.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::deneme {
 

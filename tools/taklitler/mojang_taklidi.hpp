@@ -7,7 +7,7 @@
 #include <string>
 
 #include "install/mojang.hpp"
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::deneme {
 

@@ -1,4 +1,4 @@
-#include "support/ortam_dosyasi.hpp"
+#include "taklitler/ortam_dosyasi.hpp"
 
 #include "base/dosya.hpp"
 

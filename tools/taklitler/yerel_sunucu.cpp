@@ -1,4 +1,4 @@
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "base/http.hpp"
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 namespace velto::deneme {
 

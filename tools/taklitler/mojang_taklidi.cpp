@@ -1,4 +1,4 @@
-#include "fakes/mojang_taklidi.hpp"
+#include "taklitler/mojang_taklidi.hpp"
 
 #include "base/ozet.hpp"
 

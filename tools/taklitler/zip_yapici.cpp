@@ -1,4 +1,4 @@
-#include "support/zip_yapici.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 #include <ctime>
 #include <zip.h>

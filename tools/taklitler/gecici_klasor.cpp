@@ -1,4 +1,4 @@
-#include "support/gecici_klasor.hpp"
+#include "taklitler/gecici_klasor.hpp"
 
 #include <gtest/gtest.h>
 

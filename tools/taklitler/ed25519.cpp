@@ -1,4 +1,4 @@
-#include "support/ed25519.hpp"
+#include "taklitler/ed25519.hpp"
 
 #include <sodium.h>
 

@@ -1,11 +1,11 @@
-#include "fakes/sahte_paket.hpp"
+#include "taklitler/sahte_paket.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "base/base64.hpp"
 #include "base/dosya.hpp"
 #include "base/ozet.hpp"
-#include "support/zip_yapici.hpp"
+#include "taklitler/zip_yapici.hpp"
 
 namespace velto::deneme {
 

@@ -1,4 +1,4 @@
-#include "fakes/api_taklidi.hpp"
+#include "taklitler/api_taklidi.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/yerel_sunucu.hpp"
+#include "taklitler/yerel_sunucu.hpp"
 
 namespace velto::deneme {
 
