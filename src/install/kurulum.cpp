@@ -58,6 +58,18 @@ void sil(const fs::path& yol) {
   (void)platform::agaci_sil(yol);
 }
 
+// Deletes `goreli` below the local folder unless a folder on the way there is a link: what a
+// link leads to is not the installation's (a player may link mc to a shared .minecraft). The
+// local folder itself may be a link (to another drive, say); it is ours all the same.
+void baglantisiz_sil(const fs::path& yerel, const fs::path& goreli) {
+  fs::path yol = yerel;
+  for (const fs::path& parca : goreli) {
+    if (yol != yerel && platform::baglanti_mi(yol)) return;
+    yol /= parca;
+  }
+  sil(yol);
+}
+
 // One run of the installation, stage by stage. `s_` is the manifest's package version.
 class Kurulum {
  public:
@@ -185,11 +197,9 @@ Bos Kurulum::hazirla() {
   bildir(alici_, std::string(hazirlaniyor), 0.7);
   if (Bos hazir = hazirlik_calistir(g_, v_, alici_); !hazir) return hazir;
   // Only the preparation needed these; the version document, game jar and asset index stay.
-  const fs::path mc = mc_klasoru(g_);
-  sil(oyun_klasoru(g_) / ".local");
-  sil(mc / "assets" / "objects");
-  sil(mc / "libraries");
-  sil(mc / "server.jar");
+  for (const char* goreli : {"oyun/.local", "mc/assets/objects", "mc/libraries", "mc/server.jar"}) {
+    baglantisiz_sil(g_, goreli);
+  }
   return {};
 }
 

@@ -310,6 +310,39 @@ TEST_P(KurulumBaglanti, GuncellemeBaglantilariIzlemez) {
   if (deneme::klasor_baglantisi_silinebilir()) EXPECT_FALSE(fs::exists(g_ / "oyun-eski"));
 }
 
+// After the preparation the installation deletes the libraries, the asset objects and the server
+// jar: never through a link. A player may link mc, or one folder in it, to a shared .minecraft,
+// whose files stay whole.
+TEST_P(KurulumBaglanti, HazirlikSonrasiSilmeBaglantiArdinaGecmez) {
+  struct Durum {
+    const char* baglanti;  // below the local folder
+    const char* hedefteki_kutuphane;  // a library as the target holds it after the installation
+  };
+  for (const Durum& d : {Durum{"mc", "libraries/com/ornek/a/1.0/a-1.0.jar"},
+                         Durum{"mc/libraries", "com/ornek/a/1.0/a-1.0.jar"}}) {
+    SCOPED_TRACE(d.baglanti);
+    fs::remove_all(g_);
+    const fs::path paylasilan = kok_ / "paylasilan" / d.baglanti;
+    dosya_yaz(paylasilan / "oyuncunun.txt", "paylaşılan");
+    fs::create_directories((g_ / d.baglanti).parent_path());
+    if (auto neden = deneme::klasor_baglantisi_yap(paylasilan, g_ / d.baglanti, GetParam())) {
+      GTEST_SKIP() << "cannot make a " << deneme::ad(GetParam()) << " here: " << *neden;
+    }
+    yayinla("2.0.0");
+    Bos kuruldu = kur();
+    ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
+    EXPECT_TRUE(oyun_hazir_mi(g_));
+    EXPECT_EQ(dosya_icerigi(paylasilan / "oyuncunun.txt"), "paylaşılan");
+    EXPECT_TRUE(fs::is_regular_file(paylasilan / d.hedefteki_kutuphane));
+    if (std::string_view(d.baglanti) == "mc") {
+      EXPECT_TRUE(fs::is_regular_file(paylasilan / "server.jar"));
+      EXPECT_TRUE(fs::is_directory(paylasilan / "assets/objects"));
+    } else {
+      EXPECT_FALSE(fs::exists(g_ / "mc/server.jar"));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Turler, KurulumBaglanti,
                          ::testing::ValuesIn(deneme::klasor_baglanti_turleri()),
                          [](const auto& bilgi) { return std::string(deneme::ad(bilgi.param)); });
