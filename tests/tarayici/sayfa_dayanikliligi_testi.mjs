@@ -166,10 +166,9 @@ const ekranlar = async (sayfa, ad) => {
     await sayfa.setViewportSize({ width: g, height: y });
     // The stage is scaled again; a live scene on the page draws at the new size first.
     await sayfa.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const once = (await istatistik(sayfa)).kare;
-    await sayfa
-      .waitForFunction((n) => window.veltoKarakter.istatistik().kare > n + 1, once, { timeout: 3000 })
-      .catch(() => {}); // nothing live on this page (the flat pictures stay as drawn)
+    const { kare, webgl } = await istatistik(sayfa);
+    // Without WebGL the flat pictures stay as drawn.
+    if (webgl) await sayfa.waitForFunction((n) => window.veltoKarakter.istatistik().kare > n + 1, kare, { timeout: 10000 });
     await sayfa.screenshot({ path: path.join(ekranKlasoru, `${ad}-${g}x${y}.png`) });
   }
   await sayfa.setViewportSize(onceki);
