@@ -148,7 +148,7 @@
     try {
       await invoke('kozmetik_sec', { esya: takili, kip });
     } catch (h) {
-      mesaj(typeof h === 'string' ? h : (h?.hata ?? String(h)));
+      hataMesaji(typeof h === 'string' ? h : (h?.hata ?? String(h)));
     }
     window.dispatchEvent(new CustomEvent('velto-esya', { detail: takili }));
   }
@@ -217,7 +217,7 @@
       try {
         await invoke('mod_ac_kapat', { id: ilk.id, acik: !ilk.acik });
       } catch (h) {
-        mesaj(typeof h === 'string' ? h : (h?.hata ?? String(h)));
+        hataMesaji(typeof h === 'string' ? h : (h?.hata ?? String(h)));
       }
       modKartiCiz();
     });

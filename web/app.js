@@ -35,26 +35,71 @@
   window.addEventListener('resize', olcekle);
 
   // ---- Toast ----
+  // One line at a time. The others wait their turn, errors ahead of the rest, so a later toast
+  // never hides an earlier one (an OYNA error under "X sana yazdı"). A text that is shown or
+  // waiting already is not queued again: it takes the newer duration and button instead.
   const tost = $('#tost');
+  const TOST_ARASI = 250; // the closing of one toast is seen before the next opens
+  const TOST_SIRASI_EN_COK = 8;
   let tostZamanlayici = 0;
-  // `eylem` ({yazi, islev}) adds a button after the text that closes the toast and runs `islev`.
-  function mesaj(metin, sure = 4200, eylem = null) {
-    tost.textContent = metin;
-    tost.title = metin;
-    tost.classList.toggle('eylemli', !!eylem);
-    if (eylem) {
+  let gosterilen = null; // {metin, sure, eylem, hata}
+  let tostArasi = false;
+  const tostSirasi = [];
+
+  function tostGoster(t) {
+    gosterilen = t;
+    tostArasi = false;
+    tost.textContent = t.metin;
+    tost.title = t.metin;
+    tost.classList.toggle('eylemli', !!t.eylem);
+    tost.classList.toggle('hata', t.hata);
+    if (t.eylem) {
       const dugme = document.createElement('button');
       dugme.className = 'tost-eylem';
-      dugme.textContent = eylem.yazi;
+      dugme.textContent = t.eylem.yazi;
       dugme.addEventListener('click', () => {
-        tost.classList.remove('acik');
-        eylem.islev();
+        tostBitti();
+        t.eylem.islev();
       });
       tost.append(dugme);
     }
     tost.classList.add('acik');
     clearTimeout(tostZamanlayici);
-    tostZamanlayici = setTimeout(() => tost.classList.remove('acik'), sure);
+    tostZamanlayici = setTimeout(tostBitti, t.sure);
+  }
+
+  function tostBitti() {
+    clearTimeout(tostZamanlayici);
+    gosterilen = null;
+    tost.classList.remove('acik');
+    const sonraki = tostSirasi.shift();
+    if (!sonraki) return;
+    tostArasi = true;
+    tostZamanlayici = setTimeout(() => tostGoster(sonraki), TOST_ARASI);
+  }
+
+  function tostEkle(t) {
+    if (gosterilen?.metin === t.metin) return tostGoster({ ...t, hata: t.hata || gosterilen.hata });
+    const ayni = tostSirasi.findIndex((x) => x.metin === t.metin);
+    if (ayni >= 0) t.hata ||= tostSirasi.splice(ayni, 1)[0].hata;
+    if (!gosterilen && !tostArasi) return tostGoster(t);
+    const yer = t.hata ? tostSirasi.findIndex((x) => !x.hata) : -1;
+    if (yer < 0) tostSirasi.push(t);
+    else tostSirasi.splice(yer, 0, t);
+    // A flood (many friends writing at once) keeps the errors and the newest of the rest.
+    while (tostSirasi.length > TOST_SIRASI_EN_COK) {
+      const eski = tostSirasi.findIndex((x) => !x.hata);
+      tostSirasi.splice(eski < 0 ? 0 : eski, 1);
+    }
+  }
+
+  // `eylem` ({yazi, islev}) adds a button after the text that closes the toast and runs `islev`.
+  function mesaj(metin, sure = 4200, eylem = null) {
+    tostEkle({ metin, sure, eylem, hata: false });
+  }
+  // The same for something that failed: it goes ahead of the waiting toasts that are not errors.
+  function hataMesaji(metin, sure = 4200, eylem = null) {
+    tostEkle({ metin, sure, eylem, hata: true });
   }
 
   // ---- Window buttons ----
@@ -71,7 +116,55 @@
   for (const el of document.querySelectorAll('[data-ad]')) el.textContent = ayar.ad;
 
   function ac(hedef) {
-    return invoke('ac', { hedef }).catch((h) => mesaj(hataMetni(h)));
+    return invoke('ac', { hedef }).catch((h) => hataMesaji(hataMetni(h)));
+  }
+
+  // ---- Work that a reload would break ----
+  // Commands whose work a reload of the page would cut short or lose from sight. The bridge's
+  // `invoke` is wrapped once here (app.js runs right after the bridge, before every other page
+  // script), so the mods page and the others are counted without knowing of it.
+  const UZUN_ISLER = new Set(['oyna', 'onar', 'mod_yukle', 'mod_kaldir', 'mod_ac_kapat', 'ark_giris']);
+  let surenIs = 0;
+  const kopruInvoke = window.invoke;
+  window.invoke = async (ad, argumanlar) => {
+    if (!UZUN_ISLER.has(ad)) return kopruInvoke(ad, argumanlar);
+    surenIs++;
+    try {
+      return await kopruInvoke(ad, argumanlar);
+    } finally {
+      surenIs--;
+    }
+  };
+
+  // Text the player is writing: a password, or any shown field with text in it that has the
+  // focus or was typed into during the last half minute (a chat line, a friend's name).
+  const YAZMA_SURESI = 30000;
+  const yazilanlar = new WeakMap(); // field → time of the last key
+  document.addEventListener('input', (e) => yazilanlar.set(e.target, Date.now()), true);
+  function yaziliyor() {
+    for (const el of document.querySelectorAll('input, textarea')) {
+      if (el.type === 'checkbox' || el.type === 'radio' || el.type === 'hidden') continue;
+      if (!el.value || el.offsetParent === null) continue;
+      if (el.type === 'password' || el === document.activeElement) return true;
+      if (Date.now() - (yazilanlar.get(el) ?? -Infinity) < YAZMA_SURESI) return true;
+    }
+    return false;
+  }
+
+  // Reloads the page once nothing runs and nothing is being typed; until then a toast says so
+  // and the page looks again every second.
+  let yenilemeBekliyor = false;
+  const sakin = () => !oyun && !kuruluyor && surenIs === 0 && !yaziliyor();
+  function sakinkenYenile() {
+    if (sakin()) {
+      location.reload();
+      return;
+    }
+    if (yenilemeBekliyor) return;
+    yenilemeBekliyor = true;
+    mesaj('Sayfa, işin bitince yenilenecek.', 6000);
+    const bak = () => (sakin() ? location.reload() : setTimeout(bak, 1000));
+    setTimeout(bak, 1000);
   }
 
   // ---- Pause flags ----
@@ -107,12 +200,14 @@
     panel.hidden = !acik;
   }
   $('#ayar-kapat').addEventListener('click', () => panelAc(false));
-  for (const d of document.querySelectorAll('#tema-secim button')) {
+  const temaDugmeleri = [...document.querySelectorAll('#tema-secim button')];
+  for (const d of temaDugmeleri) {
     d.classList.toggle('secili', d.dataset.tema === ayar.tema);
     d.addEventListener('click', () => {
       ayar.tema = d.dataset.tema;
       kaydet();
-      location.reload();
+      for (const x of temaDugmeleri) x.classList.toggle('secili', x === d);
+      sakinkenYenile();
     });
   }
   const baglan = $('#baglan');
@@ -143,8 +238,13 @@
       const gorunur = k === no;
       const onceGorunur = !kayit.el.hidden;
       kayit.el.hidden = !gorunur;
-      if (gorunur && !onceGorunur) kayit.acildi?.();
-      if (!gorunur && onceGorunur) kayit.kapandi?.();
+      // A page whose own handler fails still leaves the switch whole.
+      try {
+        if (gorunur && !onceGorunur) kayit.acildi?.();
+        if (!gorunur && onceGorunur) kayit.kapandi?.();
+      } catch (e) {
+        console.error(e);
+      }
     }
     acikSayfa = no;
     document.body.dataset.sayfa = String(no);
@@ -434,7 +534,7 @@
       else oyunIsaretle(true, 'Oyun çalışıyor');
     } catch (h) {
       oyunIsaretle(false, '');
-      mesaj(hataMetni(h), 9000);
+      hataMesaji(hataMetni(h), 9000);
     } finally {
       kuruluyor = false;
       oynaDugme.classList.remove('kuruluyor');
@@ -463,7 +563,7 @@
     if (kuruluyor) return;
     if (oyun) {
       // The launcher refuses while the game runs; its sentence is shown as it comes.
-      invoke('onar').catch((h) => mesaj(hataMetni(h), 9000));
+      invoke('onar').catch((h) => hataMesaji(hataMetni(h), 9000));
       return;
     }
     kuruluyor = true;
@@ -480,7 +580,7 @@
         6000,
       );
     } catch (h) {
-      mesaj(hataMetni(h), 9000);
+      hataMesaji(hataMetni(h), 9000);
     } finally {
       durum.textContent = oncekiDurum;
       kuruluyor = false;
@@ -494,7 +594,7 @@
   // may come from damaged game files: the toast then offers the repair.
   async function cokmeBildir(kod) {
     const metin = `Oyun hata ile kapandı (kod ${kod}). Günlük: oyun-cikti.log`;
-    mesaj(metin);
+    hataMesaji(metin);
     let modSuclu = false;
     try {
       const liste = await invoke('mod_listesi', { zorla: false });
@@ -502,7 +602,7 @@
     } catch {
       modSuclu = false;
     }
-    if (!modSuclu && !oyun) mesaj(metin, 9000, { yazi: 'Oyun dosyalarını onar', islev: onar });
+    if (!modSuclu && !oyun) hataMesaji(metin, 9000, { yazi: 'Oyun dosyalarını onar', islev: onar });
   }
 
   listen('oyun-kapandi', ({ payload }) => {
@@ -525,7 +625,7 @@
   );
 
   // ---- Published for the other page scripts ----
-  Object.assign(window, { $, mesaj, sayfaGit, sayfaEkle, oyna, adDegistir, panelAc, ac, ayar, kaydet, yan });
+  Object.assign(window, { $, mesaj, hataMesaji, sakinkenYenile, sayfaGit, sayfaEkle, oyna, adDegistir, panelAc, ac, ayar, kaydet, yan });
   Object.defineProperty(window, 'oyun', { get: () => oyun, configurable: true });
   Object.defineProperty(window, 'kuruluyor', { get: () => kuruluyor, configurable: true });
 })();

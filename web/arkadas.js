@@ -49,8 +49,23 @@
       if (olunca) mesaj(olunca);
       return cevap;
     } catch (h) {
-      mesaj(h?.hata ?? String(h));
+      hataMesaji(h?.hata ?? String(h));
       return null;
+    }
+  }
+
+  // One request at a time per action (named by `anahtar`): a press while the last one still
+  // waits for its answer does nothing, and the given buttons stay disabled meanwhile.
+  const suruyor = new Set();
+  async function birKez(anahtar, is, dugmeler = []) {
+    if (suruyor.has(anahtar)) return null;
+    suruyor.add(anahtar);
+    for (const d of dugmeler) d.disabled = true;
+    try {
+      return await is();
+    } finally {
+      suruyor.delete(anahtar);
+      for (const d of dugmeler) d.disabled = false;
     }
   }
 
@@ -350,12 +365,24 @@
     kutu.maxLength = 17;
     kutu.placeholder = 'Oyuncu adı yaz…';
     kutu.spellcheck = false;
-    const ekle = async () => {
-      const ad = kutu.value.trim();
-      if (!AD_KURALI.test(ad)) return mesaj('Oyuncu adını tam yaz');
-      const c = await dene(() => ark('istek', { ad }), `${ad} için istek gönderildi`);
-      if (c && kutu.value.trim() === ad) kutu.value = '';
-    };
+    // The box is locked while the request is on its way: the same name cannot go twice.
+    const ekle = () =>
+      birKez(
+        'istek',
+        async () => {
+          const ad = kutu.value.trim();
+          if (!AD_KURALI.test(ad)) return hataMesaji('Oyuncu adını tam yaz');
+          kutu.readOnly = true;
+          try {
+            const c = await dene(() => ark('istek', { ad }), `${ad} için istek gönderildi`);
+            if (c && kutu.value.trim() === ad) kutu.value = '';
+          } finally {
+            kutu.readOnly = false;
+          }
+        },
+        [ekleDugme],
+      );
+    const ekleDugme = dugme('+ Arkadaş ekle', 'ark-ekle', ekle);
     kutu.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') ekle();
     });
@@ -364,7 +391,7 @@
     disli.setAttribute('aria-label', 'Gizlilik');
     disli.innerHTML = '<svg viewBox="0 0 24 24"><path d="M12 8.5a3.5 3.5 0 1 0 0 7 3.5 3.5 0 0 0 0-7zm8.6 5l-1.8-.4a7 7 0 0 1-.7 1.7l1 1.6-1.9 1.9-1.6-1a7 7 0 0 1-1.7.7l-.4 1.8h-2.7l-.4-1.8a7 7 0 0 1-1.7-.7l-1.6 1-1.9-1.9 1-1.6a7 7 0 0 1-.7-1.7l-1.8-.4v-2.7l1.8-.4a7 7 0 0 1 .7-1.7l-1-1.6 1.9-1.9 1.6 1a7 7 0 0 1 1.7-.7l.4-1.8h2.7l.4 1.8a7 7 0 0 1 1.7.7l1.6-1 1.9 1.9-1 1.6a7 7 0 0 1 .7 1.7l1.8.4z" fill-rule="evenodd"/></svg>';
     const arac = h('div', 'ark-arac');
-    arac.append(kutu, dugme('+ Arkadaş ekle', 'ark-ekle', ekle), disli);
+    arac.append(kutu, ekleDugme, disli);
     baslik.append(durumSatiri, arac);
   }
   function baslikGuncelle() {
@@ -554,8 +581,10 @@
       s.append(
         kafa(k),
         y,
-        dugme('Kabul', 'ark-kucuk ark-evet', () => dene(() => ark('kabul', { ad: k.ad }), `${k.ad} ile arkadaş oldunuz!`)),
-        dugme('Reddet', 'ark-kucuk', () => dene(() => ark('ret', { ad: k.ad }))),
+        dugme('Kabul', 'ark-kucuk ark-evet', (e, d) =>
+          birKez(`kabul\n${k.ad}`, () => dene(() => ark('kabul', { ad: k.ad }), `${k.ad} ile arkadaş oldunuz!`), [d]),
+        ),
+        dugme('Reddet', 'ark-kucuk', (e, d) => birKez(`ret\n${k.ad}`, () => dene(() => ark('ret', { ad: k.ad })), [d])),
       );
       liste.append(s);
     }
@@ -563,7 +592,11 @@
       const s = h('div', 'ark-satir');
       const y = h('div', 'ark-kisi-yazi');
       y.append(h('b', '', k.ad), h('span', '', 'Cevap bekleniyor'));
-      s.append(kafa(k), y, dugme('Geri al', 'ark-kucuk', () => dene(() => ark('iptal', { ad: k.ad }), 'İstek geri alındı')));
+      s.append(
+        kafa(k),
+        y,
+        dugme('Geri al', 'ark-kucuk', (e, d) => birKez(`iptal\n${k.ad}`, () => dene(() => ark('iptal', { ad: k.ad }), 'İstek geri alındı'), [d])),
+      );
       liste.append(s);
     }
     if (!gelen.length && !giden.length) liste.append(h('p', 'ark-soluk', 'Bekleyen istek yok.'));
@@ -615,7 +648,14 @@
     sohbetYukle();
   }
   let ortaklar = [];
+  // The profile's 3D scene is made for one friend's skeleton; it goes with it, GL context and all.
+  function profilSahnesiBirak() {
+    profilCiz?.birak?.();
+    profilCiz = null;
+  }
+
   function profilKapat() {
+    profilSahnesiBirak();
     profilAd = null;
     ortaklar = [];
     profilIskeleti = null;
@@ -632,6 +672,7 @@
   }
 
   function profilIskeletiKur(k) {
+    profilSahnesiBirak();
     profilEl.innerHTML = `
       <button type="button" class="ikincil ark-geri"><svg viewBox="0 0 24 24"><path d="M15 5l-7 7 7 7" fill="none" stroke-width="2.4"/></svg>Arkadaşlar</button>
       <div class="ark-p-sol">
@@ -686,15 +727,19 @@
       kutu.append(dugme('Birlikte Oyna', 'ark-birincil', () => oyna(window.veltoOyunSunucusu ?? null)));
     } else {
       kutu.append(
-        dugme('Oyuna Çağır', 'ark-birincil', async () => {
-          if (await dene(() => ark('davet', { ad, tur: 'oyun' }), `${ad} oyuna çağrıldı`)) if (n === nesil) sohbetYukle();
-        }),
+        dugme('Oyuna Çağır', 'ark-birincil', (e, d) =>
+          birKez(`davet\n${ad}\noyun`, async () => {
+            if (await dene(() => ark('davet', { ad, tur: 'oyun' }), `${ad} oyuna çağrıldı`)) if (n === nesil) sohbetYukle();
+          }, [d]),
+        ),
       );
     }
     kutu.append(
-      dugme('Takıma Al', 'ikincil', async () => {
-        if (await dene(() => ark('davet', { ad, tur: 'takim' }), `${ad} takımına davet edildi`)) if (n === nesil) sohbetYukle();
-      }),
+      dugme('Takıma Al', 'ikincil', (e, d) =>
+        birKez(`davet\n${ad}\ntakim`, async () => {
+          if (await dene(() => ark('davet', { ad, tur: 'takim' }), `${ad} takımına davet edildi`)) if (n === nesil) sohbetYukle();
+        }, [d]),
+      ),
     );
     const uc = dugme('…', 'ikincil ark-uc', (e, d) => menuAc(d.parentElement, ad));
     uc.setAttribute('aria-label', 'Diğer');
@@ -863,15 +908,24 @@
     }
   }
 
+  // The input empties at once, so a second Enter finds nothing to send; a failed message comes
+  // back into it when nothing new was typed meanwhile. The same text is not sent twice at once
+  // (a quick reply pressed twice).
   async function gonder(metin) {
     const yazi = metin.trim();
     const ad = sohbet.ad;
     if (!yazi || !ad) return;
-    const c = await dene(() => ark('mesaj', { ad, metin: yazi }));
-    if (!c || sohbet.ad !== ad) return;
     const kutu = profilEl.querySelector('.ark-yaz-kutu');
-    if (kutu && kutu.value === metin) kutu.value = '';
-    sohbetYukle();
+    await birKez(`mesaj\n${ad}\n${yazi}`, async () => {
+      const kutudan = kutu?.value === metin;
+      if (kutudan) kutu.value = '';
+      const c = await dene(() => ark('mesaj', { ad, metin: yazi }));
+      if (!c) {
+        if (kutudan && kutu.isConnected && kutu.value === '') kutu.value = metin;
+        return;
+      }
+      if (sohbet.ad === ad) sohbetYukle();
+    });
   }
 
   const iki = (n) => String(n).padStart(2, '0');
@@ -957,7 +1011,7 @@
     }
     panelleriCiz();
     if (hesap && durum) {
-      lobiyiCiz();
+      lobiyiCiz().catch((e) => console.error(e));
     } else {
       lobiTuvali.hidden = true;
       etiketler.replaceChildren();

@@ -21,6 +21,7 @@
     kodKutusu.value = '';
     hataSatiri.textContent = '';
     kodSatiri.hidden = true;
+    gozYaz(false);
   }
 
   function hesapYaz(ad, misafir = false) {
@@ -81,10 +82,17 @@
     hesapYaz(ad, true);
   });
 
-  goz.addEventListener('click', () => {
-    const acik = sifreKutusu.type === 'password';
+  // The button says what a press does next.
+  function gozYaz(acik) {
     sifreKutusu.type = acik ? 'text' : 'password';
     goz.classList.toggle('acik', acik);
+    const yazi = acik ? 'Şifreyi gizle' : 'Şifreyi göster';
+    goz.title = yazi;
+    goz.setAttribute('aria-label', yazi);
+    goz.setAttribute('aria-pressed', String(acik));
+  }
+  goz.addEventListener('click', () => {
+    gozYaz(sifreKutusu.type === 'password');
     sifreKutusu.focus();
   });
 

@@ -281,16 +281,36 @@
 
   const sirtEsyasi = () => secim.sirt ?? secim.pelerin;
 
-  function sirtKaydet() {
-    const esya = sirtEsyasi();
-    localStorage.setItem('veltoKanat', esya ?? '');
-    localStorage.setItem('veltoMod', kip);
-    invoke('kozmetik_sec', { esya, kip }).catch(() => {});
-    window.dispatchEvent(new CustomEvent('velto-esya', { detail: esya }));
+  // While the page reads the selection file on opening, what the player picks meanwhile is kept
+  // (`elle`: the categories changed by hand since), and the saves wait for the answer: a save
+  // made before it would write the other categories as empty over what the file holds.
+  let okuma = null;
+  const elle = new Set();
+  const bekleyenKayit = new Set(); // 'sirt', 'ek'
+
+  // Both commands read the file and write it whole, so one waits for the other: two at once
+  // could each write over what the other just saved.
+  let kayitSirasi = Promise.resolve();
+  const sirayla = (ad, argumanlar) => {
+    kayitSirasi = kayitSirasi.then(() => invoke(ad, argumanlar)).catch(() => {});
+  };
+  function kaydetYap(tur) {
+    if (tur === 'sirt') {
+      const esya = sirtEsyasi();
+      localStorage.setItem('veltoKanat', esya ?? '');
+      localStorage.setItem('veltoMod', kip);
+      sirayla('kozmetik_sec', { esya, kip });
+      window.dispatchEvent(new CustomEvent('velto-esya', { detail: esya }));
+    } else {
+      sirayla('kozmetik_ek', { sapka: secim.sapka, omuz: secim.omuz, etiket: secim.etiket });
+    }
   }
-  function ekKaydet() {
-    invoke('kozmetik_ek', { sapka: secim.sapka, omuz: secim.omuz, etiket: secim.etiket }).catch(() => {});
+  function kaydet(tur) {
+    if (okuma) bekleyenKayit.add(tur);
+    else kaydetYap(tur);
   }
+  const sirtKaydet = () => kaydet('sirt');
+  const ekKaydet = () => kaydet('ek');
 
   function onizlemeyiEsle() {
     if (!onizleme) return;
@@ -304,6 +324,8 @@
   function giy(kat, id) {
     const yeni = secim[kat] === id ? null : id;
     secim[kat] = yeni;
+    elle.add(kat);
+    if (kat === 'sirt' || kat === 'pelerin') elle.add('sirt').add('pelerin');
     if (kat === 'sirt' && yeni) secim.pelerin = null;
     if (kat === 'pelerin' && yeni) secim.sirt = null;
     if (kat === 'sirt' || kat === 'pelerin') {
@@ -314,7 +336,8 @@
       onizleme?.emote(yeni);
     } else {
       ekKaydet();
-      onizleme?.giy(kat, secim[kat]);
+      // The name tag is the label over the canvas, not a part of the model.
+      if (kat !== 'etiket') onizleme?.giy(kat, secim[kat]);
     }
     if (kat !== 'sirt' && kat !== 'pelerin' && onizleme?.arkadanMi()) onizleme.yon(0);
     ciz();
@@ -323,6 +346,7 @@
   for (const d of el.querySelectorAll('.gor-kipler button')) {
     d.addEventListener('click', () => {
       kip = d.dataset.kip;
+      elle.add('kip');
       sirtKaydet();
       onizleme?.kip(kip === 'normal');
       ciz();
@@ -333,7 +357,10 @@
   el.querySelector('[data-yon="cikar"]').addEventListener('click', () => {
     const sirtVardi = !!sirtEsyasi();
     const ekVardi = !!(secim.sapka || secim.omuz || secim.etiket);
-    for (const k of Object.keys(secim)) secim[k] = null;
+    for (const k of Object.keys(secim)) {
+      secim[k] = null;
+      elle.add(k);
+    }
     if (sirtVardi) sirtKaydet();
     if (ekVardi) ekKaydet();
     onizleme?.emote(null);
@@ -357,9 +384,15 @@
   tuval.addEventListener('pointerup', () => (surukleme = null));
   tuval.addEventListener('pointercancel', () => (surukleme = null));
 
+  // A preview that cannot be made (no drawing on this machine) leaves the page usable.
   function onizlemeKur() {
     if (onizleme || !window.veltoKarakter?.onizleme) return;
-    onizleme = window.veltoKarakter.onizleme(tuval);
+    try {
+      onizleme = window.veltoKarakter.onizleme(tuval);
+    } catch (e) {
+      console.error(e);
+      return;
+    }
     onizlemeyiEsle();
   }
   window.addEventListener('velto-karakter', () => {
@@ -370,16 +403,22 @@
   async function acildi() {
     onizlemeKur();
     ciz();
-    const dosya = await kozmetikOku();
+    elle.clear();
+    const bu = (okuma = kozmetikOku());
+    const dosya = await bu;
+    if (okuma !== bu) return;
     const esya = dosya ? dosya.esya : localStorage.getItem('veltoKanat') || null;
-    secim.sirt = katalog.oge(esya)?.kat === 'sirt' ? esya : null;
-    secim.pelerin = katalog.oge(esya)?.kat === 'pelerin' ? esya : null;
-    if (dosya) {
-      if (dosya.mod === 'normal' || dosya.mod === 'performans') kip = dosya.mod;
-      secim.sapka = dosya.sapka ?? null;
-      secim.omuz = dosya.omuz ?? null;
-      secim.etiket = dosya.etiket ?? null;
+    if (!elle.has('sirt')) {
+      secim.sirt = katalog.oge(esya)?.kat === 'sirt' ? esya : null;
+      secim.pelerin = katalog.oge(esya)?.kat === 'pelerin' ? esya : null;
     }
+    if (dosya) {
+      if (!elle.has('kip') && (dosya.mod === 'normal' || dosya.mod === 'performans')) kip = dosya.mod;
+      for (const k of ['sapka', 'omuz', 'etiket']) if (!elle.has(k)) secim[k] = dosya[k] ?? null;
+    }
+    okuma = null;
+    for (const tur of bekleyenKayit) kaydetYap(tur);
+    bekleyenKayit.clear();
     onizlemeyiEsle();
     ciz();
   }

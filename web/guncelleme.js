@@ -1,6 +1,7 @@
 // Keeps the launcher current from inside the main page: looks for a downloaded new version at
 // start and every half hour, restarts into it when that is still harmless, shows the version in
-// the settings panel, and reloads the page once Minecraft textures became available.
+// the settings panel, and reloads the page once Minecraft textures became available (when
+// nothing is running or being typed).
 (() => {
   'use strict';
 
@@ -41,11 +42,12 @@
     () => {},
   );
 
-  // Block textures in the map mean the live scenes already run.
+  // Block textures in the map mean the live scenes already run. The reload waits until the game,
+  // an OYNA call, a mod installation or the player's typing is over.
   const blokDokusuVar = () => Object.keys(window.veltoDokular ?? {}).some((ad) => ad.startsWith('block/'));
   invoke('jar_hazirla').then(
     (yeni) => {
-      if (yeni === true && !blokDokusuVar() && !oyun && !kuruluyor) location.reload();
+      if (yeni === true && !blokDokusuVar()) sakinkenYenile();
     },
     () => {},
   );

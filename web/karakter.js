@@ -335,6 +335,8 @@ class Karakter {
   // Puts on an item of a slot ("sirt": wing, cape or bag; "sapka"; "omuz"), or takes the slot's
   // item off with null. Answers once the item is on; a later call wins over an earlier one.
   async giy(yer, id) {
+    // Only the model's slots; a name tag is drawn by the page around the canvas.
+    if (!this.yer[yer]) return;
     this.takili[yer] = id;
     let yeni = null;
     if (id) {
@@ -346,6 +348,7 @@ class Karakter {
     }
     if (this.takili[yer] !== id) return;
     const grup = this.yer[yer];
+    for (const c of grup.children) tekleriBirak(c);
     grup.clear();
     this.canli[yer] = null;
     if (yeni) {
@@ -357,6 +360,11 @@ class Karakter {
   emote(id) {
     this.emoteAdi = id;
     this.emoteBas = performance.now() / 1000;
+    // The props are made for each emote: their geometry and material go with them.
+    for (const m of this.yer.el.children) {
+      m.geometry?.dispose();
+      m.material?.dispose();
+    }
     this.yer.el.clear();
     for (const [boyut, r, konum] of DONANIM[id] ?? []) {
       const m = new THREE.Mesh(new THREE.BoxGeometry(...boyut), new THREE.MeshLambertMaterial({ color: r }));
@@ -398,7 +406,10 @@ async function esyaNesnesi(id) {
   if (!oge) return null;
   if (oge.yalniz) {
     const k = await sahneKanadi(oge.yalniz);
-    return k.tak(THREE);
+    const e = k.tak(THREE);
+    // A scene wing builds its geometry anew each time (its materials are shared).
+    e.nesne.userData.tek = true;
+    return e;
   }
   const parcalar = await parcalariAl(id);
   if (!parcalar) return null;
@@ -433,6 +444,12 @@ async function esyaNesnesi(id) {
     }
   }
   return { nesne, kare };
+}
+
+// Frees the geometry of a scene wing that was taken off (recipe items share a cache and stay).
+function tekleriBirak(nesne) {
+  if (!nesne.userData.tek) return;
+  nesne.traverse((o) => o.geometry?.dispose());
 }
 
 // ---- One animation loop for every scene ----
@@ -501,11 +518,22 @@ function cizimEkle(tuval, r, ciz, { gorunur = () => ekrandaMi(tuval), sikligi = 
     // The whole page then spares the processor too (app.css: body.hafif).
     yavaslayinca: () => document.body.classList.add('hafif'),
   });
-  const c = { tuval, ciz, gorunur, aralik: 1000 / sikligi, son: -Infinity, sayac: 0, butce, gl: r.getContext() };
+  const c = { tuval, ciz, gorunur, aralik: 1000 / sikligi, son: -Infinity, sayac: 0, butce, gl: r.getContext(), r };
   cizimler.add(c);
   gozcu.observe(tuval);
   iste();
   return c;
+}
+
+// Ends a drawing for good: out of the loop, and its GL context given back at once. A browser
+// keeps only about sixteen contexts alive and drops the oldest beyond that, so a canvas that is
+// replaced must not wait for the garbage collector.
+function cizimBirak(c) {
+  if (!cizimler.delete(c)) return;
+  gozcu.unobserve(c.tuval);
+  yerlesik.delete(c.tuval);
+  c.r.dispose();
+  c.r.forceContextLoss();
 }
 
 function isiklar(sahne, golge = false) {
@@ -525,8 +553,21 @@ function isiklar(sahne, golge = false) {
   return gunes;
 }
 
+// Set once a renderer could not be made (WebGL switched off or missing): every scene is then
+// drawn as a still, flat picture and no further GL context is asked for.
+let webglYok = false;
+
+// A renderer on `tuval`, or null without WebGL.
 function cizer(tuval, { golge = false, koru = false } = {}) {
-  const r = new THREE.WebGLRenderer({ canvas: tuval, alpha: true, antialias: false, preserveDrawingBuffer: koru });
+  if (webglYok) return null;
+  let r;
+  try {
+    r = new THREE.WebGLRenderer({ canvas: tuval, alpha: true, antialias: false, preserveDrawingBuffer: koru });
+  } catch (e) {
+    webglYok = true;
+    console.warn('WebGL yok, karakterler düz çizilecek', e?.message ?? e);
+    return null;
+  }
   r.setPixelRatio(1);
   r.setSize(tuval.width, tuval.height, false);
   r.outputColorSpace = THREE.SRGBColorSpace;
@@ -552,9 +593,53 @@ async function benimDokum() {
   return benimDoku ?? deriDokusu(benimAdres);
 }
 
+// ---- Without WebGL: the character as a still, flat picture of its skin's front ----
+// Per part: the inner layer's square (x, y, width, height), the outer layer's corner and the
+// place in the figure, which is 16 skin pixels wide and 32 high with its feet at the bottom.
+const DUZ_PARCALAR = [
+  [8, 8, 8, 8, 40, 8, -4, 0],
+  [20, 20, 8, 12, 20, 36, -4, 8],
+  [44, 20, 4, 12, 44, 36, -8, 8],
+  [36, 52, 4, 12, 52, 52, 4, 8],
+  [4, 20, 4, 12, 4, 36, -4, 20],
+  [20, 52, 4, 12, 4, 52, 0, 20],
+];
+function duzFigur(c, doku, x, alt, boy) {
+  const deri = doku?.image;
+  if (!deri) return;
+  const b = boy / 32;
+  const ust = alt - boy;
+  c.imageSmoothingEnabled = false;
+  for (const katman of [0, 1]) {
+    for (const [sx, sy, w, h, dx, dy, px, py] of DUZ_PARCALAR) {
+      c.drawImage(deri, katman ? dx : sx, katman ? dy : sy, w, h, x + px * b, ust + py * b, w * b, h * b);
+    }
+  }
+}
+
+// One figure of the player's own skin in the middle of a 2D canvas, drawn again when the skin
+// changes. Answers null when the canvas has no 2D drawing either.
+function duzTekKisi(tuval, alt, boy) {
+  const c = tuval.getContext('2d');
+  if (!c) return null;
+  const ciz = (d) => {
+    c.clearRect(0, 0, tuval.width, tuval.height);
+    duzFigur(c, d, tuval.width / 2, alt, boy);
+  };
+  const kendi = { deri: ciz };
+  benimKarakterlerim.add(kendi);
+  benimDokum().then((d) => ciz(benimDoku ?? d));
+  return kendi;
+}
+
 // ---- Home page character (800 × 680) ----
 function ana(tuval) {
   const r = cizer(tuval);
+  if (!r) {
+    // Where the 3D camera would show the figure: feet at 603, 495 pixels tall.
+    if (!duzTekKisi(tuval, 603, 495)) throw new Error('karakter çizilemiyor');
+    return { giydir: () => {} };
+  }
   const sahne = new THREE.Scene();
   isiklar(sahne);
   const kamera = new THREE.PerspectiveCamera(30, tuval.width / tuval.height, 1, 500);
@@ -580,6 +665,12 @@ function ana(tuval) {
 // ---- Preview of the appearance page: the whole wardrobe, emotes and a turnable camera ----
 function onizleme(tuval) {
   const r = cizer(tuval);
+  if (!r) {
+    // As the preview's camera would show it: feet at 610, 397 pixels tall.
+    if (!duzTekKisi(tuval, 610, 397)) throw new Error('önizleme çizilemiyor');
+    const bos = () => {};
+    return { karakter: null, dondur: bos, yon: bos, arkadanMi: () => false, kip: bos, giy: bos, emote: bos };
+  }
   const sahne = new THREE.Scene();
   isiklar(sahne);
   const kamera = new THREE.PerspectiveCamera(30, tuval.width / tuval.height, 1, 500);
@@ -639,12 +730,14 @@ function onizleme(tuval) {
 // `zemin`: an invisible floor that catches the shadows; a close, low camera (the profile) sees
 // it edge-on, where a shadow behind the pedestal would read as a dark wedge, so it can go.
 function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli = true } = {}) {
-  const r = cizer(tuval, { golge: true });
-  const sahne = new THREE.Scene();
-  isiklar(sahne, true);
   const kamera = new THREE.PerspectiveCamera(34, tuval.width / tuval.height, 1, 1000);
   kamera.position.set(0, yukari + uzak * Math.sin(egim), uzak * Math.cos(egim));
   kamera.lookAt(0, yukari, 0);
+  kamera.updateMatrixWorld();
+  const r = cizer(tuval, { golge: true });
+  if (!r) return duzLobi(tuval, kamera);
+  const sahne = new THREE.Scene();
+  isiklar(sahne, true);
   const zemin = new THREE.Mesh(new THREE.CircleGeometry(260, 48), new THREE.ShadowMaterial({ opacity: 0.35 }));
   zemin.rotation.x = -P / 2;
   zemin.receiveShadow = true;
@@ -656,7 +749,7 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli =
   // The canvas's size on the page: the budget may draw it with fewer pixels.
   const genislik = tuval.width;
   const yukseklik = tuval.height;
-  cizimEkle(
+  const cizim = cizimEkle(
     tuval,
     r,
     (t) => {
@@ -665,20 +758,28 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli =
     },
     { sikligi: 20 },
   );
+  // What one place made for itself: its plinth and, for a scene wing, the wing's geometry.
+  const yerBirak = (y) => {
+    sahne.remove(y.grup);
+    y.kaide.geometry.dispose();
+    y.halka.geometry.dispose();
+    if (y.karakter) {
+      benimKarakterlerim.delete(y.karakter);
+      for (const g of Object.values(y.karakter.yer)) for (const c of g.children) tekleriBirak(c);
+    }
+  };
 
   const yansit = (v) => {
     const p = v.clone().project(kamera);
     return { x: ((p.x + 1) / 2) * genislik, y: ((1 - p.y) / 2) * yukseklik };
   };
 
-  return async function ciz(kisiler) {
+  let birakildi = false;
+  async function ciz(kisiler) {
     const bu = ++son;
     const dokular = await Promise.all(kisiler.map((k) => (k.bos ? null : k.deri ? deriDokusu(k.deri) : benimDokum())));
-    if (bu !== son) return null;
-    for (const y of yerler) {
-      sahne.remove(y.grup);
-      if (y.karakter) benimKarakterlerim.delete(y.karakter);
-    }
+    if (bu !== son || birakildi) return null;
+    for (const y of yerler) yerBirak(y);
     yerler = kisiler.map((kisi, i) => {
       const grup = new THREE.Group();
       grup.position.set(kisi.x ?? 0, 0, kisi.z ?? 0);
@@ -701,19 +802,86 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli =
         grup.add(karakter.kok);
       }
       sahne.add(grup);
-      return { grup, karakter };
+      return { grup, karakter, kaide, halka };
     });
     r.render(sahne, kamera);
     return kisiler.map((kisi) => ({
       kafa: yansit(new THREE.Vector3(kisi.x ?? 0, 39, kisi.z ?? 0)),
       alt: yansit(new THREE.Vector3(kisi.x ?? 0, 0, kisi.z ?? 0)),
     }));
+  }
+  // The scene is done with (its canvas leaves the page): everything it holds goes, the GL
+  // context too. Drawing calls after this answer null.
+  ciz.birak = () => {
+    if (birakildi) return;
+    birakildi = true;
+    son++;
+    for (const y of yerler) yerBirak(y);
+    yerler = [];
+    zemin.geometry.dispose();
+    zemin.material.dispose();
+    kaideMalzemesi.dispose();
+    kaideUst.dispose();
+    cizimBirak(cizim);
   };
+  return ciz;
+}
+
+// The group scene without WebGL: the same places and camera, each person a flat figure on a
+// flat plinth, drawn once per change.
+function duzLobi(tuval, kamera) {
+  const c = tuval.getContext('2d');
+  const yansit = (x, y, z) => {
+    const p = new THREE.Vector3(x, y, z).project(kamera);
+    return { x: ((p.x + 1) / 2) * tuval.width, y: ((1 - p.y) / 2) * tuval.height };
+  };
+  let son = 0;
+  let kendim = null;
+  async function ciz(kisiler) {
+    const bu = ++son;
+    const dokular = await Promise.all(kisiler.map((k) => (k.bos ? null : k.deri ? deriDokusu(k.deri) : benimDokum())));
+    if (bu !== son) return null;
+    const konumlar = kisiler.map((k) => ({ kafa: yansit(k.x ?? 0, 39, k.z ?? 0), alt: yansit(k.x ?? 0, 0, k.z ?? 0) }));
+    const boya = () => {
+      if (!c) return;
+      c.clearRect(0, 0, tuval.width, tuval.height);
+      // Far ones first, so the near ones stand in front.
+      const sira = kisiler.map((k, i) => i).sort((a, b) => (kisiler[a].z ?? 0) - (kisiler[b].z ?? 0));
+      for (const i of sira) {
+        const k = kisiler[i];
+        const olcek = k.kaide ?? 1;
+        const ayak = yansit(k.x ?? 0, 2.2, k.z ?? 0);
+        const bas = yansit(k.x ?? 0, 34.2, k.z ?? 0);
+        const kenar = yansit((k.x ?? 0) + 11 * olcek, 2.2, k.z ?? 0);
+        const rx = Math.abs(kenar.x - ayak.x);
+        c.fillStyle = '#2a3350';
+        c.strokeStyle = '#ffd21f';
+        c.lineWidth = Math.max(2, rx / 18);
+        c.beginPath();
+        c.ellipse(ayak.x, ayak.y, rx, rx * 0.22, 0, 0, Math.PI * 2);
+        c.fill();
+        c.stroke();
+        if (!k.bos) duzFigur(c, k.deri ? dokular[i] : (benimDoku ?? dokular[i]), ayak.x, ayak.y, ayak.y - bas.y);
+      }
+    };
+    boya();
+    if (kendim) benimKarakterlerim.delete(kendim);
+    kendim = kisiler.some((k) => !k.bos && !k.deri) ? { deri: () => bu === son && boya() } : null;
+    if (kendim) benimKarakterlerim.add(kendim);
+    return konumlar;
+  }
+  ciz.birak = () => {
+    son++;
+    if (kendim) benimKarakterlerim.delete(kendim);
+    kendim = null;
+  };
+  return ciz;
 }
 
 // ---- Pictures, drawn one at a time on a shared hidden canvas ----
 let resimCizeri = null;
 let resimSirasi = Promise.resolve();
+// Answers null without WebGL.
 function resimCiz(genislik, yukseklik, kur) {
   const is = resimSirasi.then(async () => {
     if (!resimCizeri) {
@@ -721,6 +889,7 @@ function resimCiz(genislik, yukseklik, kur) {
       tuval.width = 400;
       tuval.height = 350;
       resimCizeri = cizer(tuval, { koru: true });
+      if (!resimCizeri) return null;
     }
     resimCizeri.setSize(genislik, yukseklik, false);
     const sahne = new THREE.Scene();
@@ -790,11 +959,22 @@ function bust(adres, sol = false) {
       sahne.add(k.kok);
       kamera.position.set(0, 25, 52);
       kamera.lookAt(0, 23.5, 0);
-    });
+    }).then((resim) => resim ?? (webglYok ? duzBust(adres) : null));
     bustOnbellegi.set(anahtar, soz);
     if (bustOnbellegi.size > 60) bustOnbellegi.delete(bustOnbellegi.keys().next().value);
   }
   return bustOnbellegi.get(anahtar);
+}
+
+// The bust without WebGL: head and chest of the flat figure.
+async function duzBust(adres) {
+  const doku = await deriDokusu(adres);
+  const tuval = document.createElement('canvas');
+  tuval.width = 400;
+  tuval.height = 350;
+  const c = tuval.getContext('2d');
+  duzFigur(c, doku, 200, 40 + 32 * 17, 32 * 17);
+  return tuval.toDataURL('image/png');
 }
 
 // A block made of Minecraft's own block textures (needs them loaded).
@@ -866,7 +1046,14 @@ window.veltoKarakter = {
   deriNormalle,
   istatistik: () => ({
     kare: istatistik.kare,
-    sahneler: [...cizimler].map((c) => ({ id: c.tuval.id || c.tuval.className, kare: c.sayac, aralik: c.butce.aralik, olcek: c.butce.olcek })),
+    sahneler: [...cizimler].map((c) => ({
+      id: c.tuval.id || c.tuval.className,
+      kare: c.sayac,
+      aralik: c.butce.aralik,
+      olcek: c.butce.olcek,
+      geometri: c.r.info.memory.geometries,
+    })),
+    webgl: !webglYok,
   }),
 };
 isciBaslat();

@@ -549,6 +549,50 @@ const durumlar = [
     },
   ],
   [
+    'scenes: the reload after jar_hazirla fetched the game jar waits while a password is typed',
+    async () => {
+      const h = await yerelHizmet(hizmetler, [], path.join(gecici));
+      kapanacaklar.push(h.bitir);
+      const s = await sunucuAc('jar-yenile', h.ortam);
+      const baglam = await tarayici.newContext({ viewport: { width: 1280, height: 720 } });
+      kapanacaklar.push(() => baglam.close().catch(() => {}));
+      await tekTema(baglam);
+      // The page's jar_hazirla waits until the password is being typed, then runs for real.
+      const tutulan = [];
+      await baglam.route('**/*', (r) => {
+        if (new URL(r.request().url()).origin !== s.koken) return r.abort();
+        const govde = r.request().method() === 'POST' ? JSON.parse(r.request().postData() ?? '{}') : {};
+        if (govde.ad === 'jar_hazirla' && !tutulan.birakildi) return tutulan.push(r);
+        return r.continue();
+      });
+      const sayfa = await baglam.newPage();
+      await sayfa.clock.install();
+      const hatalar = [];
+      sayfa.on('pageerror', (e) => hatalar.push(String(e)));
+      let yuklenme = 0;
+      sayfa.on('load', () => yuklenme++);
+      await sayfa.goto(s.sayfa('index.html'));
+      await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: 20000 });
+      await sayfa.fill('#giris-sifre', 'yarim-sifre');
+      await bekle('jar_hazirla asked', () => tutulan.length === 1);
+      tutulan.birakildi = true;
+      await tutulan[0].continue();
+      await tostBekle(sayfa, 'Sayfa, işin bitince yenilenecek.', 60000);
+      await sayfa.screenshot({ path: path.join(ekranKlasoru, 'yenileme-bekliyor-1280x720.png') });
+      // Two of the page's looks later the password is still there.
+      for (let i = 0; i < 2; i++) await sayfa.clock.fastForward(1100);
+      assert.equal(yuklenme, 1);
+      assert.equal(await sayfa.inputValue('#giris-sifre'), 'yarim-sifre');
+      // The field emptied: the page reloads, once.
+      await sayfa.fill('#giris-sifre', '');
+      await bekle('the reload', () => yuklenme === 2, { sure: 15000 });
+      await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: 20000 });
+      await sayfa.clock.fastForward(3000);
+      assert.equal(yuklenme, 2);
+      assert.deepEqual(hatalar, []);
+    },
+  ],
+  [
     'update: a new launcher found within 90 s restarts through yeniden_ac',
     async () => {
       const { sayfa, komutlar } = await guncellemeSayfasi('guncelleme-erken');
