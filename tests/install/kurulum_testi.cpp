@@ -315,30 +315,33 @@ TEST_P(KurulumBaglanti, GuncellemeBaglantilariIzlemez) {
 // whose files stay whole.
 TEST_P(KurulumBaglanti, HazirlikSonrasiSilmeBaglantiArdinaGecmez) {
   struct Durum {
-    const char* baglanti;  // below the local folder
+    const char* baglanti;             // below the local folder
     const char* hedefteki_kutuphane;  // a library as the target holds it after the installation
   };
+  yayinla("2.0.0");
   for (const Durum& d : {Durum{"mc", "libraries/com/ornek/a/1.0/a-1.0.jar"},
                          Durum{"mc/libraries", "com/ornek/a/1.0/a-1.0.jar"}}) {
     SCOPED_TRACE(d.baglanti);
-    fs::remove_all(g_);
-    const fs::path paylasilan = kok_ / "paylasilan" / d.baglanti;
+    // A local folder of its own for each case: where links cannot be deleted (Wine), an earlier
+    // case's folder cannot be emptied.
+    const std::string ad = std::string(d.baglanti) == "mc" ? "mc" : "kutuphane";
+    const fs::path yerel = kok_ / ("yerel-" + ad);
+    const fs::path paylasilan = kok_ / ("paylasilan-" + ad);
     dosya_yaz(paylasilan / "oyuncunun.txt", "paylaşılan");
-    fs::create_directories((g_ / d.baglanti).parent_path());
-    if (auto neden = deneme::klasor_baglantisi_yap(paylasilan, g_ / d.baglanti, GetParam())) {
+    fs::create_directories((yerel / d.baglanti).parent_path());
+    if (auto neden = deneme::klasor_baglantisi_yap(paylasilan, yerel / d.baglanti, GetParam())) {
       GTEST_SKIP() << "cannot make a " << deneme::ad(GetParam()) << " here: " << *neden;
     }
-    yayinla("2.0.0");
-    Bos kuruldu = kur();
+    Bos kuruldu = kur(yerel);
     ASSERT_TRUE(kuruldu.has_value()) << kuruldu.error();
-    EXPECT_TRUE(oyun_hazir_mi(g_));
+    EXPECT_TRUE(oyun_hazir_mi(yerel));
     EXPECT_EQ(dosya_icerigi(paylasilan / "oyuncunun.txt"), "paylaşılan");
     EXPECT_TRUE(fs::is_regular_file(paylasilan / d.hedefteki_kutuphane));
-    if (std::string_view(d.baglanti) == "mc") {
+    if (ad == "mc") {
       EXPECT_TRUE(fs::is_regular_file(paylasilan / "server.jar"));
       EXPECT_TRUE(fs::is_directory(paylasilan / "assets/objects"));
     } else {
-      EXPECT_FALSE(fs::exists(g_ / "mc/server.jar"));
+      EXPECT_FALSE(fs::exists(yerel / "mc/server.jar"));
     }
   }
 }
