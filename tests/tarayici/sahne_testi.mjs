@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bekle, butceSerbest, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, tarayiciGerekleri } from './ortak.mjs';
+import { bekle, butceSerbest, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, tarayiciGerekleri, tekTema } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, sahteIstemci, ekranKlasoru] = process.argv.slice(2);
@@ -24,6 +24,11 @@ const kapanacaklar = [];
 // case keeps drawing (and taking the processor) behind the next one.
 const acikBaglamlar = [];
 const TEMALAR = ['deniz', 'yilbasi', 'sakura', 'vadi'];
+// The home page's rotation: a theme is shown this long (ms of the page's clock) before the next.
+const DONUS = 5000;
+// A viewport for cases about what the loops do, not about the layout: the scene draws its 1600 by
+// 940 buffer whatever the size, and a smaller page is cheaper to composite in software.
+const KUCUK = { genislik: 800, yukseklik: 470 };
 
 // The player's Minecraft: a 26.3 client jar holding stand-in pictures under every listed name.
 const appdata = path.join(gecici, 'appdata');
@@ -72,9 +77,13 @@ function sayac({ adim = 0 } = {}) {
   };
 }
 
-async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = false, engelle = null, koken = s.koken } = {}) {
+// With `tema` the launcher page shows that one theme (no rotation); with `saat` the pages' clock
+// is Playwright's: it runs as time does until a case moves it on (`saatIlerlet`).
+async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = false, engelle = null, koken = s.koken, tema = null, saat = false } = {}) {
   const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
   acikBaglamlar.push(baglam);
+  if (saat) await baglam.clock.install();
+  if (tema) await tekTema(baglam, tema);
   await baglam.route('**/*', (r) => {
     const u = new URL(r.request().url());
     if (u.origin !== koken) return r.abort();
@@ -104,11 +113,24 @@ const kareler = (cerceve) => cerceve.evaluate(() => window.__kareler);
 const bekleMs = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Whether the frame draws: frames counted over `sure` ms. Software WebGL on a busy machine may
-// take a second for one frame, so the windows are generous.
+// take a second for one frame, so the windows are generous. A window this long is what shows
+// that a frame stopped; that one draws is seen at its next frame (`yeniKareMi`).
 async function ciziyorMu(cerceve, sure = 3000) {
   const a = await kareler(cerceve);
   await bekleMs(sure);
   return (await kareler(cerceve)) > a;
+}
+
+// Whether the frame draws another frame within `sure` ms: true as soon as it has. Polled from
+// here, not by the page, whose timers may be on Playwright's clock.
+async function yeniKareMi(cerceve, sure = 30000) {
+  const a = await kareler(cerceve);
+  const son = Date.now() + sure;
+  while (Date.now() < son) {
+    await bekleMs(50);
+    if ((await kareler(cerceve)) > a) return true;
+  }
+  return false;
 }
 
 async function anaSayfa(s2, secenek = {}) {
@@ -118,6 +140,19 @@ async function anaSayfa(s2, secenek = {}) {
   await b.sayfa.evaluate(() => document.body.classList.remove('girissiz'));
   return b;
 }
+// Moves the pages' clock (Playwright's) on by `ms` in steps of the rotation timer's period:
+// each step fires the timers that are due once, so the rotation counts every period, while a
+// drawing loop that runs meanwhile (the character) draws one frame a step rather than every frame
+// of the time skipped.
+async function saatIlerlet(sayfa, ms, adim = 250) {
+  for (let t = 0; t < ms; t += adim) await sayfa.clock.fastForward(adim);
+}
+// The still background of the launcher page on or off, as the player sets it.
+const durgun = (sayfa, acik) =>
+  sayfa.evaluate((a) => {
+    const k = document.querySelector('#hareketsiz');
+    if (k.checked !== a) k.click();
+  }, acik);
 const sahneCercevesi = (sayfa, tema) => sayfa.frames().find((f) => f.url().includes(`sahne.html?ad=${tema}`));
 const hazirMi = async (sayfa, tema) => (await sahneCercevesi(sayfa, tema)?.evaluate(() => window.veltoHazir === true)) ?? false;
 
@@ -143,7 +178,7 @@ const durumlar = [
   [
     'still-frame mode draws the time given by t: another t gives another picture',
     async () => {
-      const { sayfa } = await baglamAc({ dokuVer: true });
+      const { sayfa } = await baglamAc({ dokuVer: true, ...KUCUK });
       const resimler = [];
       for (const t of ['4.4', '30']) {
         await sayfa.goto(`${s.koken}/sahne.html?ad=yilbasi&kare=1&t=${t}`);
@@ -156,22 +191,22 @@ const durumlar = [
   [
     'a scene draws nothing while veltoDur is set, and carries on when it is cleared',
     async () => {
-      const { sayfa, hatalar } = await baglamAc({ dokuVer: true });
+      const { sayfa, hatalar } = await baglamAc({ dokuVer: true, ...KUCUK });
       await sayfa.goto(`${s.koken}/sahne.html?ad=sakura`);
       await sayfa.waitForFunction(() => window.veltoHazir === true, null, { timeout: 60000 });
-      assert.ok(await ciziyorMu(sayfa), 'draws while not paused');
+      assert.ok(await yeniKareMi(sayfa), 'draws while not paused');
       await sayfa.evaluate(() => (window.veltoDur = true));
       await bekleMs(200);
       assert.equal(await ciziyorMu(sayfa, 1500), false, 'paused');
       await sayfa.evaluate(() => (window.veltoDur = false));
-      assert.ok(await ciziyorMu(sayfa), 'woken');
+      assert.ok(await yeniKareMi(sayfa), 'woken');
       assert.deepEqual(hatalar, []);
     },
   ],
   [
     'a scene paused before its first frame still draws that one frame and becomes ready',
     async () => {
-      const { sayfa } = await baglamAc({ dokuVer: false });
+      const { sayfa } = await baglamAc({ dokuVer: false, ...KUCUK });
       await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`, { waitUntil: 'domcontentloaded' });
       // No textures yet: the scene waits. The pause comes first, the textures after it.
       await sayfa.evaluate(() => (window.veltoDur = true));
@@ -270,26 +305,21 @@ const durumlar = [
     'home page with textures: live layers in turn, rotation to the next ready theme, only the shown one draws; screenshots',
     async () => {
       for (const [g, y] of [[1280, 720], [1600, 940]]) {
-        const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: g, yukseklik: y });
+        const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: g, yukseklik: y, saat: g === 1600 });
         await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+        // Live: the layer draws on after its first frame.
+        assert.ok(await yeniKareMi(sahneCercevesi(sayfa, 'deniz')), 'the first layer draws live');
+        // The rotation runs on the page's timer whether the layers move or stand still. With the
+        // still background each later layer draws its one frame and becomes ready, and moving the
+        // clock on draws nothing of the scenes. The screenshot shows the layer's last frame:
+        // taken while software WebGL draws, it would wait seconds for the next one.
+        await durgun(sayfa, true);
         assert.equal(await sayfa.locator('#tost.acik').count(), 0, 'no toast about a missing Minecraft');
-        await bekleMs(1500);
-        // Software WebGL on a busy machine may take seconds for one frame, and a screenshot
-        // waits for the next one.
         await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-canli-${g}x${y}.png`), timeout: 90000 });
         if (g !== 1600) {
           await baglam.close();
           continue;
         }
-        // The rotation runs on the page's timer whether the layers move or stand still. With the
-        // still background each later layer draws its one frame and becomes ready, and the timer
-        // is not starved by software WebGL (a live frame here can hold the page for seconds).
-        const durgun = (acik) =>
-          sayfa.evaluate((a) => {
-            const k = document.querySelector('#hareketsiz');
-            if (k.checked !== a) k.click();
-          }, acik);
-        await durgun(true);
         await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
         assert.deepEqual(
           await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
@@ -304,13 +334,16 @@ const durumlar = [
             hidden: document.hidden,
             hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
           }));
+        // The rotation on the page's clock, brought forward a timer period at a time until it
+        // moves (at most one period: how much of it had passed is the page's own count).
+        for (let t = 0; t < DONUS && (await sayfaDurumu()).tema === gosterilen; t += 250) await saatIlerlet(sayfa, 250);
         await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 60000, aralik: 500 }).catch(async (h) => {
           throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
         });
-        // Moving again: only the shown layer draws.
-        await durgun(false);
+        // Moving again at once, while the transition still shows the layer it left: only the
+        // shown layer draws. The next period is far enough away that the rotation stays meanwhile.
+        await durgun(sayfa, false);
         const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
-        await bekleMs(1600);
         const cizenler = await Promise.all(['deniz', 'yilbasi', 'sakura'].map((tema) => ciziyorMu(sahneCercevesi(sayfa, tema))));
         const ciziyor = ['deniz', 'yilbasi', 'sakura'].filter((_, i) => cizenler[i]);
         // The rotation may have moved on once more meanwhile; then the newer theme draws.
@@ -324,15 +357,18 @@ const durumlar = [
   [
     'a later theme whose script fails never becomes ready; the rotation stays on the current one',
     async () => {
-      const { sayfa, baglam } = await anaSayfa(s, { engelle: 'yilbasi.js' });
+      const { sayfa, baglam } = await anaSayfa(s, { engelle: 'yilbasi.js', saat: true, ...KUCUK });
       await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
       await bekle('the second layer exists', () => sahneCercevesi(sayfa, 'yilbasi'), { sure: 10000 });
-      // Long enough for several rotation periods even with the page's timers slowed by drawing.
-      await bekleMs(20000);
+      // Four rotation periods on the page's clock. The rotation's timer runs whether the layers
+      // move or stand still; standing still meanwhile, the scene is not drawn at every step.
+      await durgun(sayfa, true);
+      await saatIlerlet(sayfa, 4 * DONUS);
+      await durgun(sayfa, false);
       assert.equal(await hazirMi(sayfa, 'yilbasi'), false);
       assert.equal(await sayfa.evaluate(() => document.body.dataset.tema), 'deniz');
       assert.equal(await sayfa.evaluate(() => getComputedStyle(document.querySelector('#katmanlar iframe')).opacity), '1');
-      assert.ok(await ciziyorMu(sahneCercevesi(sayfa, 'deniz')), 'the current theme keeps drawing');
+      assert.ok(await yeniKareMi(sahneCercevesi(sayfa, 'deniz')), 'the current theme keeps drawing');
       await baglam.close();
     },
   ],
@@ -341,14 +377,11 @@ const durumlar = [
     async () => {
       const istemci = gelistiriciIstemcisi('oyun');
       const s2 = await sunucuAc('oyun', { VELTOMC_CLIENT: istemci.klasor });
-      const { sayfa, hatalar, baglam } = await anaSayfa(s2);
       // One theme: the rotation does not move the drawing frame meanwhile.
-      await sayfa.evaluate(() => localStorage.setItem('velto', JSON.stringify({ tema: 'vadi' })));
-      await sayfa.reload();
-      await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+      const { sayfa, hatalar, baglam } = await anaSayfa(s2, { tema: 'vadi', ...KUCUK });
       await bekle('the layer ready', () => hazirMi(sayfa, 'vadi'), { sure: 60000 });
       const cerceve = () => sahneCercevesi(sayfa, 'vadi');
-      assert.ok(await ciziyorMu(cerceve()), 'draws on the home page');
+      assert.ok(await yeniKareMi(cerceve()), 'draws on the home page');
 
       const nedenler = [
         [
@@ -391,7 +424,7 @@ const durumlar = [
         await bekleMs(300);
         assert.equal(await ciziyorMu(cerceve()), false, `${ad}: stopped`);
         await bitir();
-        assert.ok(await ciziyorMu(cerceve()), `${ad}: drawing again`);
+        assert.ok(await yeniKareMi(cerceve()), `${ad}: drawing again`);
       }
       assert.deepEqual(hatalar, []);
       await baglam.close();
