@@ -304,54 +304,60 @@ const durumlar = [
   [
     'home page with textures: live layers in turn, rotation to the next ready theme, only the shown one draws; screenshots',
     async () => {
+      // One page, photographed at both sizes: the stage follows the window's size.
+      const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: 1280, yukseklik: 720, saat: true });
+      await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+      // Live: the layer draws on after its first frame.
+      assert.ok(await yeniKareMi(sahneCercevesi(sayfa, 'deniz')), 'the first layer draws live');
+      // The rotation runs on the page's timer whether the layers move or stand still. With the
+      // still background each later layer draws its one frame and becomes ready, and moving the
+      // clock on draws nothing of the scenes. The screenshots show the layer's last frame: taken
+      // while software WebGL draws, each would wait seconds for the next one.
+      await durgun(sayfa, true);
       for (const [g, y] of [[1280, 720], [1600, 940]]) {
-        const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: g, yukseklik: y, saat: g === 1600 });
-        await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
-        // Live: the layer draws on after its first frame.
-        assert.ok(await yeniKareMi(sahneCercevesi(sayfa, 'deniz')), 'the first layer draws live');
-        // The rotation runs on the page's timer whether the layers move or stand still. With the
-        // still background each later layer draws its one frame and becomes ready, and moving the
-        // clock on draws nothing of the scenes. The screenshot shows the layer's last frame:
-        // taken while software WebGL draws, it would wait seconds for the next one.
-        await durgun(sayfa, true);
+        await sayfa.setViewportSize({ width: g, height: y });
         assert.equal(await sayfa.locator('#tost.acik').count(), 0, 'no toast about a missing Minecraft');
         await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-canli-${g}x${y}.png`), timeout: 90000 });
-        if (g !== 1600) {
-          await baglam.close();
-          continue;
-        }
-        await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
-        assert.deepEqual(
-          await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
-          ['sahne.html?ad=deniz', 'sahne.html?ad=yilbasi', 'sahne.html?ad=sakura'],
-        );
-        const gosterilen = await sayfa.evaluate(() => document.body.dataset.tema);
-        const sayfaDurumu = () =>
-          sayfa.evaluate(() => ({
-            tema: document.body.dataset.tema,
-            gizli: window.veltoGizli,
-            sayfa: window.veltoSayfa,
-            hidden: document.hidden,
-            hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
-          }));
-        // The rotation on the page's clock, brought forward a timer period at a time until it
-        // moves (at most one period: how much of it had passed is the page's own count).
-        for (let t = 0; t < DONUS && (await sayfaDurumu()).tema === gosterilen; t += 250) await saatIlerlet(sayfa, 250);
-        await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 60000, aralik: 500 }).catch(async (h) => {
-          throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
-        });
-        // Moving again at once, while the transition still shows the layer it left: only the
-        // shown layer draws. The next period is far enough away that the rotation stays meanwhile.
-        await durgun(sayfa, false);
-        const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
-        const cizenler = await Promise.all(['deniz', 'yilbasi', 'sakura'].map((tema) => ciziyorMu(sahneCercevesi(sayfa, tema))));
-        const ciziyor = ['deniz', 'yilbasi', 'sakura'].filter((_, i) => cizenler[i]);
-        // The rotation may have moved on once more meanwhile; then the newer theme draws.
-        const sonraki = await sayfa.evaluate(() => document.body.dataset.tema);
-        assert.ok(ciziyor.length === 1 && [simdiki, sonraki].includes(ciziyor[0]), `drawing: ${ciziyor} (shown ${simdiki}, ${sonraki})`);
-        assert.deepEqual(hatalar, []);
-        await baglam.close();
       }
+      await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
+      assert.deepEqual(
+        await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
+        ['sahne.html?ad=deniz', 'sahne.html?ad=yilbasi', 'sahne.html?ad=sakura'],
+      );
+      const gosterilen = await sayfa.evaluate(() => document.body.dataset.tema);
+      const sayfaDurumu = () =>
+        sayfa.evaluate(() => ({
+          tema: document.body.dataset.tema,
+          gizli: window.veltoGizli,
+          sayfa: window.veltoSayfa,
+          hidden: document.hidden,
+          hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
+        }));
+      // The rotation on the page's clock, brought forward a timer period at a time until it
+      // moves (at most one period: how much of it had passed is the page's own count).
+      for (let t = 0; t < DONUS && (await sayfaDurumu()).tema === gosterilen; t += 250) await saatIlerlet(sayfa, 250);
+      await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 60000, aralik: 500 }).catch(async (h) => {
+        throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
+      });
+      // Moving again: only the shown layer draws. Counted over three timer periods of the page's
+      // clock, held still and moved on a period at a time: every drawing loop that runs gets its
+      // frame at each step, the shown layer's as much as one that should not run, and the rotation
+      // cannot move meanwhile (a frame here may take seconds of this machine's time). The clock is
+      // held a few seconds ahead of where it is, so that it is still ahead when the call arrives;
+      // the jump fires each due timer once (the rotation counts one tick of 250 ms).
+      await sayfa.clock.pauseAt((await sayfa.evaluate(() => Date.now())) + 5000);
+      await durgun(sayfa, false);
+      const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
+      const temalar = ['deniz', 'yilbasi', 'sakura'];
+      const once = await Promise.all(temalar.map((tema) => kareler(sahneCercevesi(sayfa, tema))));
+      await saatIlerlet(sayfa, 750);
+      const sonra = await Promise.all(temalar.map((tema) => kareler(sahneCercevesi(sayfa, tema))));
+      const ciziyor = temalar.filter((_, i) => sonra[i] > once[i]);
+      const sonraki = await sayfa.evaluate(() => document.body.dataset.tema);
+      assert.ok(ciziyor.length === 1 && [simdiki, sonraki].includes(ciziyor[0]), `drawing: ${ciziyor} (shown ${simdiki}, ${sonraki})`);
+      await sayfa.clock.resume();
+      assert.deepEqual(hatalar, []);
+      await baglam.close();
     },
   ],
   [
