@@ -112,15 +112,6 @@ async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = 
 const kareler = (cerceve) => cerceve.evaluate(() => window.__kareler);
 const bekleMs = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Whether the frame draws: frames counted over `sure` ms. Software WebGL on a busy machine may
-// take a second for one frame, so the windows are generous. A window this long is what shows
-// that a frame stopped; that one draws is seen at its next frame (`yeniKareMi`).
-async function ciziyorMu(cerceve, sure = 3000) {
-  const a = await kareler(cerceve);
-  await bekleMs(sure);
-  return (await kareler(cerceve)) > a;
-}
-
 // Whether the frame draws another frame within `sure` ms: true as soon as it has. Polled from
 // here, not by the page, whose timers may be on Playwright's clock.
 async function yeniKareMi(cerceve, sure = 30000) {
@@ -153,6 +144,21 @@ const durgun = (sayfa, acik) =>
     const k = document.querySelector('#hareketsiz');
     if (k.checked !== a) k.click();
   }, acik);
+// Whether the frame draws while the pages' clock (Playwright's: a context opened with `saat`) is
+// held still and moved on by `adimlar` timer periods, one at a time. A drawing loop that runs gets
+// a frame at least every second step (it never waits longer than 250 ms, then asks for an
+// animation frame); one that stopped gets none. Unlike a window of this machine's time, the answer
+// does not hang on how long a frame of software WebGL takes. The clock is held a few seconds
+// ahead of where it is, so that it is still ahead when the call arrives; afterwards it runs on as
+// time does.
+async function adimdaCiziyorMu(sayfa, cerceve, adimlar = 4) {
+  await sayfa.clock.pauseAt((await sayfa.evaluate(() => Date.now())) + 5000);
+  const a = await kareler(cerceve);
+  await saatIlerlet(sayfa, adimlar * 250);
+  const b = await kareler(cerceve);
+  await sayfa.clock.resume();
+  return b > a;
+}
 const sahneCercevesi = (sayfa, tema) => sayfa.frames().find((f) => f.url().includes(`sahne.html?ad=${tema}`));
 const hazirMi = async (sayfa, tema) => (await sahneCercevesi(sayfa, tema)?.evaluate(() => window.veltoHazir === true)) ?? false;
 
@@ -191,13 +197,13 @@ const durumlar = [
   [
     'a scene draws nothing while veltoDur is set, and carries on when it is cleared',
     async () => {
-      const { sayfa, hatalar } = await baglamAc({ dokuVer: true, ...KUCUK });
+      const { sayfa, hatalar } = await baglamAc({ dokuVer: true, saat: true, ...KUCUK });
       await sayfa.goto(`${s.koken}/sahne.html?ad=sakura`);
       await sayfa.waitForFunction(() => window.veltoHazir === true, null, { timeout: 60000 });
       assert.ok(await yeniKareMi(sayfa), 'draws while not paused');
       await sayfa.evaluate(() => (window.veltoDur = true));
       await bekleMs(200);
-      assert.equal(await ciziyorMu(sayfa, 1500), false, 'paused');
+      assert.equal(await adimdaCiziyorMu(sayfa, sayfa), false, 'paused');
       await sayfa.evaluate(() => (window.veltoDur = false));
       assert.ok(await yeniKareMi(sayfa), 'woken');
       assert.deepEqual(hatalar, []);
@@ -384,7 +390,7 @@ const durumlar = [
       const istemci = gelistiriciIstemcisi('oyun');
       const s2 = await sunucuAc('oyun', { VELTOMC_CLIENT: istemci.klasor });
       // One theme: the rotation does not move the drawing frame meanwhile.
-      const { sayfa, hatalar, baglam } = await anaSayfa(s2, { tema: 'vadi', ...KUCUK });
+      const { sayfa, hatalar, baglam } = await anaSayfa(s2, { tema: 'vadi', saat: true, ...KUCUK });
       await bekle('the layer ready', () => hazirMi(sayfa, 'vadi'), { sure: 60000 });
       const cerceve = () => sahneCercevesi(sayfa, 'vadi');
       assert.ok(await yeniKareMi(cerceve()), 'draws on the home page');
@@ -428,7 +434,7 @@ const durumlar = [
       for (const [ad, baslat, bitir] of nedenler) {
         await baslat();
         await bekleMs(300);
-        assert.equal(await ciziyorMu(cerceve()), false, `${ad}: stopped`);
+        assert.equal(await adimdaCiziyorMu(sayfa, cerceve()), false, `${ad}: stopped`);
         await bitir();
         assert.ok(await yeniKareMi(cerceve()), `${ad}: drawing again`);
       }
