@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bekle, butceSerbest, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, tarayiciGerekleri, tekTema } from './ortak.mjs';
+import { bekle, butceSerbest, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, saatIlerlet, tarayiciGerekleri, tekTema } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, sahteIstemci, ekranKlasoru] = process.argv.slice(2);
@@ -130,13 +130,6 @@ async function anaSayfa(s2, secenek = {}) {
   await b.sayfa.bringToFront();
   await b.sayfa.evaluate(() => document.body.classList.remove('girissiz'));
   return b;
-}
-// Moves the pages' clock (Playwright's) on by `ms` in steps of the rotation timer's period:
-// each step fires the timers that are due once, so the rotation counts every period, while a
-// drawing loop that runs meanwhile (the character) draws one frame a step rather than every frame
-// of the time skipped.
-async function saatIlerlet(sayfa, ms, adim = 250) {
-  for (let t = 0; t < ms; t += adim) await sayfa.clock.fastForward(adim);
 }
 // The still background of the launcher page on or off, as the player sets it.
 const durgun = (sayfa, acik) =>
