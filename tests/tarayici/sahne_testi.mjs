@@ -112,8 +112,9 @@ async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = 
 const kareler = (cerceve) => cerceve.evaluate(() => window.__kareler);
 const bekleMs = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Whether the frame draws another frame within `sure` ms: true as soon as it has. Polled from
-// here, not by the page, whose timers may be on Playwright's clock.
+// Whether the frame draws another frame within `sure` ms: true as soon as it has. The bound is
+// generous: software WebGL on a busy machine may take seconds for one frame. Polled from here, not
+// by the page, whose timers may be on Playwright's clock.
 async function yeniKareMi(cerceve, sure = 30000) {
   const a = await kareler(cerceve);
   const son = Date.now() + sure;
