@@ -82,9 +82,22 @@ async function sayfalarAc(s, { tut } = {}) {
   return sayfalar;
 }
 
+// A screenshot of the state, not of a moment of its change: the page's finite animations and
+// transitions (a state fading in, the bar growing) run to their end first. The endless ones (the
+// bubbles, the spinner) go on as they are.
 const ekran = async (p, hal) => {
   await p.sayfa.bringToFront();
-  await p.sayfa.waitForTimeout(300);
+  await p.sayfa.evaluate(() =>
+    Promise.race([
+      Promise.all(
+        document
+          .getAnimations()
+          .filter((a) => a.effect?.getComputedTiming().iterations !== Infinity)
+          .map((a) => a.finished.catch(() => {})),
+      ),
+      new Promise((r) => setTimeout(r, 5000)),
+    ]),
+  );
   return p.sayfa.screenshot({ path: path.join(ekranKlasoru, `kurulum-${hal}-${p.ad}.png`) });
 };
 const adimDurumu = (sayfa) =>
@@ -147,7 +160,6 @@ const durumlar = [
           await sayfa.locator('.hal[data-icin="kuruluyor"] .not').textContent(),
           'İnternetine göre 5-15 dakika sürer. Pencereyi küçültebilirsin, kurulum sürer.',
         );
-        await sayfa.waitForTimeout(500);
         await ekran(p, 'kuruluyor');
         p.tutulan.shift()();
 
@@ -166,7 +178,6 @@ const durumlar = [
             { ad: 'kur_oyun', argumanlar: {} },
           ],
         );
-        await sayfa.waitForTimeout(500);
         await ekran(p, 'olmadi');
       }
 
@@ -219,7 +230,6 @@ const durumlar = [
       // At the other size: the game is installed now, so this run is short, and ends the same.
       await ikinci.sayfa.click('#kur');
       await ikinci.sayfa.locator('.hal[data-icin="bitti"]').waitFor({ timeout: 60000 });
-      await ikinci.sayfa.waitForTimeout(500);
       await ekran(ikinci, 'bitti');
 
       await p.sayfa.click('#baslat');

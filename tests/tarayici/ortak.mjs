@@ -239,6 +239,15 @@ export async function tekTema(baglam, tema = 'vadi') {
   }, tema);
 }
 
+// Moves the clock of a page whose context has Playwright's clock installed on by `ms`, in steps
+// of `adim` ms. Each step fires the timers that are due once, so a page timer of that period counts
+// every step (a rotation, a back-off, a periodic query), while an animation loop that runs
+// meanwhile draws one frame a step; `clock.runFor` would draw every frame of the time skipped,
+// which software WebGL makes slow.
+export async function saatIlerlet(sayfa, ms, adim = 250) {
+  for (let t = 0; t < ms; t += adim) await sayfa.clock.fastForward(adim);
+}
+
 // An init script: the frame budget reads its costs from a clock that stands still, so every frame
 // is free and it never steps down. For cases about what the loops draw when the machine keeps
 // up; software GL on a loaded test machine would otherwise make any frame look slow.

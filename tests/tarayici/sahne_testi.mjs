@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bekle, butceSerbest, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, tarayiciGerekleri } from './ortak.mjs';
+import { bekle, butceSerbest, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutSunucusu, saatIlerlet, tarayiciGerekleri, tekTema } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, sahteIstemci, ekranKlasoru] = process.argv.slice(2);
@@ -24,6 +24,11 @@ const kapanacaklar = [];
 // case keeps drawing (and taking the processor) behind the next one.
 const acikBaglamlar = [];
 const TEMALAR = ['deniz', 'yilbasi', 'sakura', 'vadi'];
+// The home page's rotation: a theme is shown this long (ms of the page's clock) before the next.
+const DONUS = 5000;
+// A viewport for cases about what the loops do, not about the layout: the scene draws its 1600 by
+// 940 buffer whatever the size, and a smaller page is cheaper to composite in software.
+const KUCUK = { genislik: 800, yukseklik: 470 };
 
 // The player's Minecraft: a 26.3 client jar holding stand-in pictures under every listed name.
 const appdata = path.join(gecici, 'appdata');
@@ -72,9 +77,13 @@ function sayac({ adim = 0 } = {}) {
   };
 }
 
-async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = false, engelle = null, koken = s.koken } = {}) {
+// With `tema` the launcher page shows that one theme (no rotation); with `saat` the pages' clock
+// is Playwright's: it runs as time does until a case moves it on (`saatIlerlet`).
+async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = false, engelle = null, koken = s.koken, tema = null, saat = false } = {}) {
   const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
   acikBaglamlar.push(baglam);
+  if (saat) await baglam.clock.install();
+  if (tema) await tekTema(baglam, tema);
   await baglam.route('**/*', (r) => {
     const u = new URL(r.request().url());
     if (u.origin !== koken) return r.abort();
@@ -103,12 +112,17 @@ async function baglamAc({ genislik = 1600, yukseklik = 940, adim = 0, dokuVer = 
 const kareler = (cerceve) => cerceve.evaluate(() => window.__kareler);
 const bekleMs = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Whether the frame draws: frames counted over `sure` ms. Software WebGL on a busy machine may
-// take a second for one frame, so the windows are generous.
-async function ciziyorMu(cerceve, sure = 3000) {
+// Whether the frame draws another frame within `sure` ms: true as soon as it has. The bound is
+// generous: software WebGL on a busy machine may take seconds for one frame. Polled from here, not
+// by the page, whose timers may be on Playwright's clock.
+async function yeniKareMi(cerceve, sure = 30000) {
   const a = await kareler(cerceve);
-  await bekleMs(sure);
-  return (await kareler(cerceve)) > a;
+  const son = Date.now() + sure;
+  while (Date.now() < son) {
+    await bekleMs(50);
+    if ((await kareler(cerceve)) > a) return true;
+  }
+  return false;
 }
 
 async function anaSayfa(s2, secenek = {}) {
@@ -117,6 +131,27 @@ async function anaSayfa(s2, secenek = {}) {
   await b.sayfa.bringToFront();
   await b.sayfa.evaluate(() => document.body.classList.remove('girissiz'));
   return b;
+}
+// The still background of the launcher page on or off, as the player sets it.
+const durgun = (sayfa, acik) =>
+  sayfa.evaluate((a) => {
+    const k = document.querySelector('#hareketsiz');
+    if (k.checked !== a) k.click();
+  }, acik);
+// Whether the frame draws while the pages' clock (Playwright's: a context opened with `saat`) is
+// held still and moved on by `adimlar` timer periods, one at a time. A drawing loop that runs gets
+// a frame at least every second step (it never waits longer than 250 ms, then asks for an
+// animation frame); one that stopped gets none. Unlike a window of this machine's time, the answer
+// does not hang on how long a frame of software WebGL takes. The clock is held a few seconds
+// ahead of where it is, so that it is still ahead when the call arrives; afterwards it runs on as
+// time does.
+async function adimdaCiziyorMu(sayfa, cerceve, adimlar = 4) {
+  await sayfa.clock.pauseAt((await sayfa.evaluate(() => Date.now())) + 5000);
+  const a = await kareler(cerceve);
+  await saatIlerlet(sayfa, adimlar * 250);
+  const b = await kareler(cerceve);
+  await sayfa.clock.resume();
+  return b > a;
 }
 const sahneCercevesi = (sayfa, tema) => sayfa.frames().find((f) => f.url().includes(`sahne.html?ad=${tema}`));
 const hazirMi = async (sayfa, tema) => (await sahneCercevesi(sayfa, tema)?.evaluate(() => window.veltoHazir === true)) ?? false;
@@ -143,7 +178,7 @@ const durumlar = [
   [
     'still-frame mode draws the time given by t: another t gives another picture',
     async () => {
-      const { sayfa } = await baglamAc({ dokuVer: true });
+      const { sayfa } = await baglamAc({ dokuVer: true, ...KUCUK });
       const resimler = [];
       for (const t of ['4.4', '30']) {
         await sayfa.goto(`${s.koken}/sahne.html?ad=yilbasi&kare=1&t=${t}`);
@@ -156,22 +191,22 @@ const durumlar = [
   [
     'a scene draws nothing while veltoDur is set, and carries on when it is cleared',
     async () => {
-      const { sayfa, hatalar } = await baglamAc({ dokuVer: true });
+      const { sayfa, hatalar } = await baglamAc({ dokuVer: true, saat: true, ...KUCUK });
       await sayfa.goto(`${s.koken}/sahne.html?ad=sakura`);
       await sayfa.waitForFunction(() => window.veltoHazir === true, null, { timeout: 60000 });
-      assert.ok(await ciziyorMu(sayfa), 'draws while not paused');
+      assert.ok(await yeniKareMi(sayfa), 'draws while not paused');
       await sayfa.evaluate(() => (window.veltoDur = true));
       await bekleMs(200);
-      assert.equal(await ciziyorMu(sayfa, 1500), false, 'paused');
+      assert.equal(await adimdaCiziyorMu(sayfa, sayfa), false, 'paused');
       await sayfa.evaluate(() => (window.veltoDur = false));
-      assert.ok(await ciziyorMu(sayfa), 'woken');
+      assert.ok(await yeniKareMi(sayfa), 'woken');
       assert.deepEqual(hatalar, []);
     },
   ],
   [
     'a scene paused before its first frame still draws that one frame and becomes ready',
     async () => {
-      const { sayfa } = await baglamAc({ dokuVer: false });
+      const { sayfa } = await baglamAc({ dokuVer: false, ...KUCUK });
       await sayfa.goto(`${s.koken}/sahne.html?ad=deniz`, { waitUntil: 'domcontentloaded' });
       // No textures yet: the scene waits. The pause comes first, the textures after it.
       await sayfa.evaluate(() => (window.veltoDur = true));
@@ -269,70 +304,77 @@ const durumlar = [
   [
     'home page with textures: live layers in turn, rotation to the next ready theme, only the shown one draws; screenshots',
     async () => {
+      // One page, photographed at both sizes: the stage follows the window's size.
+      const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: 1280, yukseklik: 720, saat: true });
+      await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+      // Live: the layer draws on after its first frame.
+      assert.ok(await yeniKareMi(sahneCercevesi(sayfa, 'deniz')), 'the first layer draws live');
+      // The rotation runs on the page's timer whether the layers move or stand still. With the
+      // still background each later layer draws its one frame and becomes ready, and moving the
+      // clock on draws nothing of the scenes. The screenshots show the layer's last frame: taken
+      // while software WebGL draws, each would wait seconds for the next one.
+      await durgun(sayfa, true);
       for (const [g, y] of [[1280, 720], [1600, 940]]) {
-        const { sayfa, hatalar, baglam } = await anaSayfa(s, { genislik: g, yukseklik: y });
-        await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
+        await sayfa.setViewportSize({ width: g, height: y });
         assert.equal(await sayfa.locator('#tost.acik').count(), 0, 'no toast about a missing Minecraft');
-        await bekleMs(1500);
-        // Software WebGL on a busy machine may take seconds for one frame, and a screenshot
-        // waits for the next one.
         await sayfa.screenshot({ path: path.join(ekranKlasoru, `ana-canli-${g}x${y}.png`), timeout: 90000 });
-        if (g !== 1600) {
-          await baglam.close();
-          continue;
-        }
-        // The rotation runs on the page's timer whether the layers move or stand still. With the
-        // still background each later layer draws its one frame and becomes ready, and the timer
-        // is not starved by software WebGL (a live frame here can hold the page for seconds).
-        const durgun = (acik) =>
-          sayfa.evaluate((a) => {
-            const k = document.querySelector('#hareketsiz');
-            if (k.checked !== a) k.click();
-          }, acik);
-        await durgun(true);
-        await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
-        assert.deepEqual(
-          await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
-          ['sahne.html?ad=deniz', 'sahne.html?ad=yilbasi', 'sahne.html?ad=sakura'],
-        );
-        const gosterilen = await sayfa.evaluate(() => document.body.dataset.tema);
-        const sayfaDurumu = () =>
-          sayfa.evaluate(() => ({
-            tema: document.body.dataset.tema,
-            gizli: window.veltoGizli,
-            sayfa: window.veltoSayfa,
-            hidden: document.hidden,
-            hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
-          }));
-        await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 60000, aralik: 500 }).catch(async (h) => {
-          throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
-        });
-        // Moving again: only the shown layer draws.
-        await durgun(false);
-        const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
-        await bekleMs(1600);
-        const cizenler = await Promise.all(['deniz', 'yilbasi', 'sakura'].map((tema) => ciziyorMu(sahneCercevesi(sayfa, tema))));
-        const ciziyor = ['deniz', 'yilbasi', 'sakura'].filter((_, i) => cizenler[i]);
-        // The rotation may have moved on once more meanwhile; then the newer theme draws.
-        const sonraki = await sayfa.evaluate(() => document.body.dataset.tema);
-        assert.ok(ciziyor.length === 1 && [simdiki, sonraki].includes(ciziyor[0]), `drawing: ${ciziyor} (shown ${simdiki}, ${sonraki})`);
-        assert.deepEqual(hatalar, []);
-        await baglam.close();
       }
+      await bekle('every layer built and ready', async () => (await Promise.all(['yilbasi', 'sakura'].map((t) => hazirMi(sayfa, t)))).every(Boolean), { sure: 120000 });
+      assert.deepEqual(
+        await sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.getAttribute('src'))),
+        ['sahne.html?ad=deniz', 'sahne.html?ad=yilbasi', 'sahne.html?ad=sakura'],
+      );
+      const gosterilen = await sayfa.evaluate(() => document.body.dataset.tema);
+      const sayfaDurumu = () =>
+        sayfa.evaluate(() => ({
+          tema: document.body.dataset.tema,
+          gizli: window.veltoGizli,
+          sayfa: window.veltoSayfa,
+          hidden: document.hidden,
+          hazir: [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow.veltoHazir),
+        }));
+      // The rotation on the page's clock, brought forward a timer period at a time until it
+      // moves (at most one period: how much of it had passed is the page's own count).
+      for (let t = 0; t < DONUS && (await sayfaDurumu()).tema === gosterilen; t += 250) await saatIlerlet(sayfa, 250);
+      await bekle('the rotation moves on', async () => (await sayfaDurumu()).tema !== gosterilen, { sure: 60000, aralik: 500 }).catch(async (h) => {
+        throw new Error(`${h.message}: ${JSON.stringify(await sayfaDurumu())}`);
+      });
+      // Moving again: only the shown layer draws. Counted over three timer periods of the page's
+      // clock, held still and moved on a period at a time: every drawing loop that runs gets its
+      // frame at each step, the shown layer's as much as one that should not run, and the rotation
+      // cannot move meanwhile (a frame here may take seconds of this machine's time). The clock is
+      // held a few seconds ahead of where it is, so that it is still ahead when the call arrives;
+      // the jump fires each due timer once (the rotation counts one tick of 250 ms).
+      await sayfa.clock.pauseAt((await sayfa.evaluate(() => Date.now())) + 5000);
+      await durgun(sayfa, false);
+      const simdiki = await sayfa.evaluate(() => document.body.dataset.tema);
+      const temalar = ['deniz', 'yilbasi', 'sakura'];
+      const once = await Promise.all(temalar.map((tema) => kareler(sahneCercevesi(sayfa, tema))));
+      await saatIlerlet(sayfa, 750);
+      const sonra = await Promise.all(temalar.map((tema) => kareler(sahneCercevesi(sayfa, tema))));
+      const ciziyor = temalar.filter((_, i) => sonra[i] > once[i]);
+      const sonraki = await sayfa.evaluate(() => document.body.dataset.tema);
+      assert.ok(ciziyor.length === 1 && [simdiki, sonraki].includes(ciziyor[0]), `drawing: ${ciziyor} (shown ${simdiki}, ${sonraki})`);
+      await sayfa.clock.resume();
+      assert.deepEqual(hatalar, []);
+      await baglam.close();
     },
   ],
   [
     'a later theme whose script fails never becomes ready; the rotation stays on the current one',
     async () => {
-      const { sayfa, baglam } = await anaSayfa(s, { engelle: 'yilbasi.js' });
+      const { sayfa, baglam } = await anaSayfa(s, { engelle: 'yilbasi.js', saat: true, ...KUCUK });
       await bekle('the first layer ready', () => hazirMi(sayfa, 'deniz'), { sure: 60000 });
       await bekle('the second layer exists', () => sahneCercevesi(sayfa, 'yilbasi'), { sure: 10000 });
-      // Long enough for several rotation periods even with the page's timers slowed by drawing.
-      await bekleMs(20000);
+      // Four rotation periods on the page's clock. The rotation's timer runs whether the layers
+      // move or stand still; standing still meanwhile, the scene is not drawn at every step.
+      await durgun(sayfa, true);
+      await saatIlerlet(sayfa, 4 * DONUS);
+      await durgun(sayfa, false);
       assert.equal(await hazirMi(sayfa, 'yilbasi'), false);
       assert.equal(await sayfa.evaluate(() => document.body.dataset.tema), 'deniz');
       assert.equal(await sayfa.evaluate(() => getComputedStyle(document.querySelector('#katmanlar iframe')).opacity), '1');
-      assert.ok(await ciziyorMu(sahneCercevesi(sayfa, 'deniz')), 'the current theme keeps drawing');
+      assert.ok(await yeniKareMi(sahneCercevesi(sayfa, 'deniz')), 'the current theme keeps drawing');
       await baglam.close();
     },
   ],
@@ -341,14 +383,11 @@ const durumlar = [
     async () => {
       const istemci = gelistiriciIstemcisi('oyun');
       const s2 = await sunucuAc('oyun', { VELTOMC_CLIENT: istemci.klasor });
-      const { sayfa, hatalar, baglam } = await anaSayfa(s2);
       // One theme: the rotation does not move the drawing frame meanwhile.
-      await sayfa.evaluate(() => localStorage.setItem('velto', JSON.stringify({ tema: 'vadi' })));
-      await sayfa.reload();
-      await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+      const { sayfa, hatalar, baglam } = await anaSayfa(s2, { tema: 'vadi', saat: true, ...KUCUK });
       await bekle('the layer ready', () => hazirMi(sayfa, 'vadi'), { sure: 60000 });
       const cerceve = () => sahneCercevesi(sayfa, 'vadi');
-      assert.ok(await ciziyorMu(cerceve()), 'draws on the home page');
+      assert.ok(await yeniKareMi(cerceve()), 'draws on the home page');
 
       const nedenler = [
         [
@@ -389,9 +428,9 @@ const durumlar = [
       for (const [ad, baslat, bitir] of nedenler) {
         await baslat();
         await bekleMs(300);
-        assert.equal(await ciziyorMu(cerceve()), false, `${ad}: stopped`);
+        assert.equal(await adimdaCiziyorMu(sayfa, cerceve()), false, `${ad}: stopped`);
         await bitir();
-        assert.ok(await ciziyorMu(cerceve()), `${ad}: drawing again`);
+        assert.ok(await yeniKareMi(cerceve()), `${ad}: drawing again`);
       }
       assert.deepEqual(hatalar, []);
       await baglam.close();

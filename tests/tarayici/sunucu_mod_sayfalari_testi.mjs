@@ -274,8 +274,11 @@ const durumlar = [
   [
     'servers page: live status from real servers; a server that stops answering turns ULAŞILAMADI',
     async () => {
-      const vitrin = await durumSunucusu({ motd: MOTD, max: 40, cevrimici: 7 });
-      const arkadas = await durumSunucusu({ motd: 'Arkadaş sunucusu', max: 10, cevrimici: 3 });
+      // Started together: each is a node program that loads the protocol library first.
+      const [vitrin, arkadas] = await Promise.all([
+        durumSunucusu({ motd: MOTD, max: 40, cevrimici: 7 }),
+        durumSunucusu({ motd: 'Arkadaş sunucusu', max: 10, cevrimici: 3 }),
+      ]);
       const s = await sunucuAc('canli');
       const sunucular = [{ ad: 'Arkadaşın sunucusu', adres: arkadas.adres }, { ad: 'Eski sunucu', adres: '127.0.0.1:9' }];
       // One page per stage size.
