@@ -36,8 +36,8 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
        komutlar::kozmetik_ek},
       {"kozmetik_oku", {}, satir_ici, komutlar::kozmetik_oku},
       {"kozmetik_sec", {{"esya", secimli_metin}, {"kip", metin}}, satir_ici, komutlar::kozmetik_sec},
-      {"kur_bitir", {}, satir_ici, komutlar::kur_bitir},
-      {"kur_launcher", {{"kisayol", mantik}}, arka_plan, komutlar::kur_launcher},
+      {"kur_bitir", {}, satir_ici, komutlar::kur_bitir, true},
+      {"kur_launcher", {{"kisayol", mantik}}, arka_plan, komutlar::kur_launcher, true},
       {"kur_oyun", {}, arka_plan, komutlar::kur_oyun},
       {"mod_ac_kapat", {{"id", metin}, {"acik", mantik}}, arka_plan, komutlar::mod_ac_kapat},
       {"mod_ikon", {{"id", metin}}, arka_plan, komutlar::mod_ikon},
@@ -50,7 +50,7 @@ std::vector<KomutTanimi> komut_tablosu_olustur() {
       {"oyun_kurulu", {}, satir_ici, komutlar::oyun_kurulu},
       {"sunucu_durumu", {{"adres", secimli_metin}}, arka_plan, komutlar::sunucu_durumu},
       {"surum", {}, satir_ici, komutlar::surum},
-      {"yeniden_ac", {}, satir_ici, komutlar::yeniden_ac},
+      {"yeniden_ac", {}, satir_ici, komutlar::yeniden_ac, true},
   };
 }
 

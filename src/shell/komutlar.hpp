@@ -100,6 +100,9 @@ struct KomutTanimi {
   std::vector<ArgumanTanimi> argumanlar;
   Calisma calisma;
   Isleyici isleyici;
+  // Ends, replaces or installs the program itself (restart, the installer's hand-over, the
+  // launcher's installation): what a host that only shows the pages must not do.
+  bool programa_dokunur = false;
 };
 
 // The 27 commands the pages may call.

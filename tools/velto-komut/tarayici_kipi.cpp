@@ -307,7 +307,7 @@ class TarayiciUygulamasi : public Uygulama {
 std::vector<KomutTanimi> tarayici_komutlari() {
   std::vector<KomutTanimi> tablo = komut_tablosu();
   for (KomutTanimi& t : tablo) {
-    if (t.ad == "yeniden_ac" || t.ad == "kur_bitir" || t.ad == "kur_launcher") {
+    if (t.programa_dokunur) {
       t.isleyici = [](const Argumanlar&, Baglam&, Uygulama&) -> Cevap { return Json(nullptr); };
     }
   }

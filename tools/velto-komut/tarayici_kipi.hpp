@@ -22,8 +22,8 @@ namespace velto {
 //   CORS headers are ever sent.
 // - Pages carry the window's headers (sayfa_basliklari: the content security policy with this
 //   origin added to connect-src, no framing by other origins, no Referer).
-// - `yeniden_ac`, `kur_bitir` and `kur_launcher` are checked and answered null without acting:
-//   they would end or replace the running program.
+// - The commands the table marks `programa_dokunur` (`yeniden_ac`, `kur_bitir`, `kur_launcher`)
+//   are checked and answered null without acting: they would end, replace or install the program.
 //
 // Bounds, so that no client holds the server: a request's head is judged before its body is
 // read (wrong Host or Origin, no secret on POST: 403; a length over 1 MiB: 413; a compressed or
