@@ -85,7 +85,9 @@ export function kareButcesi({
       olcekAyarla(olcekNo - 1);
       return;
     }
-    aralik = maliyet <= YAVAS ? enKisa : Math.min(enUzun, Math.max(enKisa, (maliyet * carpan) / pay));
+    // A software renderer's frame that is quick by the clock may still be dear on the processor.
+    const islemci = maliyet * carpan;
+    aralik = islemci <= YAVAS ? enKisa : Math.min(enUzun, Math.max(enKisa, islemci / pay));
   }
 
   return {

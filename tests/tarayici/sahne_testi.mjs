@@ -342,7 +342,7 @@ const durumlar = [
         };
         for (const [ad, cizen] of [['swiftshader', 'ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)'], ['llvmpipe', 'llvmpipe (LLVM 15.0.6, 256 bits)']]) {
           const y = butce(cizen, { cekirdek: 4, enUzun: 1000 });
-          sonuc[ad] = { pahali: y.cizdir(30, 200), cokPahali: y.cizdir(400, 40) };
+          sonuc[ad] = { hizli: y.cizdir(5, 100), pahali: y.cizdir(30, 200), cokPahali: y.cizdir(400, 40) };
         }
         return sonuc;
       });
@@ -362,7 +362,11 @@ const durumlar = [
       assert.ok(adimlar.acikCit <= 1, `${adimlar.acikCit} fences left undeleted`);
       // A software renderer draws on all four cores: 30 ms of the clock are 120 ms of processor
       // time, a quarter of one core every 480 ms; dearer frames wait the longest interval given.
+      // Frames quick by the clock (5 ms) keep every pixel, and their 20 ms on the processor are
+      // spaced out too.
       for (const ad of ['swiftshader', 'llvmpipe']) {
+        assert.equal(adimlar[ad].hizli.olcek, 1, ad);
+        assert.ok(Math.abs(adimlar[ad].hizli.aralik - 80) <= 8, `${ad}: interval ${adimlar[ad].hizli.aralik}`);
         assert.equal(adimlar[ad].pahali.olcek, 0.5, ad);
         assert.ok(Math.abs(adimlar[ad].pahali.aralik - 480) <= 32, `${ad}: interval ${adimlar[ad].pahali.aralik}`);
         assert.equal(adimlar[ad].cokPahali.aralik, 1000, ad);
