@@ -2,9 +2,10 @@
 // the command runner's browser mode serves the real pages and commands, with a test-mode data
 // root whose Minecraft jar holds every listed texture, so the home page runs its live scenes.
 // For each state it prints the processor time of Chromium's processes and the command runner
-// over the measured span, as a share of one core, with the target beside it; on the home page
-// also how long a script call and a click on the side menu wait (95th percentile). Prints
-// figures only; asserts nothing.
+// over the measured span, as a share of one core, with the target beside it, split by process
+// kind (browser, renderer, the GPU process where software GL draws, ...), with the frames the
+// scenes and the page's own canvases drew; on the home page also how long a script call and a
+// click on the side menu wait (95th percentile). Prints figures only; asserts nothing.
 //
 //   node bench/sayfa_bench.mjs VELTO_KOMUT [--sure SECONDS] [--durum TEXT]
 import { execFileSync, spawn } from 'node:child_process';
@@ -31,6 +32,19 @@ if (!komut || !fs.existsSync(komut)) {
 const { chromium } = createRequire(path.join(kok, 'package.json'))('playwright-core');
 const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
 const TIK = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
+
+// The kind of one of Chromium's processes (its --type, a utility's service name), "browser" for
+// the first one.
+function surecTuru(pid) {
+  try {
+    const satir = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+    const tur = satir.match(/--type=([\w-]+)/)?.[1];
+    const hizmet = satir.match(/--utility-sub-type=([\w.]+)/)?.[1];
+    return hizmet ? hizmet.split('.').pop() : (tur ?? surecAdi(pid));
+  } catch {
+    return '?';
+  }
+}
 
 // Voluntary and involuntary context switches of a process: how often it woke up.
 function uyanmalar(pid) {
@@ -72,16 +86,33 @@ const tarayici = await chromium.launch({
     '--disable-component-update', '--disable-sync'],
 });
 const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
+// Every document counts the frames it draws with WebGL (three.js clears once per frame): the
+// scene frames and the page's own canvases (the character).
+await baglam.addInitScript(() => {
+  window.__kareler = 0;
+  const asil = WebGL2RenderingContext.prototype.clear;
+  WebGL2RenderingContext.prototype.clear = function (...a) {
+    window.__kareler++;
+    return asil.apply(this, a);
+  };
+});
 const sayfa = await baglam.newPage();
+const kareSayilari = () =>
+  sayfa.evaluate(() => ({
+    sahne: [...document.querySelectorAll('#katmanlar iframe')].reduce((t, f) => t + (f.contentWindow.__kareler ?? 0), 0),
+    sayfa: window.__kareler,
+  }));
 
 // Processor time and wake-ups of Chromium's processes and the command runner (all children of
 // this process) over `sure` s.
 async function olc(sure) {
   const pidler = soylar(process.pid);
   const once = new Map(pidler.map((p) => [p, [islemciZamani(p), uyanmalar(p)]]));
+  const k0 = await kareSayilari();
   const bas = Date.now();
   await uyu(sure * 1000);
   const gecen = (Date.now() - bas) / 1000;
+  const k1 = await kareSayilari();
   let islemci = 0;
   let uyanma = 0;
   const adlara = new Map();
@@ -92,15 +123,17 @@ async function olc(sure) {
     if (i0 === null || i1 === null) continue;
     islemci += (i1 - i0) / TIK;
     uyanma += u1 - u0;
-    const n = p === sunucu.pid ? 'velto-komut' : surecAdi(p);
+    const n = p === sunucu.pid ? 'velto-komut' : surecTuru(p);
     adlara.set(n, (adlara.get(n) ?? 0) + (i1 - i0) / TIK);
   }
-  return { yuzde: (100 * islemci) / gecen, uyanma: uyanma / gecen, adlara };
+  const kare = { sahne: (k1.sahne - k0.sahne) / gecen, sayfa: (k1.sayfa - k0.sayfa) / gecen };
+  return { yuzde: (100 * islemci) / gecen, uyanma: uyanma / gecen, adlara, kare };
 }
 
-function satir(ad, hedef, { yuzde, uyanma, adlara }) {
-  const parca = [...adlara].sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${s.toFixed(1)} s`).join(', ');
+function satir(ad, hedef, { yuzde, uyanma, adlara, kare }) {
+  const parca = [...adlara].filter(([, s]) => s >= 0.05).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${s.toFixed(1)} s`).join(', ');
   console.log(`${ad.padEnd(38)} %${yuzde.toFixed(1).padStart(5)} bir çekirdeğin (hedef ≤ %${hedef}), ${uyanma.toFixed(0)} uyanma/s  [${parca}]`);
+  console.log(`  kare/s: sahneler ${kare.sahne.toFixed(1)}, sayfanın tuvalleri ${kare.sayfa.toFixed(1)}; yük ${os.loadavg()[0].toFixed(1)}`);
 }
 
 // The 95th percentile of `n` timings of `f` (ms).
@@ -138,7 +171,7 @@ try {
   await sayfa.goto(adres);
   await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: 60000 });
   await sayfa.waitForFunction(() => [...document.querySelectorAll('#katmanlar iframe')].some((f) => f.contentWindow.veltoHazir), null, { timeout: 120000 });
-  console.log(`Sayfa ölçümü (${path.basename(komut)}, Chromium yazılım GL, 1600×940, ${SURE} s)`);
+  console.log(`Sayfa ölçümü (${path.basename(komut)}, Chromium yazılım GL, 1600×940, ${SURE} s; yük ${os.loadavg().map((y) => y.toFixed(1)).join(' ')}, ${os.cpus().length} çekirdek)`);
   console.log(`ilk canlı sahne hazır: ${((performance.now() - bas) / 1000).toFixed(1)} s`);
   await uyu(10000);
   for (const [ad, hedef, hazirla] of durumlar) {

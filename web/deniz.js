@@ -95,7 +95,9 @@ for (const [dx, dz, boy] of [[-4, 0, 9], [4, 0, 7], [-4, -6, 5], [4, -6, 10]]) {
 for (let x = -4; x <= 5; x++) for (const dz of [0, 1]) dunya.koy(kalinti.x + x, kTaban + 7, kalinti.z + dz, x === 0 || x === 1 ? fener : prizmaTugla);
 for (let x = -3; x <= 4; x++) for (let z = -6; z <= 1; z++) if (r() < 0.6) dunya.koy(kalinti.x + x, kTaban + 1, kalinti.z + z, r() < 0.15 ? fener : koyuPrizma);
 
-sahne.add(dunya.kur());
+// Where the camera's eye goes (kamera.position below): faces turned away from all of it are left out.
+const GOZ = { en: [-10, 4.7, 13], cok: [-2, 5.7, 13] };
+sahne.add(dunya.kur(GOZ));
 const ot = bitkiler(d, bitkiYerleri);
 sahne.add(ot.grup);
 const yosun = bitkiler(d, yosunlar);
@@ -174,6 +176,7 @@ calistir({
   kamera,
   guncelle: (t) => {
     d.ilerlet(t);
+    // Within GOZ, the box given to the world above.
     kamera.position.set(-6 + Math.sin(t * 0.05) * 4, 5.2 + Math.sin(t * 0.13) * 0.5, 13);
     kamera.lookAt(9 + Math.sin(t * 0.05) * 3, 3.6, -12);
     for (const { orgu, liste } of yosun.orguler) {

@@ -120,8 +120,65 @@ export function blokTuru(dokular, { ust, yan = ust, alt = ust, saydam = false, o
 
 const kup = new THREE.BoxGeometry(1, 1, 1);
 
-// A voxel world: blocks on whole coordinates, drawn as one instanced mesh per kind. Blocks
-// hidden on all six sides by solid blocks are left out.
+// The six faces of a block in BoxGeometry's order (+x, -x, +y, -y, +z, -z): the neighbour each
+// one touches, and its four corners with their normal and texture coordinates.
+const YUZLER = [[1, 0, 0], [-1, 0, 0], [0, 1, 0], [0, -1, 0], [0, 0, 1], [0, 0, -1]].map((komsu, f) => {
+  const al = (ad, n) => Array.from(kup.getAttribute(ad).array.slice(4 * f * n, 4 * (f + 1) * n));
+  const sira = Array.from(kup.index.array.slice(6 * f, 6 * (f + 1)), (i) => i - 4 * f);
+  return { komsu, konum: al('position', 3), normal: al('normal', 3), uv: al('uv', 2), sira };
+});
+
+// The faces of solid blocks gathered into one geometry per material and piece of ground
+// (PARCA by PARCA columns, so that pieces out of view are not drawn at all). Software rendering
+// (no graphics chip) pays for every triangle it is given, seen or not.
+const PARCA = 16;
+class YuzTopla {
+  constructor() {
+    this.parcalar = new Map();
+  }
+
+  ekle(malzeme, yuz, x, y, z) {
+    const anahtar = `${Math.floor(x / PARCA)},${Math.floor(z / PARCA)}`;
+    if (!this.parcalar.has(anahtar)) this.parcalar.set(anahtar, new Map());
+    const malzemeye = this.parcalar.get(anahtar);
+    if (!malzemeye.has(malzeme)) malzemeye.set(malzeme, { konum: [], normal: [], uv: [], sira: [] });
+    const g = malzemeye.get(malzeme);
+    const taban = g.konum.length / 3;
+    for (let i = 0; i < 4; i++) {
+      g.konum.push(yuz.konum[3 * i] + x, yuz.konum[3 * i + 1] + y, yuz.konum[3 * i + 2] + z);
+    }
+    g.normal.push(...yuz.normal);
+    g.uv.push(...yuz.uv);
+    for (const i of yuz.sira) g.sira.push(taban + i);
+  }
+
+  orguler() {
+    return [...this.parcalar.values()].flatMap((malzemeye) => [...malzemeye].map(([malzeme, g]) => {
+      const geo = new THREE.BufferGeometry();
+      geo.setAttribute('position', new THREE.Float32BufferAttribute(g.konum, 3));
+      geo.setAttribute('normal', new THREE.Float32BufferAttribute(g.normal, 3));
+      geo.setAttribute('uv', new THREE.Float32BufferAttribute(g.uv, 2));
+      geo.setIndex(g.sira);
+      return new THREE.Mesh(geo, malzeme);
+    }));
+  }
+}
+
+// Whether face `f` of the block at x, y, z faces away from every eye in the box `goz`
+// ({en: [x, y, z], cok: [x, y, z]}, where the scene's camera always stays): solid blocks are
+// drawn front side only, so such a face is never seen.
+function hepArkada(goz, f, x, y, z) {
+  if (!goz) return false;
+  const eksen = f >> 1;
+  const yer = [x, y, z][eksen];
+  return f % 2 === 0 ? goz.cok[eksen] <= yer + 0.5 : goz.en[eksen] >= yer - 0.5;
+}
+
+// A voxel world: blocks on whole coordinates. Solid blocks become meshes holding only their faces
+// that can be seen: those touching no solid block and, given the box `goz` the camera's eye
+// never leaves, facing it from some place in it. See-through kinds (leaves, water, ice) are drawn
+// whole, as one instanced mesh per kind, after the solid ones, with those hidden on all six
+// sides by solid blocks left out.
 export class Dunya {
   constructor() {
     this.bloklar = new Map();
@@ -139,25 +196,28 @@ export class Dunya {
     return this.bloklar.has(Dunya.anahtar(x, y, z));
   }
 
-  kur() {
+  kur(goz = null) {
     const grup = new THREE.Group();
     const turlere = new Map();
+    const yuzler = new YuzTopla();
     const dolu = (x, y, z) => this.bloklar.get(Dunya.anahtar(x, y, z))?.tur.ortulur === true;
     for (const b of this.bloklar.values()) {
       const { x, y, z } = b;
-      if (
-        dolu(x + 1, y, z) && dolu(x - 1, y, z) && dolu(x, y + 1, z) &&
-        dolu(x, y - 1, z) && dolu(x, y, z + 1) && dolu(x, y, z - 1)
-      )
+      const acik = YUZLER.map(({ komsu: [dx, dy, dz] }) => !dolu(x + dx, y + dy, z + dz));
+      if (!acik.includes(true)) continue;
+      if (b.tur.ortulur) {
+        acik.forEach((a, f) => a && !hepArkada(goz, f, x, y, z) && yuzler.ekle(b.tur.malzemeler[f], YUZLER[f], x, y, z));
         continue;
+      }
       if (!turlere.has(b.tur)) turlere.set(b.tur, []);
       turlere.get(b.tur).push(b);
     }
+    for (const orgu of yuzler.orguler()) grup.add(orgu);
     const m = new THREE.Matrix4();
     for (const [tur, liste] of turlere) {
       const orgu = new THREE.InstancedMesh(kup, tur.malzemeler, liste.length);
       liste.forEach((b, i) => orgu.setMatrixAt(i, m.makeTranslation(b.x, b.y, b.z)));
-      if (!tur.ortulur) orgu.renderOrder = 1;
+      orgu.renderOrder = 1;
       grup.add(orgu);
     }
     return grup;
@@ -331,6 +391,9 @@ export function calistir({ cizici: r, sahne, kamera, guncelle }) {
     genislik: 1600,
     yukseklik: 940,
     boyutla: (g, y) => r.setSize(g, y, false),
+    // A backdrop may move slowly: without a graphics chip, a frame of a scene costs a few hundred
+    // ms of processor time, and the player's launcher stays light beside the game.
+    enUzun: 1000,
     // The holding page then spares the processor too (app.css: body.hafif).
     yavaslayinca: () => window.parent.document.body.classList.add('hafif'),
   });

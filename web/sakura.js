@@ -154,7 +154,9 @@ for (const [x, z] of [[5, 2], [-1, 3], [20, -2], [26, 0]]) {
   yerler.push({ x, y: h + 1, z, doku: 'block/peony_bottom' }, { x, y: h + 2, z, doku: 'block/peony_top' });
 }
 
-sahne.add(dunya.kur());
+// Where the camera's eye goes (kamera.position below): faces turned away from all of it are left out.
+const GOZ = { en: [-7, 6.6, 15], cok: [-1, 7.4, 15] };
+sahne.add(dunya.kur(GOZ));
 const otlar = bitkiler(d, yerler);
 sahne.add(otlar.grup);
 const bambular = bitkiler(d, bambu);
@@ -228,6 +230,7 @@ calistir({
   guncelle: (t) => {
     sonSaat = t;
     d.ilerlet(t);
+    // Within GOZ, the box given to the world above.
     kamera.position.set(-4 + Math.sin(t * 0.045) * 3, 7 + Math.sin(t * 0.1) * 0.4, 15);
     kamera.lookAt(13 + Math.sin(t * 0.045) * 2, 4, -12);
     for (const y of yapraklar) y.guncelle(t);

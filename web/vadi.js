@@ -159,7 +159,9 @@ for (let x = Math.floor(nehirX(-2) - 4); x <= Math.ceil(nehirX(-2) + 4); x++) {
   for (const z of [-3, -2, -1]) dunya.koy(x, 1, z, tahta);
   for (const z of [-3, -1]) if (x % 2 === 0) dunya.koy(x, 2, z, ladin);
 }
-sahne.add(dunya.kur());
+// Where the camera's eye goes (kamera.position below): faces turned away from all of it are left out.
+const GOZ = { en: [-10, 8.5, 16], cok: [-2, 9.5, 16] };
+sahne.add(dunya.kur(GOZ));
 
 // Doors stand flat in the wall.
 for (const [ad, dy] of [['block/oak_door_bottom', 2], ['block/oak_door_top', 3]]) {
@@ -222,6 +224,7 @@ calistir({
   kamera,
   guncelle: (t) => {
     d.ilerlet(t);
+    // Within GOZ, the box given to the world above.
     kamera.position.set(-6 + Math.sin(t * 0.045) * 4, 9 + Math.sin(t * 0.09) * 0.5, 16);
     kamera.lookAt(10 + Math.sin(t * 0.045) * 3, 4, -14);
     for (const b of bulutlar.children) b.position.x = ((b.bas + t * b.hiz + 80) % 170) - 80;

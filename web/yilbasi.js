@@ -144,7 +144,9 @@ for (let k = 0; k <= 3; k++)
   for (let dx = -4 + k; dx <= 4 - k; dx++)
     for (let dz = -4; dz <= 4; dz++) dunya.koy(ev.x + dx, eTaban + 5 + k, ev.z + dz, k === 3 || Math.abs(dx) === 4 - k ? karBlok : tahta);
 for (let k = 5; k <= 10; k++) dunya.koy(ev.x + 2, eTaban + k, ev.z - 2, tugla);
-sahne.add(dunya.kur());
+// Where the camera's eye goes (kamera.position below): faces turned away from all of it are left out.
+const GOZ = { en: [-8, 7.5, 15], cok: [-2, 7.5, 15] };
+sahne.add(dunya.kur(GOZ));
 
 // Doors stand flat in the wall: one quad each instead of a cross.
 const kapiGrubu = new THREE.Group();
@@ -172,7 +174,7 @@ for (const { orgu } of fenerler.orguler) {
 sahne.add(fenerler.grup);
 const direkler = new Dunya();
 for (const y of fenerYerleri) direkler.koy(y.x, y.y - 1, y.z, kutuk);
-sahne.add(direkler.kur());
+sahne.add(direkler.kur(GOZ));
 
 // Stars, the moon and falling snow.
 const nokta = tuvalDokusu(16, (c, n) => {
@@ -258,6 +260,7 @@ calistir({
   kamera,
   guncelle: (t) => {
     sonSaat = t;
+    // Within GOZ, the box given to the world above.
     kamera.position.set(-5 + Math.sin(t * 0.04) * 3, 7.5, 15);
     kamera.lookAt(10 + Math.sin(t * 0.04) * 2, 5, -12);
     yildiz.material.rotation = Math.sin(t * 0.8) * 0.15;

@@ -302,6 +302,113 @@ const durumlar = [
     },
   ],
   [
+    'frame budget with fences: the page never waits for a frame, costs are read to the millisecond, software renderers count every core',
+    async () => {
+      const { sayfa } = await baglamAc();
+      await sayfa.goto(`${s.koken}/sahne.html`);
+      // A WebGL 2 context of made-up graphics work: a fence is passed `maliyet` ms of the made-up
+      // clock after the frame; the budget's timers run on that clock too. readPixels would be
+      // the page waiting, and is not there. `cizen` is the renderer's name the context gives.
+      const adimlar = await sayfa.evaluate(async () => {
+        const { kareButcesi } = await import('./kare-butcesi.js');
+        const butce = (cizen, secenek = {}) => {
+          let saat = 0;
+          let maliyet = 0;
+          let acikCit = 0;
+          let enCokCit = 0;
+          let cizimdeBekleme = 0;
+          let yavas = 0;
+          const zamanlayicilar = [];
+          const boyutlar = [];
+          const gl = {
+            SYNC_GPU_COMMANDS_COMPLETE: 0x9117,
+            SYNC_STATUS: 0x9114,
+            SIGNALED: 0x9119,
+            fenceSync: () => {
+              enCokCit = Math.max(enCokCit, ++acikCit);
+              return { bitis: saat + maliyet };
+            },
+            flush: () => {},
+            getSyncParameter: (c) => (saat >= c.bitis ? 0x9119 : 0x9118),
+            deleteSync: () => acikCit--,
+            getExtension: (ad) => (ad === 'WEBGL_debug_renderer_info' ? { UNMASKED_RENDERER_WEBGL: 0x9246 } : null),
+            getParameter: (p) => (p === 0x9246 ? cizen : null),
+          };
+          const b = kareButcesi({
+            enKisa: 15.5,
+            genislik: 1600,
+            yukseklik: 940,
+            boyutla: (g, y) => boyutlar.push([g, y]),
+            yavaslayinca: () => yavas++,
+            saat: () => saat,
+            zamanlayici: (f, ms) => zamanlayicilar.push([saat + ms, f]),
+            ...secenek,
+          });
+          // Runs the timers due until `son`, in their order.
+          const gecir = (son) => {
+            for (;;) {
+              zamanlayicilar.sort((x, y) => x[0] - y[0]);
+              if (!zamanlayicilar.length || zamanlayicilar[0][0] > son) break;
+              const [an, f] = zamanlayicilar.shift();
+              saat = Math.max(saat, an);
+              f();
+            }
+            saat = son;
+          };
+          const cizdir = (ms, n) => {
+            maliyet = ms;
+            for (let i = 0; i < n; i++) {
+              const once = saat;
+              b.ciz(gl, () => {});
+              cizimdeBekleme = Math.max(cizimdeBekleme, saat - once);
+              gecir(saat + b.aralik);
+            }
+            return { olcek: b.olcek, aralik: Math.round(b.aralik), yavas };
+          };
+          return { cizdir, durum: () => ({ boyutlar, enCokCit, acikCit, cizimdeBekleme }) };
+        };
+        const donanim = butce('ANGLE (NVIDIA, NVIDIA GeForce GTX 1650 Direct3D11 vs_5_0 ps_5_0)');
+        const sonuc = {
+          ucuz: donanim.cizdir(1, 40),
+          pahali: donanim.cizdir(30, 200),
+          cokPahali: donanim.cizdir(120, 40),
+          yineUcuz: donanim.cizdir(0.5, 400),
+          ...donanim.durum(),
+        };
+        for (const [ad, cizen] of [['swiftshader', 'ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)'], ['llvmpipe', 'llvmpipe (LLVM 15.0.6, 256 bits)']]) {
+          const y = butce(cizen, { cekirdek: 4, enUzun: 1000 });
+          sonuc[ad] = { hizli: y.cizdir(5, 100), pahali: y.cizdir(30, 200), cokPahali: y.cizdir(400, 40) };
+        }
+        return sonuc;
+      });
+      assert.equal(adimlar.cizimdeBekleme, 0, 'drawing a frame never waits for its graphics work');
+      assert.deepEqual(adimlar.ucuz, { olcek: 1, aralik: 16, yavas: 0 });
+      assert.equal(adimlar.pahali.olcek, 0.5);
+      assert.equal(adimlar.pahali.yavas, 2);
+      // 30 ms frames within a quarter of the time: about 120 ms apart (the timers read a cost to
+      // a couple of milliseconds).
+      assert.ok(Math.abs(adimlar.pahali.aralik - 120) <= 8, `interval ${adimlar.pahali.aralik}`);
+      assert.equal(adimlar.cokPahali.aralik, 250);
+      // Half-millisecond frames read as such (not as the timer's 4 ms): back to every pixel.
+      assert.deepEqual(adimlar.yineUcuz, { olcek: 1, aralik: 16, yavas: 2 });
+      assert.deepEqual(adimlar.boyutlar.slice(0, 2), [[1200, 705], [800, 470]]);
+      assert.deepEqual(adimlar.boyutlar.at(-1), [1600, 940]);
+      assert.equal(adimlar.enCokCit, 1, 'one fence at a time');
+      assert.ok(adimlar.acikCit <= 1, `${adimlar.acikCit} fences left undeleted`);
+      // A software renderer draws on all four cores: 30 ms of the clock are 120 ms of processor
+      // time, a quarter of one core every 480 ms; dearer frames wait the longest interval given.
+      // Frames quick by the clock (5 ms) keep every pixel, and their 20 ms on the processor are
+      // spaced out too.
+      for (const ad of ['swiftshader', 'llvmpipe']) {
+        assert.equal(adimlar[ad].hizli.olcek, 1, ad);
+        assert.ok(Math.abs(adimlar[ad].hizli.aralik - 80) <= 8, `${ad}: interval ${adimlar[ad].hizli.aralik}`);
+        assert.equal(adimlar[ad].pahali.olcek, 0.5, ad);
+        assert.ok(Math.abs(adimlar[ad].pahali.aralik - 480) <= 32, `${ad}: interval ${adimlar[ad].pahali.aralik}`);
+        assert.equal(adimlar[ad].cokPahali.aralik, 1000, ad);
+      }
+    },
+  ],
+  [
     'home page with textures: live layers in turn, rotation to the next ready theme, only the shown one draws; screenshots',
     async () => {
       // One page, photographed at both sizes: the stage follows the window's size.
