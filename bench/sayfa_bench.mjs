@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { dokuJari, dokuListesi } from '../scripts/doku-uret.mjs';
-import { islemciZamani, soylar, surecAdi } from './xvfb.mjs';
+import { islemciZamani, soylar, surecAdi, uyanmalar } from './xvfb.mjs';
 
 const kok = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const arg = (ad, varsayilan) => {
@@ -43,16 +43,6 @@ function surecTuru(pid) {
     return hizmet ? hizmet.split('.').pop() : (tur ?? surecAdi(pid));
   } catch {
     return '?';
-  }
-}
-
-// Voluntary and involuntary context switches of a process: how often it woke up.
-function uyanmalar(pid) {
-  try {
-    const d = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
-    return Number(d.match(/voluntary_ctxt_switches:\s+(\d+)/)[1]) + Number(d.match(/nonvoluntary_ctxt_switches:\s+(\d+)/)[1]);
-  } catch {
-    return null;
   }
 }
 

@@ -13,7 +13,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { islemciZamani } from './xvfb.mjs';
+import { islemciZamani, uyanmalar } from './xvfb.mjs';
 
 const kok = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const arg = (ad, varsayilan) => {
@@ -31,20 +31,11 @@ const { chromium } = createRequire(path.join(kok, 'package.json'))('playwright-c
 const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
 const TIK = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
 
-function uyanmalar(pid) {
-  const d = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
-  return Number(d.match(/voluntary_ctxt_switches:\s+(\d+)/)[1]) + Number(d.match(/nonvoluntary_ctxt_switches:\s+(\d+)/)[1]);
-}
-// Summed over the runner's threads, which /proc/PID/status does not do.
+// Summed over the runner's threads, which /proc/PID/status does not do; a thread that ended
+// meanwhile counts nothing.
 function tumUyanmalar(pid) {
   let n = 0;
-  for (const t of fs.readdirSync(`/proc/${pid}/task`)) {
-    try {
-      n += uyanmalar(`${pid}/task/${t}`);
-    } catch {
-      // the thread ended meanwhile
-    }
-  }
+  for (const t of fs.readdirSync(`/proc/${pid}/task`)) n += uyanmalar(`${pid}/task/${t}`) ?? 0;
   return n;
 }
 

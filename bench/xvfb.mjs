@@ -44,6 +44,17 @@ export function islemciZamani(pid) {
   }
 }
 
+// Voluntary and involuntary context switches of a process (or of one thread, "PID/task/TID"): how
+// often it woke up; null once it is gone.
+export function uyanmalar(pid) {
+  try {
+    const d = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+    return Number(d.match(/voluntary_ctxt_switches:\s+(\d+)/)[1]) + Number(d.match(/nonvoluntary_ctxt_switches:\s+(\d+)/)[1]);
+  } catch {
+    return null;
+  }
+}
+
 // The short name of a process, or "?" once it is gone.
 export function surecAdi(pid) {
   try {
