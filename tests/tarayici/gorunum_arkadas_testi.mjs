@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { apiIstemcisi } from './api_istemcisi.mjs';
+import { arkadasDunyasi } from './arkadas_dunyasi.mjs';
 import { pngYaz } from './ekran.mjs';
-import { bekle, calistir, chromiumAc, denemeOrtami, geciciKlasor, komutlariIzle, komutSunucusu, tekTema, yerelHizmet, tarayiciGerekleri } from './ortak.mjs';
+import { bekle, calistir, chromiumAc, geciciKlasor, komutlariIzle, tekTema, tarayiciGerekleri } from './ortak.mjs';
 
 const [komut, apiTaklidi, ekranKlasoru] = process.argv.slice(2);
 const { playwright, chromium } = tarayiciGerekleri([['velto-komut', komut], ['api-taklidi', apiTaklidi]]);
@@ -21,78 +21,14 @@ let kapanacaklar = [];
 // A loaded machine serves the pages slowly; three.js alone is two megabytes.
 const UZUN = 120000;
 
-function ortam(ad, ek = {}) {
-  const kokKlasor = path.join(gecici, ad);
-  fs.mkdirSync(kokKlasor, { recursive: true });
-  return denemeOrtami({ veri: path.join(kokKlasor, 'veri'), appdata: path.join(kokKlasor, 'appdata') }, ek);
-}
-
-async function komutCagir(s, ad, argumanlar = {}) {
-  return fetch(`${s.koken}/komut`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Velto-Anahtar': new URL(s.adres).searchParams.get('anahtar') },
-    body: JSON.stringify({ ad, argumanlar }),
-  }).then((y) => y.json());
-}
-
-async function sunucuAc(ad, ek = {}) {
-  const o = ortam(ad, ek);
-  const s = await komutSunucusu(komut, o);
-  kapanacaklar.push(s.bitir);
-  return { ...s, veri: o.VELTO_VERI };
-}
-
-// The friends server with the given players (password "p" each), a launcher logged in as the
-// first one, and the others logged in through the API (so they are online), friends with it.
-async function dunya(ad, { oyuncular, arkadaslar = oyuncular.slice(1), cevrimici = arkadaslar } = {}) {
-  const api = await yerelHizmet(apiTaklidi, oyuncular.flatMap((o) => ['--hesap', `${o}:p`]), gecici);
-  kapanacaklar.push(api.bitir);
-  const ai = apiIstemcisi(api.ortam);
-  const s = await sunucuAc(ad, api.ortam);
-  const ben = oyuncular[0];
-  const giris = await komutCagir(s, 'ark_giris', { ad: ben, sifre: 'p', kod: null });
-  assert.deepEqual(giris, { sonuc: ben });
-  const jeton = JSON.parse(fs.readFileSync(path.join(s.veri, 'velto', 'hesap.json'), 'utf8')).jeton;
-  const benApi = { ad: ben, jeton, yap: (uc, govde) => ai.istek(uc, govde, jeton) };
-  const kisiler = {};
-  for (const o of arkadaslar) {
-    const k = { ad: o, ...(await ai.giris(o, 'p')) };
-    kisiler[o] = k;
-    await ai.arkadasYap(k, benApi);
-    if (!cevrimici.includes(o)) await k.yap('ayril', {});
-  }
-  return { s, ai, kisiler, benApi, api };
-}
-
-// Records every toast shown (init script, runs before the page's own scripts).
-function tostKaydi() {
-  window.__tostlar = [];
-  document.addEventListener('DOMContentLoaded', () => {
-    const t = document.querySelector('#tost');
-    new MutationObserver(() => {
-      if (t.classList.contains('acik') && window.__tostlar.at(-1) !== t.textContent) window.__tostlar.push(t.textContent);
-    }).observe(t, { attributes: true, childList: true, characterData: true, subtree: true });
-  });
-}
-
-async function sayfaAc(s, { genislik = 1600, yukseklik = 940, hazirlik = [] } = {}) {
-  const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
-  kapanacaklar.push(() => baglam.close().catch(() => {}));
-  await tekTema(baglam);
-  await baglam.route('**/*', (r) => (new URL(r.request().url()).origin === s.koken ? r.continue() : r.abort()));
-  const sayfa = await baglam.newPage();
-  sayfa.setDefaultTimeout(UZUN);
-  await sayfa.addInitScript(tostKaydi);
-  for (const [f, arg] of hazirlik) await sayfa.addInitScript(f, arg);
-  const hatalar = [];
-  sayfa.on('pageerror', (h) => hatalar.push(String(h)));
-  const komutlar = komutlariIzle(sayfa);
-  await sayfa.goto(s.sayfa('index.html'));
-  await sayfa.bringToFront();
-  await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: UZUN });
-  await sayfa.waitForFunction(() => window.veltoKarakter, null, { timeout: UZUN });
-  return { sayfa, hatalar, komutlar, baglam };
-}
+const { sunucuAc, dunya, sayfaAc } = arkadasDunyasi({
+  komut,
+  apiTaklidi,
+  gecici,
+  tarayici,
+  kapanacak: (f) => kapanacaklar.push(f),
+  uzun: UZUN,
+});
 
 const tostlar = (sayfa) => sayfa.evaluate(() => window.__tostlar);
 const tostBekle = (sayfa, yazi, timeout = 30000) =>

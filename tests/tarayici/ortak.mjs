@@ -154,8 +154,8 @@ export const sayfaBasliklari = (ekBaglanti) => ({
 
 // ---- The pages against the real commands ----
 
-// Chromium off the network: only the given origin is reachable.
-export async function chromiumAc(playwright, koken, { chromium = '/usr/bin/chromium' } = {}) {
+// Chromium off the network: only the given origin is reachable. `ek` holds more switches.
+export async function chromiumAc(playwright, koken, { chromium = '/usr/bin/chromium', ek = [] } = {}) {
   const tarayici = await playwright.chromium.launch({
     executablePath: chromium,
     headless: true,
@@ -168,6 +168,7 @@ export async function chromiumAc(playwright, koken, { chromium = '/usr/bin/chrom
       '--disable-component-update',
       '--disable-sync',
       '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+      ...ek,
     ],
   });
   return tarayici;

@@ -9,19 +9,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { apiIstemcisi } from './api_istemcisi.mjs';
-import {
-  bekle,
-  chromiumAc,
-  denemeOrtami,
-  durumlariCalistir,
-  geciciKlasor,
-  komutlariIzle,
-  komutSunucusu,
-  tarayiciGerekleri,
-  tekTema,
-  yerelHizmet,
-} from './ortak.mjs';
+import { arkadasDunyasi, komutCagir } from './arkadas_dunyasi.mjs';
+import { bekle, chromiumAc, durumlariCalistir, geciciKlasor, tarayiciGerekleri } from './ortak.mjs';
 
 const [komut, apiTaklidi, ekranKlasoru] = process.argv.slice(2);
 const { playwright, chromium } = tarayiciGerekleri([['velto-komut', komut], ['api-taklidi', apiTaklidi]]);
@@ -34,56 +23,14 @@ const kapanacaklar = [];
 const UZUN = 120000;
 const BOYUTLAR = [[1920, 1080], [1280, 720]];
 
-function ortam(ad, ek = {}) {
-  const kokKlasor = path.join(gecici, ad);
-  fs.mkdirSync(kokKlasor, { recursive: true });
-  return denemeOrtami({ veri: path.join(kokKlasor, 'veri'), appdata: path.join(kokKlasor, 'appdata') }, ek);
-}
-
-async function sunucuAc(ad, ek = {}) {
-  const o = ortam(ad, ek);
-  const s = await komutSunucusu(komut, o);
-  kapanacaklar.push(s.bitir);
-  return { ...s, veri: o.VELTO_VERI };
-}
-
-async function komutCagir(s, ad, argumanlar = {}) {
-  return fetch(`${s.koken}/komut`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Velto-Anahtar': new URL(s.adres).searchParams.get('anahtar') },
-    body: JSON.stringify({ ad, argumanlar }),
-  }).then((y) => y.json());
-}
-
-// The friends server with the given players (password "p"), the launcher logged in as the first
-// and the others online and its friends.
-async function dunya(ad, oyuncular) {
-  const api = await yerelHizmet(apiTaklidi, oyuncular.flatMap((o) => ['--hesap', `${o}:p`]), gecici);
-  kapanacaklar.push(api.bitir);
-  const ai = apiIstemcisi(api.ortam);
-  const s = await sunucuAc(ad, api.ortam);
-  const ben = oyuncular[0];
-  assert.deepEqual(await komutCagir(s, 'ark_giris', { ad: ben, sifre: 'p', kod: null }), { sonuc: ben });
-  const jeton = JSON.parse(fs.readFileSync(path.join(s.veri, 'velto', 'hesap.json'), 'utf8')).jeton;
-  const benApi = { ad: ben, yap: (uc, govde) => ai.istek(uc, govde, jeton) };
-  const kisiler = {};
-  for (const o of oyuncular.slice(1)) {
-    kisiler[o] = { ad: o, ...(await ai.giris(o, 'p')) };
-    await ai.arkadasYap(kisiler[o], benApi);
-  }
-  return { s, kisiler };
-}
-
-// Init script: every toast as it opens, in order.
-function tostKaydi() {
-  window.__tostlar = [];
-  document.addEventListener('DOMContentLoaded', () => {
-    const t = document.querySelector('#tost');
-    new MutationObserver(() => {
-      if (t.classList.contains('acik') && window.__tostlar.at(-1) !== t.textContent) window.__tostlar.push(t.textContent);
-    }).observe(t, { attributes: true, childList: true, characterData: true, subtree: true });
-  });
-}
+const { sunucuAc, dunya, sayfaAc } = arkadasDunyasi({
+  komut,
+  apiTaklidi,
+  gecici,
+  tarayici,
+  kapanacak: (f) => kapanacaklar.push(f),
+  uzun: UZUN,
+});
 
 // Init script: the WebGL contexts the page makes, and which of them were lost (given back by the
 // page, or taken by the browser when too many are alive). Holds no canvas, so that what the page
@@ -104,25 +51,6 @@ function baglamSayaci() {
   };
 }
 
-async function sayfaAc(s, { genislik = 1600, yukseklik = 940, hazirlik = [], tarayiciyla = tarayici, saat = false } = {}) {
-  const baglam = await tarayiciyla.newContext({ viewport: { width: genislik, height: yukseklik } });
-  kapanacaklar.push(() => baglam.close().catch(() => {}));
-  await tekTema(baglam);
-  await baglam.route('**/*', (r) => (new URL(r.request().url()).origin === s.koken ? r.continue() : r.abort()));
-  const sayfa = await baglam.newPage();
-  sayfa.setDefaultTimeout(UZUN);
-  if (saat) await sayfa.clock.install();
-  await sayfa.addInitScript(tostKaydi);
-  for (const [f, arg] of hazirlik) await sayfa.addInitScript(f, arg);
-  const hatalar = [];
-  sayfa.on('pageerror', (h) => hatalar.push(String(h)));
-  const komutlar = komutlariIzle(sayfa);
-  await sayfa.goto(s.sayfa('index.html'));
-  await sayfa.bringToFront();
-  await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: UZUN });
-  await sayfa.waitForFunction(() => window.veltoKarakter, null, { timeout: UZUN });
-  return { sayfa, hatalar, komutlar, baglam };
-}
 
 // Holds the page's commands that `tut(govde)` picks until `birak()` lets the held ones go (later
 // ones are held again); the others go through.
@@ -142,23 +70,7 @@ async function komutTut(sayfa, tut) {
 }
 
 // Chromium as `chromiumAc` starts it, with WebGL switched off.
-function webglsizAc() {
-  return playwright.chromium.launch({
-    executablePath: chromium,
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-3d-apis',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    ],
-  });
-}
+const webglsizAc = () => chromiumAc(playwright, null, { chromium, ek: ['--disable-3d-apis'] });
 
 const ekranlar = async (sayfa, ad) => {
   const onceki = sayfa.viewportSize();
@@ -210,7 +122,7 @@ const durumlar = [
   [
     'GL contexts: 30 profile opens and 50 page switches keep every canvas drawing, the contexts, geometry and memory bounded',
     async () => {
-      const { s } = await dunya('baglamlar', ['Derin', 'Ayla', 'Kerem']);
+      const { s } = await dunya('baglamlar', { oyuncular: ['Derin', 'Ayla', 'Kerem'] });
       const { sayfa, hatalar } = await sayfaAc(s, { genislik: 1280, yukseklik: 720, hazirlik: [[baglamSayaci]] });
       const cdp = await sayfa.context().newCDPSession(sayfa);
       const yigin = async () => {
@@ -279,7 +191,7 @@ const durumlar = [
   [
     'without WebGL: every page opens, the characters are flat pictures, the lobby and a profile work',
     async () => {
-      const { s } = await dunya('webglsiz', ['Derin', 'Ayla']);
+      const { s } = await dunya('webglsiz', { oyuncular: ['Derin', 'Ayla'] });
       const webglsiz = await webglsizAc();
       kapanacaklar.push(() => webglsiz.close().catch(() => {}));
       const { sayfa, hatalar } = await sayfaAc(s, { tarayiciyla: webglsiz });
@@ -316,7 +228,7 @@ const durumlar = [
   [
     'pressed twice: Enter in the chat, "+ Arkadaş ekle" and "Oyuna Çağır" each send one request',
     async () => {
-      const { s } = await dunya('iki-kez', ['Derin', 'Ayla', 'Zeynep']);
+      const { s } = await dunya('iki-kez', { oyuncular: ['Derin', 'Ayla', 'Zeynep'] });
       await komutCagir(s, 'ark', { yol: 'sil', govde: { ad: 'Zeynep' } });
       const { sayfa, komutlar, hatalar } = await sayfaAc(s, { genislik: 1280, yukseklik: 720 });
       await yanDugme(sayfa, 4);
@@ -381,7 +293,7 @@ const durumlar = [
   [
     'toasts: a later one waits for the shown one; errors go ahead of the rest',
     async () => {
-      const { s, kisiler } = await dunya('tostlar', ['Derin', 'Ayla']);
+      const { s, kisiler } = await dunya('tostlar', { oyuncular: ['Derin', 'Ayla'] });
       const { sayfa, hatalar } = await sayfaAc(s, { genislik: 1280, yukseklik: 720, saat: true });
       await sayfa.locator('#arkadas-alt', { hasText: '1 çevrimiçi' }).waitFor({ timeout: UZUN });
       // The login gave the page the account's name; a name the launcher refuses makes OYNA fail
@@ -504,7 +416,7 @@ const durumlar = [
   [
     'friends page: stands on its own scene picture',
     async () => {
-      const { s } = await dunya('zemin', ['Derin', 'Ayla']);
+      const { s } = await dunya('zemin', { oyuncular: ['Derin', 'Ayla'] });
       const { sayfa, hatalar } = await sayfaAc(s);
       await yanDugme(sayfa, 4);
       await sayfa.locator('.ark-lobi-etiket[data-ad="Ayla"]').waitFor({ timeout: UZUN });
