@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,8 +90,9 @@ struct Paket {
 struct GuvenDeposu {
   std::mutex kilit;
   std::map<std::string, Paket, std::less<>> paketler;  // bundles by path; entries never move
-  std::vector<X509*> ekler;                              // guvenilir_ca_ekle
-  X509_LOOKUP_METHOD* arama = nullptr;                   // the bundle lookup (paketten_al)
+  std::vector<X509*> ekler;                            // guvenilir_ca_ekle
+  X509_LOOKUP_METHOD* arama = nullptr;                 // the bundle lookup (paketten_al)
+  GuvenKaynaklari kaynaklar;                           // guven_kaynaklarini_ayarla
 };
 
 GuvenDeposu& guven_deposu() {
@@ -113,8 +113,7 @@ Paket& paket(GuvenDeposu& depo, const std::string& yol) {
 }
 
 // OpenSSL's question to the bundle lookup: the certificates whose subject is `ad`.
-int paketten_al(X509_LOOKUP* arama, X509_LOOKUP_TYPE tur, const X509_NAME* ad,
-                X509_OBJECT* sonuc) {
+int paketten_al(X509_LOOKUP* arama, X509_LOOKUP_TYPE tur, const X509_NAME* ad, X509_OBJECT* sonuc) {
   if (tur != X509_LU_X509 || ad == nullptr) return 0;
   auto* p = static_cast<Paket*>(X509_LOOKUP_get_method_data(arama));
   X509_STORE* depo = X509_LOOKUP_get_store(arama);
@@ -168,21 +167,20 @@ CURLcode ssl_baglami_hazirla(CURL*, void* ssl_baglami, void* kullanici) {
   return CURLE_OK;
 }
 
-std::string ortam_metni(const char* ad) {
-  const char* deger = std::getenv(ad);
-  return deger != nullptr ? deger : "";
-}
-
 // Called right after curl_easy_reset, while the handle still shows libcurl's built-in defaults.
 void guveni_ayarla(CURL* h, GuvenKaynagi& kaynak) {
   if constexpr (platform::sistem_sertifika_deposu) {
     // The system's own store; libcurl imports it.
     curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
   } else {
-    // SSL_CERT_FILE and SSL_CERT_DIR are the variables OpenSSL itself honours: a deployment or a
-    // test can bring its own authority.
-    kaynak.paket = ortam_metni("SSL_CERT_FILE");
-    kaynak.klasor = ortam_metni("SSL_CERT_DIR");
+    // The program's SSL_CERT_FILE and SSL_CERT_DIR, the variables OpenSSL itself honours: a
+    // deployment or a test can bring its own authority.
+    {
+      GuvenDeposu& guven = guven_deposu();
+      std::lock_guard kilit(guven.kilit);
+      kaynak.paket = guven.kaynaklar.paket;
+      kaynak.klasor = guven.kaynaklar.klasor;
+    }
     char* varsayilan = nullptr;
     if (kaynak.paket.empty() && curl_easy_getinfo(h, CURLINFO_CAINFO, &varsayilan) == CURLE_OK &&
         varsayilan != nullptr) {
@@ -665,6 +663,12 @@ HttpSonuc<Yanit> api_gonder(const ApiIstegi& istek) {
   Istek ic{istek.adres, istek.basliklar, &istek.govde, istek.toplam_sure};
   return toplayici.sonuc(
       calistir(kira.tutamac(), istemci.paylasim(), api_ayari, ic, toplayici.dinleyici));
+}
+
+void guven_kaynaklarini_ayarla(GuvenKaynaklari kaynaklar) {
+  GuvenDeposu& guven = guven_deposu();
+  std::lock_guard kilit(guven.kilit);
+  guven.kaynaklar = std::move(kaynaklar);
 }
 
 Bos guvenilir_ca_ekle(const std::filesystem::path& pem) {

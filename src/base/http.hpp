@@ -23,8 +23,9 @@
 //    redirects, a body limit;
 //  - the API client: one per process, connect 8 s, whole request 40 s unless the request names
 //    its own, no redirects.
-// Certificates are checked against the system's store; SSL_CERT_FILE and SSL_CERT_DIR, when set,
-// replace the default file and folder.
+// Certificates are checked against the system's store; the trust sources given with
+// guven_kaynaklarini_ayarla (the program's SSL_CERT_FILE and SSL_CERT_DIR), when set, replace the
+// default file and folder.
 namespace velto::http {
 
 inline constexpr const char* kullanici_araci = "VeltoMC-Launcher";
@@ -105,5 +106,16 @@ HttpSonuc<Yanit> api_gonder(const ApiIstegi& istek);
 // Trusts the certificates of a PEM file in addition to the system's store, for every client of
 // the process. Meant for tests with their own certificate authority; checks are never weakened.
 Bos guvenilir_ca_ekle(const std::filesystem::path& pem);
+
+// Where the clients of the process take their trust from, in place of libcurl's built-in bundle
+// file and folder: a PEM bundle (`paket`) and a folder in OpenSSL's hashed layout (`klasor`);
+// either empty keeps the built-in one. The same meaning as OpenSSL's SSL_CERT_FILE and
+// SSL_CERT_DIR, which the program's entry hands over. Requests started later use them. Where the
+// system's own store is trusted (Windows) they are not read.
+struct GuvenKaynaklari {
+  std::string paket;
+  std::string klasor;
+};
+void guven_kaynaklarini_ayarla(GuvenKaynaklari kaynaklar);
 
 }  // namespace velto::http

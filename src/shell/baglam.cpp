@@ -128,6 +128,12 @@ Baglam surecin_baglami() {
   const bool deneme = deneme_mi();
   OrtamKaynagi ortam = surecin_ortami();
   mods::DizinKaynagi mod_dizini = dizin_kaynagi(deneme, ortam);
+  // OpenSSL's own variables, for every client of the process: a deployment or a test peer may
+  // bring its own authority.
+  auto yol_metni = [&ortam](std::string_view ad) {
+    return ortam.yol(ad).value_or(std::filesystem::path()).string();
+  };
+  http::guven_kaynaklarini_ayarla({yol_metni("SSL_CERT_FILE"), yol_metni("SSL_CERT_DIR")});
   // Test peers bring their own authority in SSL_CERT_FILE. Where the program trusts the system's
   // store alone (Windows), that file is trusted on top of it, in test mode only, so programs a
   // test starts reach the test's servers as they do on Linux.

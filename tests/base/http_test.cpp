@@ -22,6 +22,20 @@ using namespace std::chrono_literals;
 using deneme::Kesinti;
 using deneme::YerelSunucu;
 
+// The trust sources of the process's clients (what the program's SSL_CERT_FILE and SSL_CERT_DIR
+// give) for one scope; the test environment's, the test authority's bundle, come back after it.
+class GuvenKaynaklariDegisir {
+ public:
+  explicit GuvenKaynaklariDegisir(GuvenKaynaklari kaynaklar) {
+    guven_kaynaklarini_ayarla(std::move(kaynaklar));
+  }
+  ~GuvenKaynaklariDegisir() {
+    guven_kaynaklarini_ayarla({.paket = deneme::deneme_ca_pem().string(), .klasor = {}});
+  }
+  GuvenKaynaklariDegisir(const GuvenKaynaklariDegisir&) = delete;
+  GuvenKaynaklariDegisir& operator=(const GuvenKaynaklariDegisir&) = delete;
+};
+
 class HttpTest : public testing::Test {
  protected:
   // A chain /y0 -> /y1 -> ... -> /y{hops-1} -> /son, where /son answers 200 "son".
@@ -407,7 +421,7 @@ TEST(HttpBaglanti, ReddedilenBaglantiCevapYoktur) {
 }
 
 // Verification is never switched off: a certificate from an authority nobody trusts is refused,
-// and SSL_CERT_FILE can name that authority.
+// and the trust sources (the program's SSL_CERT_FILE) can name that authority.
 TEST(HttpGuven, TaninmayanSertifikaReddedilirSslCertFileIleKabulEdilir) {
   YerelSunucu yabanci(YerelSunucu::Tur::https_yabanci);
   yabanci.yanit("/x", 200, "merhaba");
@@ -420,7 +434,7 @@ TEST(HttpGuven, TaninmayanSertifikaReddedilirSslCertFileIleKabulEdilir) {
   EXPECT_FALSE(fetch_bounded(yabanci.adres("/x"), 100).has_value());
   EXPECT_EQ(yabanci.istek_sayisi("/x"), 0);
 
-  deneme::OrtamDegiskeni ca("SSL_CERT_FILE", deneme::yabanci_ca_pem().string());
+  GuvenKaynaklariDegisir ca({.paket = deneme::yabanci_ca_pem().string(), .klasor = {}});
   auto kabul = indir_bellege(yabanci.adres("/x"));
   if constexpr (platform::sistem_sertifika_deposu) {
     // The system's store decides alone: the variable widens nobody's trust.
@@ -494,8 +508,8 @@ TEST(HttpBaglanti, PaylasilanIstemciBirdenCokIsParcacigindan) {
   EXPECT_EQ(dogru.load(), 40) << testing::PrintToString(hatalar);
 }
 
-// SSL_CERT_DIR names a folder in OpenSSL's hashed layout ("<subject hash>.0"); the Windows program
-// reads the system's store instead.
+// A trust folder (SSL_CERT_DIR) in OpenSSL's hashed layout ("<subject hash>.0"); the Windows
+// program reads the system's store instead.
 TEST(HttpGuven, SslCertDirKlasorundekiYetkiliyeGuvenilir) {
   YerelSunucu yabanci(YerelSunucu::Tur::https_yabanci);
   yabanci.yanit("/x", 200, "merhaba");
@@ -512,7 +526,8 @@ TEST(HttpGuven, SslCertDirKlasorundekiYetkiliyeGuvenilir) {
   deneme::dosya_yaz(klasor / ad, *pem);
 
   EXPECT_FALSE(indir_bellege(yabanci.adres("/x")).has_value());
-  deneme::OrtamDegiskeni dizin("SSL_CERT_DIR", klasor.yol().string());
+  GuvenKaynaklariDegisir dizin(
+      {.paket = deneme::deneme_ca_pem().string(), .klasor = klasor.yol().string()});
   auto kabul = indir_bellege(yabanci.adres("/x"));
   if constexpr (platform::sistem_sertifika_deposu) {
     EXPECT_FALSE(kabul.has_value());  // the system's store decides alone
@@ -522,9 +537,10 @@ TEST(HttpGuven, SslCertDirKlasorundekiYetkiliyeGuvenilir) {
   EXPECT_EQ(kabul->govde, "merhaba");
 }
 
-// Without SSL_CERT_FILE the system's bundle is read; certificates added for tests come on top.
+// Without a bundle of the program's own the system's bundle is read; certificates added for
+// tests come on top.
 TEST(HttpGuven, SistemPaketiVeEklenenYetkili) {
-  deneme::OrtamDegiskeni sistem("SSL_CERT_FILE", std::nullopt);
+  GuvenKaynaklariDegisir sistem({});
   YerelSunucu sunucu;
   sunucu.yanit("/x", 200, "merhaba");
   auto sonuc = indir_bellege(sunucu.adres("/x"));
@@ -538,7 +554,7 @@ TEST(HttpGuven, OkunamayanSslCertFileGuveniKapatir) {
   YerelSunucu sunucu;
   sunucu.yanit("/x", 200, "merhaba");
   deneme::GeciciKlasor klasor;
-  deneme::OrtamDegiskeni ca("SSL_CERT_FILE", (klasor / "yok.pem").string());
+  GuvenKaynaklariDegisir ca({.paket = (klasor / "yok.pem").string(), .klasor = {}});
   auto sonuc = indir_bellege(sunucu.adres("/x"));
   if constexpr (platform::sistem_sertifika_deposu) {
     // The variable is not read: the system's store and the added test authority still hold.
@@ -576,7 +592,7 @@ TEST(HttpGuven, PaketinIcerigiKarariVerir) {
   for (const Ornek& o : ornekler) {
     deneme::GeciciKlasor klasor;
     deneme::dosya_yaz(klasor / "paket.pem", o.icerik);
-    deneme::OrtamDegiskeni ca("SSL_CERT_FILE", (klasor / "paket.pem").string());
+    GuvenKaynaklariDegisir ca({.paket = (klasor / "paket.pem").string(), .klasor = {}});
     auto sonuc = indir_bellege(yabanci.adres("/x"));
     EXPECT_EQ(sonuc.has_value(), o.kabul && okunur) << o.ad;
   }

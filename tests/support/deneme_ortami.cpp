@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/http.hpp"
 #include "taklitler/gecici_klasor.hpp"
 #include "taklitler/yerel_sunucu.hpp"
 
@@ -38,9 +39,10 @@ class DenemeOrtami : public ::testing::Environment {
     }
     ortam_ayarla("VELTO_DENEME", "1");
     // Tests talk only to their own servers: the test authority stands in for the system's bundle,
-    // which would otherwise be parsed again in every test process. Programs the tests start
-    // inherit it.
+    // which would otherwise be parsed again in every test process, in this process's clients and
+    // (through the variable) in the programs the tests start.
     ortam_ayarla("SSL_CERT_FILE", deneme_ca_pem().string());
+    http::guven_kaynaklarini_ayarla({.paket = deneme_ca_pem().string(), .klasor = {}});
   }
 
   void TearDown() override { kok_klasoru().reset(); }
