@@ -142,7 +142,10 @@ Baglam surecin_baglami() {
       (void)http::guvenilir_ca_ekle(platform::utf8_yol(*pem));
     }
   }
-  const Sonuc<fs::path>& veri = veri_dizini();
+  // Resolved once per context: the process builds one at its entry.
+  const Sonuc<fs::path> veri = veri_dizini_coz({.deneme = deneme,
+                                                .velto_veri = ortam.yol("VELTO_VERI"),
+                                                .appdata = platform::appdata_klasoru()});
   std::optional<std::string> klasor_hatasi;
   if (!veri) {
     klasor_hatasi = veri.error();

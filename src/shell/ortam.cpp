@@ -1,6 +1,5 @@
 #include "shell/ortam.hpp"
 
-#include <mutex>
 #include <system_error>
 
 #include "platform/baglanti.hpp"
@@ -30,17 +29,6 @@ Sonuc<fs::path> veri_dizini_coz(const VeriDiziniGirdisi& girdi) {
     return hata_kodu ? eski : yeni;
   }
   return yeni;
-}
-
-const Sonuc<fs::path>& veri_dizini() {
-  static const Sonuc<fs::path> dizin = [] {
-    VeriDiziniGirdisi girdi;
-    girdi.deneme = deneme_mi();
-    girdi.velto_veri = platform::ortam_yolu("VELTO_VERI");
-    girdi.appdata = platform::appdata_klasoru();
-    return veri_dizini_coz(girdi);
-  }();
-  return dizin;
 }
 
 Sonuc<fs::path> yerel_dizin_hesapla(bool deneme, const fs::path& veri,

@@ -28,10 +28,6 @@ struct VeriDiziniGirdisi {
 // deletes in the local folder beside it, and the player's worlds would scatter).
 Sonuc<fs::path> veri_dizini_coz(const VeriDiziniGirdisi& girdi);
 
-// The data root: resolved on first use and then returned unchanged for the life of the process;
-// the error of veri_dizini_coz when it cannot be found.
-const Sonuc<fs::path>& veri_dizini();
-
 // The local folder: the data root's "yerel" in test mode, else the local application-data
 // folder's "VeltoMC". Error outside test mode when that folder is unknown or relative.
 Sonuc<fs::path> yerel_dizin_hesapla(bool deneme, const fs::path& veri,
