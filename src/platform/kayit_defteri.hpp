@@ -14,9 +14,9 @@
 // data are UTF-8 here and UTF-16 in the registry.
 //
 // Linux stand-in: a small per-user store with one folder per key and the key's values in the file
-// "degerler.json" inside it, under $VELTO_KAYIT_KOKU when set (tests point it at a temporary
-// folder), else $XDG_CONFIG_HOME/velto-kayit, else ~/.config/velto-kayit. Unlike the registry it
-// compares key and value names with case as written.
+// "degerler.json" inside it, under $XDG_CONFIG_HOME/velto-kayit, else ~/.config/velto-kayit (tests
+// point XDG_CONFIG_HOME at a temporary folder). Unlike the registry it compares key and value
+// names with case as written.
 namespace velto::platform {
 
 using DefterVerisi = std::variant<std::string, std::uint32_t>;  // REG_SZ or REG_DWORD

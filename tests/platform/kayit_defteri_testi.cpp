@@ -54,7 +54,8 @@ class Kayit : public ::testing::Test {
   std::string anahtar(std::string_view alt) const { return kok_ + "\\" + std::string(alt); }
 
   velto::deneme::GeciciKlasor depo_{"velto-kayit"};
-  velto::deneme::OrtamDegiskeni depo_kok_{"VELTO_KAYIT_KOKU", depo_.yol().string()};
+  // The Linux store lives in the configuration folder's "velto-kayit".
+  velto::deneme::OrtamDegiskeni depo_kok_{"XDG_CONFIG_HOME", depo_.yol().string()};
   std::string kok_ = "Software\\VeltoMC-Deneme-" + std::to_string(std::random_device{}());
 };
 
@@ -122,7 +123,8 @@ TEST_F(Kayit, DepoKlasorAgacidir) {
   GTEST_SKIP() << "the folder store is the Linux stand-in of the registry";
 #else
   ASSERT_TRUE(defter_yaz(anahtar("A\\B"), {{"x", std::string("y")}}));
-  EXPECT_TRUE(fs::is_regular_file(depo_.yol() / "Software" / kok_.substr(9) / "A/B/degerler.json"));
+  EXPECT_TRUE(fs::is_regular_file(depo_.yol() / "velto-kayit/Software" / kok_.substr(9) /
+                                  "A/B/degerler.json"));
 #endif
 }
 
@@ -136,6 +138,7 @@ TEST_F(Kayit, KlasorDisinaCikanAnahtarReddedilir) {
     EXPECT_FALSE(defter_yaz(k, {{"x", std::string("y")}})) << k;
     EXPECT_FALSE(defter_agaci_sil(k)) << k;
   }
+  EXPECT_FALSE(fs::exists(depo_.yol() / "kacis"));
   EXPECT_FALSE(fs::exists(depo_.yol().parent_path() / "kacis"));
 #endif
 }

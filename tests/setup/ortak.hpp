@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 // every test of the run, so there the uninstall entry is removed before and after each test.
 struct Kullanici {
   velto::deneme::GeciciKlasor kok{"velto-setup"};
-  velto::deneme::OrtamDegiskeni kayit{"VELTO_KAYIT_KOKU", (kok / "kayit").string()};
+  // The registry stand-in lives in the configuration folder (Linux).
+  velto::deneme::OrtamDegiskeni kayit{"XDG_CONFIG_HOME", (kok / "yapilandirma").string()};
   fs::path indirilen = kok / "İndirilenler" / "VeltoMC Launcher.exe";
 
   Kullanici() {

@@ -94,8 +94,9 @@ class Baslangic : public ::testing::Test {
  protected:
   deneme::GeciciKlasor kok{"velto-baslangic"};
   fs::path ev = kok / "ev";
-  // The registry stand-in of the programs under test, for this process's reads and writes.
-  deneme::OrtamDegiskeni kayit_koku{"VELTO_KAYIT_KOKU", (kok / "ev/.config/velto-kayit").string()};
+  // The registry stand-in of the programs under test (in their configuration folder), for this
+  // process's reads and writes.
+  deneme::OrtamDegiskeni yapilandirma{"XDG_CONFIG_HOME", (kok / "ev/.config").string()};
   fs::path yerel = ev / ".local/share/VeltoMC";
   fs::path kurulu = yerel / "VeltoMC Launcher.exe";
   fs::path veri = ev / ".config/VeltoMC";
@@ -128,7 +129,7 @@ class Baslangic : public ::testing::Test {
     };
     for (const char* ad :
          {"XDG_DESKTOP_DIR", "APPDATA", "LOCALAPPDATA", "VELTO_DENEME", "VELTO_VERI",
-          "VELTO_KURULUM", "VELTO_KAYIT_KOKU", "DISPLAY", "WAYLAND_DISPLAY", "VELTO_DENEY_CEVAP",
+          "VELTO_KURULUM", "DISPLAY", "WAYLAND_DISPLAY", "VELTO_DENEY_CEVAP",
           "VELTO_DENEY_KOMUTLAR", "VELTO_DENEY_ONE_GEL", "VELTO_DENEY_WEBVIEW",
           "VELTO_DENEY_WEBVIEW2_ADRESI"}) {
       o.push_back({ad, std::nullopt});

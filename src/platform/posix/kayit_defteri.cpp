@@ -25,7 +25,6 @@ namespace {
 constexpr const char* degerler_dosyasi = "degerler.json";
 
 Sonuc<fs::path> kok() {
-  if (auto yol = ortam_yolu("VELTO_KAYIT_KOKU"); yol && !yol->empty()) return *yol;
   auto yapilandirma = dolasan_uygulama_verisi_klasoru();
   if (!yapilandirma) return hata("Kayıt deposunun klasörü bulunamadı");
   return *yapilandirma / "velto-kayit";
