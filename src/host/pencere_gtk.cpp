@@ -238,6 +238,11 @@ Bos GtkPencere::olustur() {
   webkit_settings_set_allow_file_access_from_file_urls(ayar, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(ayar, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(ayar, FALSE);
+  // Without a graphics chip, accelerated compositing sends every layer of the page through the
+  // software GL rasteriser at each frame the scene draws, on every core: several cores busy while
+  // the launcher merely sits open. Painted without it the page looks the same, the WebGL scenes
+  // still draw, and only the parts that change are repainted.
+  webkit_settings_set_hardware_acceleration_policy(ayar, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   g_signal_connect(gorunum_, "load-changed", G_CALLBACK(&GtkPencere::yukleme_degisti), this);
   g_signal_connect(gorunum_, "decide-policy", G_CALLBACK(&GtkPencere::karar_ver), this);
