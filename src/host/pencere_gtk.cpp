@@ -266,8 +266,12 @@ Bos GtkPencere::olustur() {
   // Without a graphics chip, accelerated compositing sends every layer of the page through the
   // software GL rasteriser at each frame the scene draws, on every core: several cores busy while
   // the launcher merely sits open. Painted without it the page looks the same, the WebGL scenes
-  // still draw, and only the parts that change are repainted.
-  webkit_settings_set_hardware_acceleration_policy(ayar, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // still draw, and only the parts that change are repainted. A graphics chip keeps it.
+  const bool yazilim_gl = yazilim_gl_mi();
+  if (yazilim_gl) {
+    webkit_settings_set_hardware_acceleration_policy(ayar,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   g_signal_connect(gorunum_, "load-changed", G_CALLBACK(&GtkPencere::yukleme_degisti), this);
   g_signal_connect(gorunum_, "decide-policy", G_CALLBACK(&GtkPencere::karar_ver), this);
@@ -302,7 +306,7 @@ Bos GtkPencere::olustur() {
 
   // Every frame (the scenes' ones too) learns before its first script whether WebGL is drawn by
   // the processor, so its frame budget counts a frame's cost on every core.
-  if (yazilim_gl_mi()) {
+  if (yazilim_gl) {
     WebKitUserScript* betik = webkit_user_script_new(
         "window.veltoYazilimCizici = true;", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
