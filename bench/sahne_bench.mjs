@@ -4,7 +4,11 @@
 // from a client jar of the launcher's own stand-in pictures; a stored account keeps the login
 // form away. Prints figures only; asserts nothing.
 //
-//   node bench/sahne_bench.mjs LAUNCHER STAND_IN_CLIENT [--sure SECONDS]
+//   node bench/sahne_bench.mjs LAUNCHER STAND_IN_CLIENT [--sure SECONDS] [--resim PREFIX]
+//
+// With --resim, two pictures of the screen taken two seconds apart before the measure
+// (PREFIX-1.png, PREFIX-2.png) and the share of pixels that changed between them: a setting that
+// makes the window cheap must still show the scene, and show it moving.
 //
 // OYNA is pressed with xdotool at the button's place on the 1600 by 940 stage, scaled like the
 // page scales it to the window.
@@ -14,12 +18,15 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { dokuJari, dokuListesi } from '../scripts/doku-uret.mjs';
+import { pngYaz, xwdOku } from '../tests/tarayici/ekran.mjs';
 import { islemciZamani, soylar, surecAdi, xvfbAc } from './xvfb.mjs';
 
 const kok = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const [launcher, istemci] = process.argv.slice(2).map((a) => a && path.resolve(a));
 const sureIndex = process.argv.indexOf('--sure');
 const SURE = sureIndex > 0 ? Number(process.argv[sureIndex + 1]) : 60;
+const resimIndex = process.argv.indexOf('--resim');
+const RESIM = resimIndex > 0 ? path.resolve(process.argv[resimIndex + 1]) : null;
 if (!launcher || !fs.existsSync(launcher) || !istemci || !fs.existsSync(istemci)) {
   console.error('kullanım: node bench/sahne_bench.mjs LAUNCHER SAHTE_ISTEMCI [--sure SANIYE]');
   process.exit(2);
@@ -30,7 +37,9 @@ const OYNA = { x: 412, y: 330 };
 
 const gecici = fs.mkdtempSync(path.join(os.tmpdir(), 'velto-sahne-bench-'));
 const uyu = (ms) => new Promise((r) => setTimeout(r, ms));
-const { xvfb, ekran } = await xvfbAc();
+const ekranKlasoru = path.join(gecici, 'ekran');
+fs.mkdirSync(ekranKlasoru);
+const { xvfb, ekran } = await xvfbAc(RESIM ? ['-fbdir', ekranKlasoru] : []);
 
 const TIK = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
 
@@ -116,6 +125,19 @@ try {
   const sahneler = ['deniz.js', 'yilbasi.js', 'sakura.js'].filter((d) => JSON.stringify(izOku()).includes(d));
   console.log(`Sahne ölçümü (${launcher}), ${SURE} s'lik iki aralık`);
   console.log(`  yüklenen sahneler: ${sahneler.join(', ') || 'yok'}`);
+  if (RESIM) {
+    const ekranDosyasi = path.join(ekranKlasoru, 'Xvfb_screen0');
+    const bir = xwdOku(ekranDosyasi);
+    await uyu(2000);
+    const iki = xwdOku(ekranDosyasi);
+    pngYaz(`${RESIM}-1.png`, bir);
+    pngYaz(`${RESIM}-2.png`, iki);
+    let degisen = 0;
+    for (let i = 0; i < bir.rgb.length; i += 3) {
+      if (bir.rgb[i] !== iki.rgb[i] || bir.rgb[i + 1] !== iki.rgb[i + 1] || bir.rgb[i + 2] !== iki.rgb[i + 2]) degisen++;
+    }
+    console.log(`  ekran: ${RESIM}-1.png, -2.png; 2 s'de değişen piksel payı %${((100 * degisen * 3) / bir.rgb.length).toFixed(1)}`);
+  }
   yaz('ana sayfa, canlı sahne', await olc(p.pid, []));
 
   // OYNA: the button's place in the window, from the window's size and the stage's scale.

@@ -163,8 +163,10 @@ const piksel = new Uint8Array(4);
 // Whether `gl` is drawn by a software renderer (SwiftShader in Chromium, llvmpipe in Mesa, WARP
 // on Windows). These spread each frame over every core and keep their threads busy meanwhile,
 // so a frame that takes 25 ms of the clock takes many times that of processor time: the share
-// of a core is counted with every core.
+// of a core is counted with every core. WebKit hides the renderer's name from pages; the
+// launcher's GTK window then says so itself (`veltoYazilimCizici`, set in every frame).
 function yazilimMi(gl) {
+  if (window.veltoYazilimCizici === true) return true;
   try {
     const bilgi = gl.getExtension?.('WEBGL_debug_renderer_info');
     const ad = bilgi ? gl.getParameter(bilgi.UNMASKED_RENDERER_WEBGL) : gl.getParameter?.(gl.RENDERER);

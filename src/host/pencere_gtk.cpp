@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -26,6 +27,30 @@ constexpr std::string_view koken = "velto://uygulama/";
 
 // Width of the band along the border of the frameless launcher window that resizes it.
 constexpr int kenar_kalinligi = 6;
+
+// Whether this display's OpenGL is drawn by the processor (Mesa's llvmpipe or softpipe, as under
+// Xvfb or on a machine without a graphics driver). WebKit names every WebGL renderer "Apple GPU"
+// to the page, so the pages' frame budget cannot tell a software renderer by its name; the host
+// asks the same GL the web process draws with, on a throwaway context of a small window of its
+// own that is never shown.
+bool yazilim_gl_mi() {
+  GtkWidget* deneme = gtk_window_new(GTK_WINDOW_POPUP);
+  gtk_widget_realize(deneme);
+  std::string renderer;
+  GError* hata = nullptr;
+  GdkGLContext* gl = gdk_window_create_gl_context(gtk_widget_get_window(deneme), &hata);
+  if (gl && gdk_gl_context_realize(gl, &hata)) {
+    gdk_gl_context_make_current(gl);
+    if (const auto* ad = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = ad;
+    gdk_gl_context_clear_current();
+  }
+  if (hata) g_error_free(hata);
+  if (gl) g_object_unref(gl);
+  gtk_widget_destroy(deneme);
+  return renderer.find("llvmpipe") != std::string::npos ||
+         renderer.find("softpipe") != std::string::npos ||
+         renderer.find("Software") != std::string::npos;
+}
 
 GdkWindowEdge gdk_kenari(Kenar k) {
   switch (k) {
@@ -238,6 +263,15 @@ Bos GtkPencere::olustur() {
   webkit_settings_set_allow_file_access_from_file_urls(ayar, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(ayar, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(ayar, FALSE);
+  // Without a graphics chip, accelerated compositing sends every layer of the page through the
+  // software GL rasteriser at each frame the scene draws, on every core: several cores busy while
+  // the launcher merely sits open. Painted without it the page looks the same, the WebGL scenes
+  // still draw, and only the parts that change are repainted. A graphics chip keeps it.
+  const bool yazilim_gl = yazilim_gl_mi();
+  if (yazilim_gl) {
+    webkit_settings_set_hardware_acceleration_policy(ayar,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   g_signal_connect(gorunum_, "load-changed", G_CALLBACK(&GtkPencere::yukleme_degisti), this);
   g_signal_connect(gorunum_, "decide-policy", G_CALLBACK(&GtkPencere::karar_ver), this);
@@ -269,6 +303,17 @@ Bos GtkPencere::olustur() {
   }
   gtk_container_add(GTK_CONTAINER(pencere_), GTK_WIDGET(gorunum_));
   gtk_widget_show(GTK_WIDGET(gorunum_));
+
+  // Every frame (the scenes' ones too) learns before its first script whether WebGL is drawn by
+  // the processor, so its frame budget counts a frame's cost on every core.
+  if (yazilim_gl) {
+    WebKitUserScript* betik = webkit_user_script_new(
+        "window.veltoYazilimCizici = true;", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(
+        webkit_web_view_get_user_content_manager(gorunum_), betik);
+    webkit_user_script_unref(betik);
+  }
 
   g_signal_connect(pencere_, "window-state-event", G_CALLBACK(&GtkPencere::durum_degisti), this);
   g_signal_connect(pencere_, "configure-event", G_CALLBACK(&GtkPencere::yapilandirildi), this);

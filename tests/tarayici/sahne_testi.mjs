@@ -375,10 +375,19 @@ const durumlar = [
           yineUcuz: donanim.cizdir(0.5, 400),
           ...donanim.durum(),
         };
-        for (const [ad, cizen] of [['swiftshader', 'ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)'], ['llvmpipe', 'llvmpipe (LLVM 15.0.6, 256 bits)']]) {
+        // WebKit names every renderer "Apple GPU"; the launcher's GTK window says in
+        // `veltoYazilimCizici` when its GL is software, and only then does that name count so.
+        for (const [ad, cizen, bayrak] of [
+          ['swiftshader', 'ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)'],
+          ['llvmpipe', 'llvmpipe (LLVM 15.0.6, 256 bits)'],
+          ['webkit', 'Apple GPU', true],
+          ['webkitDonanim', 'Apple GPU'],
+        ]) {
+          window.veltoYazilimCizici = bayrak;
           const y = butce(cizen, { cekirdek: 4, enUzun: 1000 });
           sonuc[ad] = { hizli: y.cizdir(5, 100), pahali: y.cizdir(30, 200), cokPahali: y.cizdir(400, 40) };
         }
+        delete window.veltoYazilimCizici;
         return sonuc;
       });
       assert.equal(adimlar.cizimdeBekleme, 0, 'drawing a frame never waits for its graphics work');
@@ -399,13 +408,15 @@ const durumlar = [
       // time, a quarter of one core every 480 ms; dearer frames wait the longest interval given.
       // Frames quick by the clock (5 ms) keep every pixel, and their 20 ms on the processor are
       // spaced out too.
-      for (const ad of ['swiftshader', 'llvmpipe']) {
+      for (const ad of ['swiftshader', 'llvmpipe', 'webkit']) {
         assert.equal(adimlar[ad].hizli.olcek, 1, ad);
         assert.ok(Math.abs(adimlar[ad].hizli.aralik - 80) <= 8, `${ad}: interval ${adimlar[ad].hizli.aralik}`);
         assert.equal(adimlar[ad].pahali.olcek, 0.5, ad);
         assert.ok(Math.abs(adimlar[ad].pahali.aralik - 480) <= 32, `${ad}: interval ${adimlar[ad].pahali.aralik}`);
         assert.equal(adimlar[ad].cokPahali.aralik, 1000, ad);
       }
+      // The masked name alone is a graphics chip: quick frames run at the cap.
+      assert.deepEqual(adimlar.webkitDonanim.hizli, { olcek: 1, aralik: 16, yavas: 0 });
     },
   ],
   [
