@@ -9,7 +9,7 @@ paketler=(
   libzip-dev zipcmp zipmerge ziptool libasio-dev libcpp-httplib-dev
   zlib1g-dev libgtest-dev libgmock-dev googletest
   zip unzip openssl minisign curl ca-certificates
-  libgtk-3-dev libwebkit2gtk-4.1-dev nodejs
+  libgtk-3-dev libepoxy-dev libwebkit2gtk-4.1-dev nodejs
   chromium xvfb xdotool
 )
 # Some Node.js builds bring npm with them; Debian's comes as a package of its own.
