@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/durdurma.hpp"
+#include "core/hata.hpp"
+
+namespace velto {
+namespace {
+
+HSonuc<int> sayi_oku(std::string_view metin) {
+  if (metin.empty()) return hata(HataTuru::gecersiz, "empty");
+  if (metin == "yok") return hata(HataTuru::bulunamadi, "no such entry: yok");
+  return static_cast<int>(metin.size());
+}
+
+// Only the propagation is under test: the first failing step's error reaches the caller as it is,
+// and no step after it runs.
+HSonuc<int> iki_sayi_topla(std::string_view a, std::string_view b, int& calisan_adim) {
+  calisan_adim = 0;
+  auto ilk = sayi_oku(a);
+  VELTO_DENE(ilk);
+  calisan_adim = 1;
+  auto ikinci = sayi_oku(b);
+  VELTO_DENE(ikinci);
+  calisan_adim = 2;
+  return *ilk + *ikinci;
+}
+
+TEST(Hata, DeneIlkHatayiOldugugibiTasir) {
+  struct Durum {
+    const char* ad;
+    std::string_view a, b;
+    bool basari;
+    HataTuru tur;
+    int adim;
+  };
+  const std::vector<Durum> durumlar = {
+      {"ikisi de iyi", "ab", "cde", true, HataTuru::ic, 2},
+      {"ilki bos", "", "cde", false, HataTuru::gecersiz, 0},
+      {"ikincisi yok", "ab", "yok", false, HataTuru::bulunamadi, 1},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    int adim = -1;
+    const auto s = iki_sayi_topla(d.a, d.b, adim);
+    EXPECT_EQ(s.has_value(), d.basari);
+    EXPECT_EQ(adim, d.adim);
+    if (d.basari) {
+      EXPECT_EQ(*s, 5);
+    } else {
+      EXPECT_EQ(s.error().tur, d.tur);
+    }
+  }
+}
+
+TEST(Hata, DeneVoidSonucuTasir) {
+  const auto adim = [](bool iyi) -> HSonuc<> {
+    if (!iyi) return hata(HataTuru::disk_dolu, "ENOSPC");
+    return {};
+  };
+  const auto akis = [&](bool iyi) -> HSonuc<std::string> {
+    VELTO_DENE(adim(iyi));
+    return std::string("bitti");
+  };
+  EXPECT_EQ(*akis(true), "bitti");
+  const auto kotu = akis(false);
+  ASSERT_FALSE(kotu.has_value());
+  EXPECT_EQ(kotu.error(), (Hata{HataTuru::disk_dolu, "ENOSPC"}));
+}
+
+TEST(Durdurma, IstekBekleyeniUyandirirVeGeriAlinmaz) {
+  Durdurma durdurma;
+  const DurdurmaIstegi istek = durdurma.istek();
+  EXPECT_FALSE(istek.istendi_mi());
+  EXPECT_FALSE(istek.bekle(std::chrono::milliseconds(1)));
+
+  const auto baslangic = std::chrono::steady_clock::now();
+  std::thread durduran([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    durdurma.durdur();
+  });
+  EXPECT_TRUE(istek.bekle(std::chrono::seconds(30)));
+  durduran.join();
+  // Woken by the request, not by the end of the wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - baslangic, std::chrono::seconds(10));
+  EXPECT_TRUE(istek.istendi_mi());
+  EXPECT_TRUE(durdurma.istek().istendi_mi());
+  EXPECT_TRUE(istek.bekle(std::chrono::seconds(30)));
+}
+
+TEST(Durdurma, SahipsizIstekHicIstenmez) {
+  const DurdurmaIstegi bos;
+  EXPECT_FALSE(bos.istendi_mi());
+  EXPECT_FALSE(bos.bekle(std::chrono::milliseconds(1)));
+}
+
+}  // namespace
+}  // namespace velto
