@@ -40,6 +40,9 @@
   // waiting already is not queued again: it takes the newer duration and button instead.
   const tost = $('#tost');
   const TOST_ARASI = 250; // the closing of one toast is seen before the next opens
+  // How long toasts stay, as a share of their duration: page tests that only follow what the
+  // toasts say shorten it, so a run of toasts does not hold them for seconds each.
+  const tostOlcegi = window.veltoTostOlcegi ?? 1;
   const TOST_SIRASI_EN_COK = 8;
   let tostZamanlayici = 0;
   let gosterilen = null; // {metin, sure, eylem, hata}
@@ -65,7 +68,7 @@
     }
     tost.classList.add('acik');
     clearTimeout(tostZamanlayici);
-    tostZamanlayici = setTimeout(tostBitti, t.sure);
+    tostZamanlayici = setTimeout(tostBitti, t.sure * tostOlcegi);
   }
 
   function tostBitti() {
@@ -75,7 +78,7 @@
     const sonraki = tostSirasi.shift();
     if (!sonraki) return;
     tostArasi = true;
-    tostZamanlayici = setTimeout(() => tostGoster(sonraki), TOST_ARASI);
+    tostZamanlayici = setTimeout(() => tostGoster(sonraki), TOST_ARASI * tostOlcegi);
   }
 
   function tostEkle(t) {

@@ -67,8 +67,13 @@ export function arkadasDunyasi({ komut, apiTaklidi, gecici, tarayici, kapanacak,
 
   // The home page of `s` in a context of its own (of `tarayiciyla`, by default the file's
   // browser), reachable only at its origin, on one theme, the toasts recorded; `saat` installs
-  // Playwright's clock first; `hazirlik` holds more init scripts as [function, argument].
-  async function sayfaAc(s, { genislik = 1600, yukseklik = 940, hazirlik = [], tarayiciyla = tarayici, saat = false } = {}) {
+  // Playwright's clock first; `hazirlik` holds more init scripts as [function, argument]. Toasts
+  // stay a tenth of their time (the toasts are read from `window.__tostlar`), unless `tostSuresi`
+  // keeps their real durations for a case about the toasts themselves.
+  async function sayfaAc(
+    s,
+    { genislik = 1600, yukseklik = 940, hazirlik = [], tarayiciyla = tarayici, saat = false, tostSuresi = false } = {},
+  ) {
     const baglam = await tarayiciyla.newContext({ viewport: { width: genislik, height: yukseklik } });
     kapanacak(() => baglam.close().catch(() => {}));
     await tekTema(baglam);
@@ -77,6 +82,7 @@ export function arkadasDunyasi({ komut, apiTaklidi, gecici, tarayici, kapanacak,
     sayfa.setDefaultTimeout(uzun);
     if (saat) await sayfa.clock.install();
     await sayfa.addInitScript(tostKaydi);
+    if (!tostSuresi) await sayfa.addInitScript(() => (window.veltoTostOlcegi = 0.1));
     for (const [f, arg] of hazirlik) await sayfa.addInitScript(f, arg);
     const hatalar = [];
     sayfa.on('pageerror', (h) => hatalar.push(String(h)));

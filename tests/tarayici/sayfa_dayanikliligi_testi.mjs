@@ -294,7 +294,7 @@ const durumlar = [
     'toasts: a later one waits for the shown one; errors go ahead of the rest',
     async () => {
       const { s, kisiler } = await dunya('tostlar', { oyuncular: ['Derin', 'Ayla'] });
-      const { sayfa, hatalar } = await sayfaAc(s, { genislik: 1280, yukseklik: 720, saat: true });
+      const { sayfa, hatalar } = await sayfaAc(s, { genislik: 1280, yukseklik: 720, saat: true, tostSuresi: true });
       await sayfa.locator('#arkadas-alt', { hasText: '1 çevrimiçi' }).waitFor({ timeout: UZUN });
       // The login gave the page the account's name; a name the launcher refuses makes OYNA fail
       // with the launcher's own message.
