@@ -54,15 +54,16 @@
     tostArasi = false;
     tost.textContent = t.metin;
     tost.title = t.metin;
-    tost.classList.toggle('eylemli', !!t.eylem);
+    const eylemler = [t.eylem ?? []].flat();
+    tost.classList.toggle('eylemli', eylemler.length > 0);
     tost.classList.toggle('hata', t.hata);
-    if (t.eylem) {
+    for (const eylem of eylemler) {
       const dugme = document.createElement('button');
       dugme.className = 'tost-eylem';
-      dugme.textContent = t.eylem.yazi;
+      dugme.textContent = eylem.yazi;
       dugme.addEventListener('click', () => {
         tostBitti();
-        t.eylem.islev();
+        eylem.islev();
       });
       tost.append(dugme);
     }
@@ -96,7 +97,8 @@
     }
   }
 
-  // `eylem` ({yazi, islev}) adds a button after the text that closes the toast and runs `islev`.
+  // `eylem` ({yazi, islev}, or a list of them) adds a button after the text for each, which
+  // closes the toast and runs `islev`.
   function mesaj(metin, sure = 4200, eylem = null) {
     tostEkle({ metin, sure, eylem, hata: false });
   }
@@ -121,6 +123,8 @@
   function ac(hedef) {
     return invoke('ac', { hedef }).catch((h) => hataMesaji(hataMetni(h)));
   }
+  // The data root holds the game's output log (oyun-cikti.log) and the preparation's log.
+  const klasorEylemi = { yazi: 'Oyun klasörünü aç', islev: () => ac('klasor') };
 
   // ---- Work that a reload would break ----
   // Commands whose work a reload of the page would cut short or lose from sight. The bridge's
@@ -521,6 +525,10 @@
   // then not mark a game running that has already ended.
   let kapandiCagriSirasinda = false;
 
+  // Refusals of the launch before it started anything: no log tells more about them, so their
+  // toast offers no game folder.
+  const OYNA_RETLERI = new Set(['Sunucu adresi geçersiz', 'Oyuncu adı 3-16 harf, rakam ya da _ olmalı', 'Oyun zaten açık']);
+
   async function oyna(hedef) {
     if (oyun) {
       mesaj('Oyun zaten açık.');
@@ -537,7 +545,8 @@
       else oyunIsaretle(true, 'Oyun çalışıyor');
     } catch (h) {
       oyunIsaretle(false, '');
-      hataMesaji(hataMetni(h), 9000);
+      const metin = hataMetni(h);
+      hataMesaji(metin, 9000, OYNA_RETLERI.has(metin) ? null : klasorEylemi);
     } finally {
       kuruluyor = false;
       oynaDugme.classList.remove('kuruluyor');
@@ -597,7 +606,7 @@
   // may come from damaged game files: the toast then offers the repair.
   async function cokmeBildir(kod) {
     const metin = `Oyun hata ile kapandı (kod ${kod}). Günlük: oyun-cikti.log`;
-    hataMesaji(metin);
+    hataMesaji(metin, 4200, klasorEylemi);
     let modSuclu = false;
     try {
       const liste = await invoke('mod_listesi', { zorla: false });
@@ -605,7 +614,7 @@
     } catch {
       modSuclu = false;
     }
-    if (!modSuclu && !oyun) hataMesaji(metin, 9000, { yazi: 'Oyun dosyalarını onar', islev: onar });
+    if (!modSuclu && !oyun) hataMesaji(metin, 9000, [klasorEylemi, { yazi: 'Oyun dosyalarını onar', islev: onar }]);
   }
 
   listen('oyun-kapandi', ({ payload }) => {

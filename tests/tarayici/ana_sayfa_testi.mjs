@@ -324,6 +324,70 @@ const durumlar = [
     },
   ],
   [
+    'OYNA failure: a launch that fails and a crash offer "Oyun klasörünü aç", which calls ac with "klasor"; a refused name does not',
+    async () => {
+      // A developer build folder without the client: the launch fails with "Oyun kurulu değil".
+      const bos = path.join(gecici, 'oyna-klasor', 'derleme');
+      fs.mkdirSync(bos, { recursive: true });
+      const s = await sunucuAc('oyna-klasor', { VELTOMC_CLIENT: bos });
+      const { sayfa, komutlar, hatalar } = await sayfaAc(s);
+      await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
+      // `ac` answers from here, so no file manager opens on the test machine.
+      await sayfa.route('**/komut', (r) =>
+        r.request().postData()?.includes('"ad":"ac"') ? r.fulfill({ json: { sonuc: null } }) : r.fallback(),
+      );
+      // The start's toast (no Minecraft here) goes first.
+      await sayfa.evaluate(() => document.querySelector('#tost').classList.remove('acik'));
+      const dugmeler = () => sayfa.locator('#tost.acik .tost-eylem').allTextContents();
+      const durumlar = [
+        { ad: 'launch', tetikle: () => sayfa.click('#oyna'), metin: 'Oyun kurulu değil', dugmeler: ['Oyun klasörünü aç'], ekran: 'oyna-hatasi' },
+        {
+          ad: 'crash',
+          tetikle: () => s.olay('oyun-kapandi', 3),
+          metin: 'Oyun hata ile kapandı (kod 3). Günlük: oyun-cikti.log',
+          // No mod is blamed on this data root: the repair is offered as well.
+          dugmeler: ['Oyun klasörünü aç', 'Oyun dosyalarını onar'],
+          ekran: 'oyun-coktu',
+        },
+        {
+          ad: 'refused name',
+          tetikle: async () => {
+            await sayfa.evaluate(() => (ayar.ad = 'x'));
+            await sayfa.click('#oyna');
+          },
+          metin: 'Oyuncu adı 3-16 harf, rakam ya da _ olmalı',
+          dugmeler: [],
+        },
+      ];
+      for (const d of durumlar) {
+        await d.tetikle();
+        await tostBekle(sayfa, d.metin, 30000);
+        await bekle(`${d.ad}: the buttons ${d.dugmeler}`, async () => JSON.stringify(await dugmeler()) === JSON.stringify(d.dugmeler), {
+          sure: 10000,
+        });
+        assert.equal(await sayfa.locator('#tost').evaluate((t) => t.firstChild.textContent), d.metin, d.ad);
+        if (d.ekran) await sayfa.screenshot({ path: path.join(ekranKlasoru, `${d.ekran}-1600x940.png`) });
+        const once = komutlar.filter((k) => k.ad === 'ac').length;
+        if (d.dugmeler.length) {
+          await sayfa.locator('#tost.acik .tost-eylem', { hasText: 'Oyun klasörünü aç' }).click();
+          await bekle(`${d.ad}: ac asked`, () => komutlar.filter((k) => k.ad === 'ac').length === once + 1);
+          assert.deepEqual(komutlar.filter((k) => k.ad === 'ac').at(-1).argumanlar, { hedef: 'klasor' });
+          await sayfa.locator('#tost.acik').waitFor({ state: 'detached', timeout: 5000 });
+        } else {
+          await sayfa.waitForTimeout(300);
+          assert.equal(komutlar.filter((k) => k.ad === 'ac').length, once, d.ad);
+          await sayfa.evaluate(() => document.querySelector('#tost').classList.remove('acik'));
+        }
+      }
+      assert.deepEqual(
+        komutlar.filter((k) => k.ad === 'onar' || k.ad === 'ac').map((k) => k.ad),
+        ['ac', 'ac'],
+        'the folder button runs nothing else',
+      );
+      assert.deepEqual(hatalar, []);
+    },
+  ],
+  [
     'OYNA with installation: "kurulum" events drive the percentage, task line, bar and status',
     async () => {
       const s0 = await sunucuAc('kurulum-yoklama');
