@@ -360,10 +360,11 @@ TEST_F(DosyaIndirTesti, WatchedDownloadOfUnknownSizeReportsBytes) {
 TEST_F(DosyaIndirTesti, WatchedDownloadUsesSha256) {
   sunucu_.yanit("/a", 200, govde_);
   const Dosya dosya{"1.0.0", sunucu_.adres("/a"), sha1_hex(govde_), govde_.size()};
-  const auto sonuc = dosya_indir_izle(dosya, klasor_ / "f", sayac_, [](double) {});
+  const auto sonuc = dosya_indir_izle(dosya, klasor_ / "f", sayac_, [](double) {}, bekleme_.islev());
   ASSERT_FALSE(sonuc.has_value());
   EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::bozuk);
   EXPECT_EQ(sonuc.error().metin, "İnen dosya bozuk çıktı");
+  EXPECT_EQ(bekleme_.sureler(), bes_bekleme);
 }
 
 // ---- kucuk_indir ----------------------------------------------------------------------------
