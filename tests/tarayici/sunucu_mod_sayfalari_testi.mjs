@@ -13,6 +13,7 @@ import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { atla, bekle, chromiumAc, denemeOrtami, durumlariCalistir, geciciKlasor, izle, komutlariIzle, komutSunucusu, tekTema, yerelHizmet, tarayiciGerekleri } from './ortak.mjs';
 import { modSahnesi } from './mod_sahnesi.mjs';
+import { tostKaydi } from './arkadas_dunyasi.mjs';
 
 const kok = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const [komut, modHizmeti, npmKlasoru, ekranKlasoru] = process.argv.slice(2);
@@ -128,6 +129,9 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, vitrin, saat = fal
   }
   const sayfa = await baglam.newPage();
   if (saat) await sayfa.clock.install();
+  // Toasts are read from their record, so they need not stay their whole time.
+  await sayfa.addInitScript(tostKaydi);
+  await sayfa.addInitScript(() => (window.veltoTostOlcegi = 0.1));
   const hatalar = [];
   sayfa.on('pageerror', (h) => hatalar.push(String(h)));
   const komutlar = komutlariIzle(sayfa);
@@ -143,8 +147,10 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, vitrin, saat = fal
 // clock is paused there are none.
 const tikla = (sayfa, secici) => sayfa.locator(secici).first().dispatchEvent('click');
 const metin = (sayfa, secici) => sayfa.locator(secici).first().textContent();
-const tostBekle = (sayfa, yazi, timeout = 15000) => sayfa.locator('#tost.acik', { hasText: yazi }).waitFor({ timeout });
-const tostKapat = (sayfa) => sayfa.evaluate(() => document.querySelector('#tost').classList.remove('acik'));
+// Whether a toast with the text has opened (as Playwright's hasText: a part of it).
+const tostBekle = (sayfa, yazi, timeout = 15000) =>
+  sayfa.waitForFunction((y) => window.__tostlar.some((t) => t.includes(y)), yazi, { timeout });
+const tostSayisi = (sayfa) => sayfa.evaluate(() => window.__tostlar.length);
 const ekran = (sayfa, ad) => sayfa.screenshot({ path: path.join(ekranKlasoru, ad), animations: 'disabled', timeout: 90000 });
 const boyutAdi = (g, y) => `${g}x${y}`;
 
@@ -549,10 +555,8 @@ const durumlar = [
       assert.equal(komutlar.filter((k) => k.ad === 'mod_listesi').at(-1).argumanlar.zorla, false);
 
       // Failures show their own messages; nothing is marked installed.
-      await tostKapat(sayfa);
       await kart(sayfa, 'bridge_builder').locator('.md-yukle').click();
       await tostBekle(sayfa, 'Bu mod ghost_lib modunu istiyor; o bu istemcide çalışmıyor.', 30000);
-      await tostKapat(sayfa);
       await kart(sayfa, 'drawer_storage').locator('.md-yukle').click();
       await tostBekle(sayfa, 'İndirilen dosya dizindekiyle uyuşmuyor', 30000);
       await ekran(sayfa, 'modlar-hata-1600x940.png');
@@ -584,7 +588,6 @@ const durumlar = [
       assert.equal(komutlar.filter((k) => k.ad === 'mod_yukle' && k.argumanlar.id === 'soft_light').length, 1);
       await bekle('the shader installed', async () => (await sekmeSayisi(sayfa, 'yuklu')) === '3');
       assert.equal(await kart(sayfa, 'soft_light').locator('.anahtar').count(), 0);
-      await tostKapat(sayfa);
       await sayfa.click('.md-sekme[data-sekme="doku"]');
       await kart(sayfa, 'crisp32').locator('.md-yukle').click();
       await tostBekle(sayfa, 'Crisp 32 yüklendi. Oyunda Ayarlar › Kaynak Paketleri’nden aç.', 30000);
@@ -630,11 +633,11 @@ const durumlar = [
       assert.ok(!fs.existsSync(path.join(oyun, 'kestrel-mods', 'waypoint_stones-1.0.0.kmod')));
 
       // Remove: the dependency stays.
-      await tostKapat(sayfa);
+      const kaldirmadanOnce = await tostSayisi(sayfa);
       await kart(sayfa, 'waypoint_stones').locator('.md-kaldir').click();
       await bekle('removed', async () => (await kart(sayfa, 'waypoint_stones').count()) === 0, { sure: 30000 });
       assert.equal(await sekmeSayisi(sayfa, 'yuklu'), '3');
-      assert.equal(await sayfa.locator('#tost.acik').count(), 0);
+      assert.equal(await tostSayisi(sayfa), kaldirmadanOnce, 'a removal that worked says nothing');
       assert.ok(!fs.existsSync(path.join(oyun, 'kestrel-mods', 'waypoint_stones-1.1.0.kmod')));
       assert.deepEqual(hatalar, []);
     },
