@@ -1,15 +1,12 @@
 // A real Minecraft server-list-ping peer for the tests: the server of the minecraft-protocol
 // package on 127.0.0.1 and a port the system picks. It prints "PORT <number>" once it listens and
 // ends when the process that started it has gone, or after 120 seconds ("omur_ms") at the latest.
-// A parent whose death it cannot see (a Windows program under Wine is not its Unix parent) gives
-// it "bekci": the port of a listening socket of its own, which it never accepts on. The server
-// connects to it and ends when that connection is reset, that is when the socket closes.
 //
 // Argument: a JSON object, all members optional:
 //   {"motd": a description value (string or chat object), "max": player slots,
 //    "cevrimici": players online, "simge": favicon text, "surum": version name,
 //    "gecikme_ms": pause before answering, "omur_ms": longest life of the process,
-//    "port": a fixed port instead of a free one, "bekci": the port of the parent's watch socket}
+//    "port": a fixed port instead of a free one}
 // A text member ("motd", "simge", "surum") may also be {"tekrar": [[text, times], ...]}: the
 // texts repeated and joined, for the huge fields of a hostile server on a short command line.
 'use strict'
@@ -59,8 +56,3 @@ const bitir = () => process.exit(0)
 const ebeveyn = process.ppid
 setInterval(() => { if (process.ppid !== ebeveyn) bitir() }, 250)
 setTimeout(bitir, ayar.omur_ms ?? 120000)
-if (ayar.bekci) {
-  const bekci = require('net').connect(ayar.bekci, '127.0.0.1')
-  bekci.on('error', bitir)
-  bekci.on('close', bitir)
-}

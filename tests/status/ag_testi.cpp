@@ -400,17 +400,14 @@ class GercekSunucu {
 #ifdef _WIN32
   // Wine starts a Linux program without the pipes it gives a Windows one (node's output goes to
   // /dev/null), so on Windows the port is picked here and the server is asked until it answers.
-  // Nor can this process end it or be seen to end by it: it watches a socket of ours instead,
-  // and goes when that closes, rather than keeping the test runner's output open for minutes.
+  // Nor can this process end it or be seen to end by it, and while it lives it keeps the test
+  // runner's output open: each case is over within seconds, so it lives 20 s instead of 120.
   std::string ayar_ile_port(const std::string& ayar) {
     auto bos = platform::Dinleyici::ac();
-    auto bekci = platform::Dinleyici::ac(1);
-    if (!bos || !bekci) return ayar;
+    if (!bos) return ayar;
     adres_ = "127.0.0.1:" + std::to_string(bos->port());
-    const std::string ek = "\"port\":" + std::to_string(bos->port()) +
-                           ",\"bekci\":" + std::to_string(bekci->port());
-    bekci_.emplace(std::move(*bekci));
-    return "{" + ek + (ayar == "{}" ? "" : ",") + ayar.substr(1);
+    return "{\"port\":" + std::to_string(bos->port()) + ",\"omur_ms\":20000" +
+           (ayar == "{}" ? "" : ",") + ayar.substr(1);
   }
   bool hazir_bekle(platform::Surec&) {
     DurumSureleri kisa;
@@ -434,7 +431,6 @@ class GercekSunucu {
   }
 #endif
 
-  std::optional<platform::Dinleyici> bekci_;  // the server ends when this closes (Windows)
   std::optional<platform::Surec> surec_;
   std::string adres_;
 };
