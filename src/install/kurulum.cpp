@@ -118,6 +118,8 @@ class Kurulum {
 
 Bos Kurulum::calistir() {
   std::optional<Yayin> m = ortam_.yayin(v_);
+  // A fetch cut short by the stop is no missing network.
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
   if (!m) {
     if (oyun_hazir_mi(g_)) return {};  // the installed game is played as it is
     return hata(std::string(baglanti_mesaji));

@@ -107,6 +107,7 @@ Sonuc<OnarimOzeti> Onarim::calistir() {
     kilit.emplace(std::move(*alinan));
   }
   std::optional<Yayin> m = ortam_.yayin(v_);
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
   if (!m) return hata(std::string(baglanti_mesaji));
   // A package of another version is replaced whole by the next installation.
   if (paket_surumu(g_) == std::string(kirp(m->oyun.surum))) {

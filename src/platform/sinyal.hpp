@@ -23,7 +23,7 @@ class DurdurmaSinyali {
 
   DurdurmaSinyali(DurdurmaSinyali&&) noexcept;
   DurdurmaSinyali& operator=(DurdurmaSinyali&&) noexcept;
-  ~DurdurmaSinyali();  // the signals have their default effect again; `istendi` has returned
+  ~DurdurmaSinyali();  // the signals do what they did before; `istendi` has returned
 
   struct Ic;
 

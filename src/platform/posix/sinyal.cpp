@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -36,15 +37,25 @@ void varsayilana_don() {
   ::sigaction(SIGTERM, &varsayilan, nullptr);
 }
 
+// What the signals did before the listener, given back when it ends.
+struct OncekiEylemler {
+  struct sigaction kesme {};
+  struct sigaction sonlandirma {};
+};
+
 }  // namespace
 
 struct DurdurmaSinyali::Ic {
   int boru[2] = {-1, -1};
   std::function<void()> istendi;
   std::thread dinleyici;
+  std::optional<OncekiEylemler> onceki;
 
   ~Ic() {
-    varsayilana_don();
+    if (onceki) {
+      ::sigaction(SIGINT, &onceki->kesme, nullptr);
+      ::sigaction(SIGTERM, &onceki->sonlandirma, nullptr);
+    }
     yazma_ucu.store(-1);
     if (dinleyici.joinable()) {
       while (::write(boru[1], &bitir_bayti, 1) < 0 && errno == EINTR) {
@@ -93,9 +104,13 @@ Sonuc<DurdurmaSinyali> DurdurmaSinyali::dinle(std::function<void()> istendi) {
   eylem.sa_handler = sinyal_geldi;
   sigemptyset(&eylem.sa_mask);
   eylem.sa_flags = SA_RESTART;
-  if (::sigaction(SIGINT, &eylem, nullptr) != 0 || ::sigaction(SIGTERM, &eylem, nullptr) != 0) {
+  OncekiEylemler onceki;
+  if (::sigaction(SIGINT, &eylem, &onceki.kesme) != 0) return hata(sistem_metni(son_hata()));
+  ic->onceki = onceki;  // from here the destructor gives SIGINT back as well
+  if (::sigaction(SIGTERM, &eylem, &onceki.sonlandirma) != 0) {
     return hata(sistem_metni(son_hata()));
   }
+  ic->onceki = onceki;
   return DurdurmaSinyali(std::move(ic));
 }
 
