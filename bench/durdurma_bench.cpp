@@ -35,17 +35,17 @@ int sunucu_calistir(const fs::path& klasor) {
     sunucu.new_task_queue = [] { return new httplib::ThreadPool(64); };
     sunucu.Get("/(akan|durgun)/(.*)", [](const httplib::Request& istek, httplib::Response& cevap) {
       const bool akan = istek.matches[1] == "akan";
-      cevap.set_content_provider(
-          boyut, "application/octet-stream",
-          [akan, tampon = std::string(parca, 'v')](std::size_t konum, std::size_t,
-                                                   httplib::DataSink& hedef) {
-            if (!akan && konum > 0) {
-              std::this_thread::sleep_for(std::chrono::seconds(60));
-              return false;
-            }
-            if (akan && konum > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return hedef.write(tampon.data(), tampon.size());
-          });
+      cevap.set_content_provider(boyut, "application/octet-stream",
+                                 [akan, tampon = std::string(parca, 'v')](
+                                     std::size_t konum, std::size_t, httplib::DataSink& hedef) {
+                                   if (!akan && konum > 0) {
+                                     std::this_thread::sleep_for(std::chrono::seconds(60));
+                                     return false;
+                                   }
+                                   if (akan && konum > 0)
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                   return hedef.write(tampon.data(), tampon.size());
+                                 });
     });
     return true;
   });
@@ -55,12 +55,12 @@ int sunucu_calistir(const fs::path& klasor) {
 double tur(int port, const std::string& tur_adi, const fs::path& hedef) {
   std::vector<velto::IndirmeOgesi> ogeler;
   for (std::size_t i = 0; i < dosya_sayisi; ++i) {
-    ogeler.push_back({"https://127.0.0.1:" + std::to_string(port) + "/" + tur_adi + "/" +
-                          std::to_string(i),
-                      hedef / (tur_adi + "-" + std::to_string(i)),
-                      std::string(40, '0'),
-                      {},
-                      boyut});
+    ogeler.push_back(
+        {"https://127.0.0.1:" + std::to_string(port) + "/" + tur_adi + "/" + std::to_string(i),
+         hedef / (tur_adi + "-" + std::to_string(i)),
+         std::string(40, '0'),
+         {},
+         boyut});
   }
   velto::Durdurma durdurma;
   Saat::time_point bitis;
@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
             << " workers, requested after 1 s), " << turlar << " rounds:\n";
   for (const std::string tur_adi : {"akan", "durgun"}) {
     std::vector<double> sureler;
-    for (int i = 0; i < turlar; ++i) sureler.push_back(tur(sunucu->port, tur_adi, klasor / "hedef"));
+    for (int i = 0; i < turlar; ++i)
+      sureler.push_back(tur(sunucu->port, tur_adi, klasor / "hedef"));
     std::sort(sureler.begin(), sureler.end());
     std::cout << "  " << (tur_adi == "akan" ? "bodies flowing" : "bodies stalled") << ": median "
               << sayi(sureler[sureler.size() / 2] * 1000, 0) << " ms, worst "

@@ -26,10 +26,10 @@ inline constexpr std::string_view baglanti_mesaji =
 
 // Why a download failed, so that callers choose their message by the kind, never by the text.
 enum class IndirmeHatasiTuru {
-  baglanti,   // the network or the server let it down; retrying may help
-  disk_dolu,  // the disk (or the quota) is full: "Diskte yer kalmadı"
-  bozuk,      // the bytes did not match their digest: "İnen dosya bozuk çıktı"
-  yazma,      // a folder or file could not be made or written
+  baglanti,    // the network or the server let it down; retrying may help
+  disk_dolu,   // the disk (or the quota) is full: "Diskte yer kalmadı"
+  bozuk,       // the bytes did not match their digest: "İnen dosya bozuk çıktı"
+  yazma,       // a folder or file could not be made or written
   durduruldu,  // a stop request ended it: "İndirme durduruldu". What was done stays as a kill
                // would leave it: finished files under their names, the partial file of a
                // transfer under way beside its destination (never reused), nothing renamed

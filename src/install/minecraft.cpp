@@ -100,9 +100,8 @@ Sonuc<json> surum_belgesi(const fs::path& yerel, const MojangKaynaklari& kaynakl
   if (std::optional<std::string> saklanan = saklanan_belge(yol, kaynaklar.surum_sha1)) {
     return json_oku(*saklanan);
   }
-  Sonuc<std::string> baytlar =
-      kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1, bekle, kucuk_belge_siniri,
-                  durdurma);
+  Sonuc<std::string> baytlar = kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1,
+                                           bekle, kucuk_belge_siniri, durdurma);
   if (!baytlar) return hata(baytlar.error());
   if (Bos yazildi = belge_yaz(yol, *baytlar); !yazildi) return hata(yazildi.error());
   return json_oku(*baytlar);
@@ -137,8 +136,7 @@ Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const j
 Sonuc<std::vector<IndirmeOgesi>> java_isleri(const fs::path& yerel, const json& belge,
                                              std::vector<IndirmeOgesi> ogeler,
                                              const MojangKaynaklari& kaynaklar,
-                                             const Bekleme& bekle,
-                                             const DurdurmaIstegi& durdurma) {
+                                             const Bekleme& bekle, const DurdurmaIstegi& durdurma) {
   Sonuc<std::string> bilesen = java_bileseni(belge);
   if (!bilesen) return hata(bilesen.error());
   Sonuc<json> liste = oku_ve_coz(java_listesi_adresi(kaynaklar), "", bekle, durdurma);

@@ -154,8 +154,7 @@ Bos Onarim::paketi_listele(const Dosya& paket) {
 Bos Onarim::paketi_indir(const Dosya& paket, const std::function<void(std::uint64_t)>& ilerleme) {
   IlerlemeSayaci sayac{0};
   IndirmeSonucu indi = dosya_indir_izle(
-      paket, zip_, sayac, [&](double) { ilerleme(sayac.load()); }, ortam_.bekle,
-      ortam_.durdurma);
+      paket, zip_, sayac, [&](double) { ilerleme(sayac.load()); }, ortam_.bekle, ortam_.durdurma);
   if (!indi) return hata(indirme_mesaji(indi.error()));
   zip_indi_ = true;
   return {};

@@ -97,7 +97,9 @@ TEST(Durdurma, SahipsizIstekHicIstenmez) {
   EXPECT_FALSE(bos.istendi_mi());
   EXPECT_FALSE(bos.bekle(std::chrono::milliseconds(1)));
   int cagri = 0;
-  { DurdurmaKancasi kanca(bos, [&] { ++cagri; }); }
+  {
+    DurdurmaKancasi kanca(bos, [&] { ++cagri; });
+  }
   EXPECT_EQ(cagri, 0);
 }
 
@@ -106,7 +108,7 @@ TEST(Durdurma, SahipsizIstekHicIstenmez) {
 TEST(Durdurma, KancaIstekteBirKezCalisir) {
   struct Durum {
     const char* ad;
-    bool once_istendi;   // the request came before the hook
+    bool once_istendi;     // the request came before the hook
     bool kancada_istendi;  // the request came while the hook held
     int beklenen;
   };

@@ -58,16 +58,16 @@ struct Durum {
   std::function<void(YerelSunucu&, const std::string& b)> b_sun;
   // The moment to stop: looked at every 25 ms.
   std::function<bool(const fs::path& objects)> an;
-  bool yarim_kalir;         // the partial file of "b" stays beside it, as after a kill
-  bool digerleri_biter;     // "a" and "c" are downloaded before the stop
-  bool gercek_beklemeler;   // the pauses between attempts are really waited (stopped by the request)
+  bool yarim_kalir;        // the partial file of "b" stays beside it, as after a kill
+  bool digerleri_biter;    // "a" and "c" are downloaded before the stop
+  bool gercek_beklemeler;  // the pauses between attempts are really waited (stopped by the request)
 };
 
 class TopluDurdurmaTesti : public ::testing::TestWithParam<Durum> {
  protected:
   IndirmeOgesi oge(const std::string& ad, const std::string& icerik) {
-    return IndirmeOgesi{sunucu_.adres("/" + ad), klasor_ / "objects" / ad, sha1_hex(icerik), {},
-                        icerik.size()};
+    return IndirmeOgesi{
+        sunucu_.adres("/" + ad), klasor_ / "objects" / ad, sha1_hex(icerik), {}, icerik.size()};
   }
   GeciciKlasor klasor_;
   YerelSunucu sunucu_{YerelSunucu::Tur::https, YerelSunucu::Baglanti::kapat};
@@ -90,8 +90,8 @@ TEST_P(TopluDurdurmaTesti, DurdurmaBirSaniyedeBitirirKalanSonrakiCalismadaTamaml
   std::optional<IndirmeSonucu> sonuc;
   Saat::time_point bitis;
   std::thread is([&] {
-    sonuc = toplu_indir(ogeler, 2, {}, bekleme, VarOlanDosya::boyutu_tutarsa_guven,
-                        durdurma.istek());
+    sonuc =
+        toplu_indir(ogeler, 2, {}, bekleme, VarOlanDosya::boyutu_tutarsa_guven, durdurma.istek());
     bitis = Saat::now();
   });
   const bool geldi = bekle_ki([&] { return d.an(objects); });

@@ -731,15 +731,15 @@ TEST(KurulumIsaretleri, SurumVeHazirlik) {
 namespace velto {
 namespace {
 
-// Where an installation is stopped: what the case puts in its way, the moment the stop comes (looked
-// at every 25 ms) and what the stopped run has left.
+// Where an installation is stopped: what the case puts in its way, the moment the stop comes
+// (looked at every 25 ms) and what the stopped run has left.
 class KurulumDurdurma;
 struct DurdurmaNoktasi {
   const char* ad;
   std::function<void(KurulumDurdurma&)> hazirla;
   std::function<bool(KurulumDurdurma&)> an;
   std::function<void(KurulumDurdurma&)> kaldir;  // takes the obstacle away for the next run
-  bool paket_kurulu;                     // the stopped run swapped the package in
+  bool paket_kurulu;                             // the stopped run swapped the package in
 };
 
 class KurulumDurdurma : public Kurulum, public ::testing::WithParamInterface<DurdurmaNoktasi> {
@@ -800,8 +800,7 @@ TEST_P(KurulumDurdurma, DurdurmaBirSaniyedeBitirirSonrakiKurulumTamamlar) {
   const auto istendi = std::chrono::steady_clock::now();
   durdurma.durdur();
   // A stop ends within about a second; 5 s leaves room for a loaded machine.
-  const bool bitti =
-      kurulum.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  const bool bitti = kurulum.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
   const auto sure = std::chrono::steady_clock::now() - istendi;
   if (!bitti) d.kaldir(*this);  // so that the run ends and the test can report
   Bos sonuc = kurulum.get();
@@ -831,56 +830,57 @@ INSTANTIATE_TEST_SUITE_P(
     Noktalar, KurulumDurdurma,
     ::testing::Values(
         // Another installation holds the lock: the wait for it ends.
-        DurdurmaNoktasi{
-            "kilit_beklenirken",
-            [](KurulumDurdurma& t) {
-              std::error_code kod;
-              fs::create_directories(t.g_, kod);
-              auto k = platform::DosyaTutamaci::ac(t.g_ / kurulum_kilidi_adi,
-                                                   platform::Acilis::olustur);
-              ASSERT_TRUE(k.has_value());
-              ASSERT_TRUE(k->kilitle(platform::KilitTuru::ozel).has_value());
-              t.baska_kilit.emplace(std::move(*k));
-            },
-            [](KurulumDurdurma&) { return true; },
-            [](KurulumDurdurma& t) { t.baska_kilit.reset(); }, false},
+        DurdurmaNoktasi{"kilit_beklenirken",
+                        [](KurulumDurdurma& t) {
+                          std::error_code kod;
+                          fs::create_directories(t.g_, kod);
+                          auto k = platform::DosyaTutamaci::ac(t.g_ / kurulum_kilidi_adi,
+                                                               platform::Acilis::olustur);
+                          ASSERT_TRUE(k.has_value());
+                          ASSERT_TRUE(k->kilitle(platform::KilitTuru::ozel).has_value());
+                          t.baska_kilit.emplace(std::move(*k));
+                        },
+                        [](KurulumDurdurma&) { return true; },
+                        [](KurulumDurdurma& t) { t.baska_kilit.reset(); }, false},
         // The package's body stalls halfway: its partial file stays, nothing is unpacked.
-        DurdurmaNoktasi{
-            "paket_inerken",
-            [](KurulumDurdurma& t) {
-              const std::string& p = paket_baytlari();
-              t.sunucu_.yarim(t.paket_yolu, p.substr(0, p.size() / 2), p.size(),
-                              deneme::Kesinti::durakla);
-            },
-            [](KurulumDurdurma& t) {
-              return t.rapor_var(indiriliyor, 0) && KurulumDurdurma::yarim_var(t.g_ / "indirme");
-            },
-            [](KurulumDurdurma& t) {
-              t.yayin_.yayinla({.oyun_surumu = "2.0.0", .paket = paket_baytlari()});
-            },
-            false},
+        DurdurmaNoktasi{"paket_inerken",
+                        [](KurulumDurdurma& t) {
+                          const std::string& p = paket_baytlari();
+                          t.sunucu_.yarim(t.paket_yolu, p.substr(0, p.size() / 2), p.size(),
+                                          deneme::Kesinti::durakla);
+                        },
+                        [](KurulumDurdurma& t) {
+                          return t.rapor_var(indiriliyor, 0) &&
+                                 KurulumDurdurma::yarim_var(t.g_ / "indirme");
+                        },
+                        [](KurulumDurdurma& t) {
+                          t.yayin_.yayinla({.oyun_surumu = "2.0.0", .paket = paket_baytlari()});
+                        },
+                        false},
         // A Minecraft file stalls: the package stays installed, unprepared.
-        DurdurmaNoktasi{
-            "minecraft_dosyalari_inerken",
-            [](KurulumDurdurma& t) {
-              const std::string& jar = t.mojang_.dosyalar().at("mc/server.jar");
-              t.sunucu_.yarim(t.mojang_.istek_yolu("mc/server.jar"), jar.substr(0, jar.size() / 2),
-                              jar.size(), deneme::Kesinti::durakla);
-            },
-            [](KurulumDurdurma& t) {
-              return t.rapor_var(minecraft_yazisi, 0.1) && KurulumDurdurma::yarim_var(t.g_ / "mc");
-            },
-            [](KurulumDurdurma& t) {
-              t.sunucu_.yanit(t.mojang_.istek_yolu("mc/server.jar"), 200,
-                              t.mojang_.dosyalar().at("mc/server.jar"));
-            },
-            true},
+        DurdurmaNoktasi{"minecraft_dosyalari_inerken",
+                        [](KurulumDurdurma& t) {
+                          const std::string& jar = t.mojang_.dosyalar().at("mc/server.jar");
+                          t.sunucu_.yarim(t.mojang_.istek_yolu("mc/server.jar"),
+                                          jar.substr(0, jar.size() / 2), jar.size(),
+                                          deneme::Kesinti::durakla);
+                        },
+                        [](KurulumDurdurma& t) {
+                          return t.rapor_var(minecraft_yazisi, 0.1) &&
+                                 KurulumDurdurma::yarim_var(t.g_ / "mc");
+                        },
+                        [](KurulumDurdurma& t) {
+                          t.sunucu_.yanit(t.mojang_.istek_yolu("mc/server.jar"), 200,
+                                          t.mojang_.dosyalar().at("mc/server.jar"));
+                        },
+                        true},
         // The preparation runs long: the program is ended, the resources stay unready.
-        DurdurmaNoktasi{
-            "hazirlik_surerken",
-            [](KurulumDurdurma& t) { t.hazirlik_ayari({{"bekle_ms", 60'000}}); },
-            [](KurulumDurdurma& t) { return t.rapor_var(hazirlaniyor, 0.99); },
-            [](KurulumDurdurma& t) { t.hazirlik_ayari(json::object()); }, true}),
+        DurdurmaNoktasi{"hazirlik_surerken",
+                        [](KurulumDurdurma& t) {
+                          t.hazirlik_ayari({{"bekle_ms", 60'000}});
+                        },
+                        [](KurulumDurdurma& t) { return t.rapor_var(hazirlaniyor, 0.99); },
+                        [](KurulumDurdurma& t) { t.hazirlik_ayari(json::object()); }, true}),
     [](const ::testing::TestParamInfo<DurdurmaNoktasi>& bilgi) {
       return std::string(bilgi.param.ad);
     });

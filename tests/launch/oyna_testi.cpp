@@ -570,8 +570,7 @@ struct KurulumDurdurmasi {
   std::function<Bos(Durdurma&)> kur;
 };
 
-class OynaKurulumDurdurmasi : public Oyna,
-                              public testing::WithParamInterface<KurulumDurdurmasi> {};
+class OynaKurulumDurdurmasi : public Oyna, public testing::WithParamInterface<KurulumDurdurmasi> {};
 
 // A launch whose installation the stop ended, or that the stop reached after the installation,
 // starts no client and gives the flag back.
@@ -595,22 +594,22 @@ TEST_P(OynaKurulumDurdurmasi, IstemciBaslamazBayrakBirakilir) {
   EXPECT_TRUE(gozlemci_->sira.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tablo, OynaKurulumDurdurmasi,
-    testing::Values(
-        // The installation waits and is stopped.
-        KurulumDurdurmasi{"kurulum_durdu",
-                          [](Durdurma& d) -> Bos {
-                            if (d.istek().bekle(30s)) return hata(std::string(kurulum_durduruldu));
-                            return {};
-                          }},
-        // The installation ended well, but the stop came meanwhile.
-        KurulumDurdurmasi{"kurulumdan_sonra_istendi",
-                          [](Durdurma& d) -> Bos {
-                            (void)d.istek().bekle(30s);
-                            return {};
-                          }}),
-    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+INSTANTIATE_TEST_SUITE_P(Tablo, OynaKurulumDurdurmasi,
+                         testing::Values(
+                             // The installation waits and is stopped.
+                             KurulumDurdurmasi{"kurulum_durdu",
+                                               [](Durdurma& d) -> Bos {
+                                                 if (d.istek().bekle(30s))
+                                                   return hata(std::string(kurulum_durduruldu));
+                                                 return {};
+                                               }},
+                             // The installation ended well, but the stop came meanwhile.
+                             KurulumDurdurmasi{"kurulumdan_sonra_istendi",
+                                               [](Durdurma& d) -> Bos {
+                                                 (void)d.istek().bekle(30s);
+                                                 return {};
+                                               }}),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 }  // namespace
 }  // namespace velto

@@ -51,7 +51,9 @@ TEST(DurdurmaSinyali, IlkSinyalBirKezDinleyiciyeSonraEskiyeDoner) {
 // Without a signal the listener's function never runs, and ending the listener does not wait.
 TEST(DurdurmaSinyali, SinyalsizCagrilmaz) {
   std::atomic<int> cagri{0};
-  { auto dinleyici = DurdurmaSinyali::dinle([&] { ++cagri; }); }
+  {
+    auto dinleyici = DurdurmaSinyali::dinle([&] { ++cagri; });
+  }
   EXPECT_EQ(cagri.load(), 0);
 }
 

@@ -416,13 +416,12 @@ TEST_P(IsciHavuzuSonu, DurdurmadanSonraSinirliBekler) {
   EXPECT_FALSE(sonradan.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tablo, IsciHavuzuSonu,
-    ::testing::Values(HavuzSonu{"bos", 0, 0, 4, true},
-                      HavuzSonu{"durdurmayi_dinleyenler", 3, 0, 4, true},
-                      HavuzSonu{"kuyrukta_bekleyen", 3, 0, 1, true},
-                      HavuzSonu{"durmayan_is", 2, 1, 4, false}),
-    [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+INSTANTIATE_TEST_SUITE_P(Tablo, IsciHavuzuSonu,
+                         ::testing::Values(HavuzSonu{"bos", 0, 0, 4, true},
+                                           HavuzSonu{"durdurmayi_dinleyenler", 3, 0, 4, true},
+                                           HavuzSonu{"kuyrukta_bekleyen", 3, 0, 1, true},
+                                           HavuzSonu{"durmayan_is", 2, 1, 4, false}),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 // What a command leaves running (the game watch) runs on the surface's pool, so the pool's end
 // waits for it; without a surface it has no place in the context.
@@ -480,7 +479,8 @@ TEST_F(KomutYuzeyiTesti, KurOyunDurdurulunca) {
   ASSERT_EQ(gelecek.wait_for(5s), std::future_status::ready);
   Cevap cevap = gelecek.get();
   ASSERT_FALSE(cevap.has_value());
-  EXPECT_EQ(cevap.error(), Json("Kurulum durduruldu. Yeniden başlatınca kaldığı yerden devam eder."));
+  EXPECT_EQ(cevap.error(),
+            Json("Kurulum durduruldu. Yeniden başlatınca kaldığı yerden devam eder."));
   EXPECT_FALSE(oyun_hazir_mi(baglam.yerel_dizin()));
   EXPECT_TRUE(havuz.bitmesini_bekle(5s));
 }
