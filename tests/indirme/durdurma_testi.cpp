@@ -131,14 +131,20 @@ bool var(const fs::path& yol) {
 INSTANTIATE_TEST_SUITE_P(
     Durumlar, TopluDurdurmaTesti,
     ::testing::Values(
-        // The body stalls after its first part: the transfer is cut without waiting for the
-        // read time-out.
+        // The body stalls after its first 64 KiB, which the partial file holds once they all
+        // arrived: nothing more comes to the body's callback, and the transfer is cut without
+        // waiting for the read time-out.
         Durum{"govde_durakladi",
               [](YerelSunucu& s, const std::string& b) {
-                s.yarim("/b", b.substr(0, 70'000), b.size(), Kesinti::durakla);
+                s.yarim("/b", b.substr(0, 65'536), b.size(), Kesinti::durakla);
               },
               [](const fs::path& o) {
-                return var(o / "a") && var(o / "c") && !yarim_dosyalar(o).empty();
+                if (!var(o / "a") || !var(o / "c")) return false;
+                for (const fs::path& y : yarim_dosyalar(o)) {
+                  std::error_code kod;
+                  if (fs::file_size(y, kod) >= 65'536) return true;
+                }
+                return false;
               },
               true, true, false},
         // No answer at all: the request waiting for its status line is given up.
