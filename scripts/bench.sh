@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised) and runs them; each prints its figures.
 #
-#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne|onar|bosta] [ARGS...]
+#   bash scripts/bench.sh [indirme|durum|dokular|dizin|pencere|sahne|onar|bosta|durdurma] [ARGS...]
 #
 # indirme: the batch download benchmark: about 4,000 small and 60 large files over HTTPS from
 #   127.0.0.1, downloaded by toplu_indir with 24 workers and by curl --parallel as the baseline.
@@ -30,12 +30,14 @@
 # bosta: the command runner's browser mode at rest with one page open in headless Chromium, without
 #   and with a stored account: its processor share over a minute (target ≤ 1 % of one core), its
 #   wake-ups, and the calls the page made meanwhile. ARGS go to the program (e.g. --sure 30).
-# Without a name all nine run (ARGS then go to indirme).
+# durdurma: how long a stop request takes to end a download batch of 24 workers, with the bodies
+#   flowing and with them stalled (target under 1 s). ARGS go to the program (e.g. --tur 10).
+# Without a name all ten run (ARGS then go to indirme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/kur.sh
 secim="hepsi"
-if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|sayfa|onar|bosta)$ ]]; then
+if [[ "${1:-}" =~ ^(indirme|durum|dokular|dizin|pencere|sahne|sayfa|onar|bosta|durdurma)$ ]]; then
   secim="$1"
   shift
 fi
@@ -44,7 +46,7 @@ if [[ "$secim" == onar ]]; then
   cmake --build --preset bench --target onar_bench
 else
   cmake --build --preset bench --target indirme_bench durum_bench dokular_bench \
-    dizin_bench veltomc-launcher sahte_istemci_bench onar_bench velto-komut
+    dizin_bench veltomc-launcher sahte_istemci_bench onar_bench velto-komut durdurma_bench
 fi
 if [[ "$secim" == hepsi || "$secim" == indirme ]]; then
   build/bench/bench/indirme_bench --klasor build/bench/indirme-veri --tur 3 "$@"
@@ -83,4 +85,9 @@ if [[ "$secim" == sahne ]]; then
   node bench/sahne_bench.mjs "build/bench/src/host/VeltoMC Launcher" build/bench/bench/VeltoMC.exe "$@"
 elif [[ "$secim" == hepsi ]]; then
   node bench/sahne_bench.mjs "build/bench/src/host/VeltoMC Launcher" build/bench/bench/VeltoMC.exe
+fi
+if [[ "$secim" == durdurma ]]; then
+  build/bench/bench/durdurma_bench --klasor build/bench/durdurma-veri "$@"
+elif [[ "$secim" == hepsi ]]; then
+  build/bench/bench/durdurma_bench --klasor build/bench/durdurma-veri
 fi

@@ -279,6 +279,10 @@ std::size_t baslik_geldi(char* veri, std::size_t boyut, std::size_t adet, void* 
   if (a->ayar->yonlendirme > 0 && kod >= 300 && kod < 400 && a->konum_var) return n;
   a->son_yanit = true;
   a->durum = kod;
+  if (a->dinleyici->durdurma.istendi_mi()) {
+    a->iptal = std::string(durduruldu_metni);
+    return 0;
+  }
   if (a->dinleyici->durum) {
     Bos kabul = a->dinleyici->durum(kod);
     if (!kabul) {
@@ -294,6 +298,10 @@ std::size_t govde_geldi(char* veri, std::size_t boyut, std::size_t adet, void* k
   const std::size_t n = boyut * adet;
   if (!a->son_yanit) return n;  // the body of an answer that is not the final one
   a->son_veri = Saat::now();
+  if (a->dinleyici->durdurma.istendi_mi()) {
+    a->iptal = std::string(durduruldu_metni);
+    return 0;
+  }
   if (n == 0 || !a->dinleyici->parca) return n;
   Bos kabul = a->dinleyici->parca(std::string_view(veri, n));
   if (kabul) return n;
@@ -313,6 +321,10 @@ int baglanti_hazir(void* kullanici, char*, char*, int, int) {
 // time-out is stalled too.
 int ilerleme(void* kullanici, curl_off_t, curl_off_t alinan, curl_off_t, curl_off_t) {
   auto* a = static_cast<Aktarim*>(kullanici);
+  if (a->dinleyici->durdurma.istendi_mi()) {
+    a->iptal = std::string(durduruldu_metni);
+    return 1;
+  }
   const auto simdi = Saat::now();
   // Reading starts once the connection (TLS included) is up; before that the connect time-out
   // is the limit.
@@ -624,8 +636,10 @@ HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinley
 }
 
 HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar,
-                               std::uint64_t sinir, std::chrono::milliseconds okuma_suresi) {
+                               std::uint64_t sinir, std::chrono::milliseconds okuma_suresi,
+                               const DurdurmaIstegi& durdurma) {
   Toplayici toplayici(sinir);
+  toplayici.dinleyici.durdurma = durdurma;
   return toplayici.sonuc(indir_akis(adres, toplayici.dinleyici, basliklar, okuma_suresi));
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/durdurma.hpp"
 #include "core/sonuc.hpp"
 
 // One wrapper over libcurl with the three client configurations of the launcher. Every client
@@ -63,7 +64,12 @@ struct AkisDinleyici {
   std::function<Bos(long durum)> durum;
   // Called with each piece of the body in order. An error stops the transfer (HataTuru::iptal).
   std::function<Bos(std::string_view parca)> parca;
+  // A request stops the transfer (HataTuru::iptal, "stopped"): at the next piece of the body, or
+  // within about a second while nothing arrives (connecting, a stalled server).
+  DurdurmaIstegi durdurma{};
 };
+
+inline constexpr std::string_view durduruldu_metni = "stopped";
 
 // The download client's read time-out: the longest wait for the next byte. Tests pass a shorter
 // one to the calls below.
@@ -79,7 +85,8 @@ HttpSonuc<long> indir_akis(const std::string& adres, const AkisDinleyici& dinley
 // reading after that (the answer is then marked `kesildi`). Any status is an answer.
 HttpSonuc<Yanit> indir_bellege(const std::string& adres, const Basliklar& basliklar = {},
                                std::uint64_t sinir = std::numeric_limits<std::uint64_t>::max(),
-                               std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi);
+                               std::chrono::milliseconds okuma_suresi = indirme_okuma_suresi,
+                               const DurdurmaIstegi& durdurma = {});
 
 // ---- Bounded fetch ------------------------------------------------------------------------
 

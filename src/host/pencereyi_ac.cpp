@@ -1,5 +1,6 @@
 #include "host/pencereyi_ac.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,11 +11,19 @@
 #include "host/iz.hpp"
 #include "host/kopru.hpp"
 #include "host/pencere.hpp"
+#include "platform/sinyal.hpp"
 #include "platform/tek_kopya.hpp"
 #include "shell/isci_havuzu.hpp"
 #include "shell/komutlar.hpp"
 
 namespace velto {
+
+namespace {
+
+// How long a closed launcher waits for its commands to see the stop request and end.
+constexpr std::chrono::milliseconds bekleme_siniri{2'000};
+
+}  // namespace
 
 int pencereyi_ac(const PencereSecenekleri& s, Baglam& baglam) {
   std::unique_ptr<Iz> iz;
@@ -46,19 +55,31 @@ int pencereyi_ac(const PencereSecenekleri& s, Baglam& baglam) {
   }
 
   Kopru kopru(**pencere, baglam.deneme, iz.get());
-  // The pool is left behind on purpose when commands still run: joining it would keep a closed
-  // launcher alive until a download or an installation ends.
+  // Heap-held: left behind when some command does not end in time after the stop request.
   auto* havuz = new IsciHavuzu();
-  KomutYuzeyi komutlar(baglam, kopru, *havuz);
-  kopru.komutlari_bagla(komutlar);
+  std::optional<KomutYuzeyi> komutlar(std::in_place, baglam, kopru, *havuz);
+  kopru.komutlari_bagla(*komutlar);
 
-  const int kod = (*pencere)->calistir(kopru);
-  if (kopru.suren_komutlar() > 0) {
+  // SIGINT and SIGTERM (a console's Ctrl+C on Windows) close the window as the player would.
+  Pencere& p = **pencere;
+  auto sinyal = platform::DurdurmaSinyali::dinle([&baglam, &p] {
+    baglam.durdurma.durdur();
+    p.ana_iplige_gonder([&p] { p.dongu_bitir(0); });
+  });
+
+  const int kod = p.calistir(kopru);
+  // Downloads, the installation, the preparation and the game watch end within about a second;
+  // a command without a stop request of its own (an API call waiting on the network) is not
+  // waited for past that.
+  baglam.durdurma.durdur();
+  // (Answers still posted to the ended window's loop are dropped with it.)
+  if (!havuz->bitmesini_bekle(bekleme_siniri)) {
     std::fflush(nullptr);
     std::cout.flush();
     std::cerr.flush();
     std::_Exit(kod);
   }
+  komutlar.reset();
   delete havuz;
   return kod;
 }

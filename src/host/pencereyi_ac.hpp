@@ -19,8 +19,11 @@ struct PencereSecenekleri {
 // (`yeniden_ac`, `kur_bitir`), or 1 when the window could not be made, after writing
 // "VeltoMC Launcher açılamadı: " and the reason to standard error.
 //
-// Background commands still running when the window goes are not waited for: the process ends
-// with them, as closing the window ends the application.
+// When the window goes (closed, or SIGINT/SIGTERM, a console's Ctrl+C on Windows, which close it
+// the same way), the context's stop request is made: downloads, the installation, the preparation
+// and the game watch end within about a second, and the worker pool is joined. A command that
+// has no stop of its own and still runs 2 s later is not waited for: the process then ends with
+// it, as closing the window ends the application.
 int pencereyi_ac(const PencereSecenekleri& secenekler, Baglam& baglam);
 
 }  // namespace velto

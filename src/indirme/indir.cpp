@@ -31,9 +31,19 @@ constexpr std::size_t yazma_parcasi = 65'536;
 
 std::atomic<std::uint64_t> yarim_sayaci{0};
 
-void bekle(const Bekleme& islev, milliseconds sure) {
-  if (islev) return islev(sure);
-  if (sure.count() > 0) std::this_thread::sleep_for(sure);
+// Waits a pause; true when a stop was requested (the wait then ends at once).
+bool bekle(const Bekleme& islev, milliseconds sure, const DurdurmaIstegi& durdurma) {
+  if (durdurma.istendi_mi()) return true;
+  if (islev) {
+    islev(sure);
+    return durdurma.istendi_mi();
+  }
+  if (sure.count() > 0) return durdurma.bekle(sure);
+  return false;
+}
+
+IndirmeHatasi durduruldu() {
+  return {IndirmeHatasiTuru::durduruldu, std::string(indirme_durduruldu)};
 }
 
 std::string indirilemedi(std::string_view neden) {
@@ -53,14 +63,17 @@ IndirmeHatasi dosya_hatasi(const std::error_code& kod) {
 // One attempt of dosya_indir: the partial file, the digest and the bytes it added to the counter.
 class Deneme {
  public:
-  Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut)
-      : hedef_(hedef), ozet_(tur), sayac_(sayac), boyut_(boyut) {}
+  Deneme(const fs::path& hedef, OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut,
+         const DurdurmaIstegi& durdurma)
+      : hedef_(hedef), ozet_(tur), sayac_(sayac), boyut_(boyut), durdurma_(durdurma) {}
 
   IndirmeSonucu calistir(const std::string& adres, const std::string& beklenen) {
     http::AkisDinleyici dinleyici;
     dinleyici.durum = [this](long durum) { return basla(durum); };
     dinleyici.parca = [this](std::string_view parca) { return yaz(parca); };
+    dinleyici.durdurma = durdurma_;
     const auto sonuc = http::indir_akis(adres, dinleyici);
+    if (!sonuc && durdurma_.istendi_mi()) return Beklenmeyen(durduruldu());
     if (!sonuc) {
       // A callback's own error (status, folder, file) is already the attempt's error.
       if (sonuc.error().tur == http::HataTuru::iptal && hata_) return Beklenmeyen(*hata_);
@@ -74,13 +87,15 @@ class Deneme {
     return bitir(beklenen);
   }
 
-  // After a failed attempt: its bytes leave the counter and its partial file the disk.
-  void geri_al() {
+  // After a failed attempt: its bytes leave the counter and its partial file the disk. A stopped
+  // attempt leaves its partial file as a kill would.
+  void geri_al(bool yarim_kalsin = false) {
     sayac_.fetch_sub(yazilan_);
     yazilan_ = 0;
+    if (yarim_kalsin) (void)tamponu_yaz();
     dosya_.reset();
     hata_.reset();
-    if (yarim_.empty()) return;
+    if (yarim_.empty() || yarim_kalsin) return;
     std::error_code kod;
     fs::remove(yarim_, kod);
   }
@@ -157,6 +172,7 @@ class Deneme {
   std::uint64_t yazilan_ = 0;
   std::optional<IndirmeHatasi> hata_;  // the error a callback stopped the transfer with
   std::uint64_t boyut_;                // 0: not known
+  const DurdurmaIstegi& durdurma_;
 };
 
 // Calls `bildir` every 150 ms on a thread of its own until the object goes away.
@@ -235,12 +251,14 @@ bool yerelde_var(const IndirmeOgesi& oge, VarOlanDosya var_olan) {
 }
 
 struct TopluDurum {
-  TopluDurum(const std::vector<IndirmeOgesi>& o, const Bekleme& b, VarOlanDosya v)
-      : ogeler(o), bekle(b), var_olan(v) {}
+  TopluDurum(const std::vector<IndirmeOgesi>& o, const Bekleme& b, VarOlanDosya v,
+             const DurdurmaIstegi& d)
+      : ogeler(o), bekle(b), var_olan(v), durdurma(d) {}
 
   const std::vector<IndirmeOgesi>& ogeler;
   const Bekleme& bekle;
   VarOlanDosya var_olan;
+  const DurdurmaIstegi& durdurma;
   std::atomic<std::size_t> siradaki{0};
   std::atomic<bool> dur{false};
   IlerlemeSayaci sayac{0};
@@ -255,12 +273,16 @@ void isci(TopluDurum& d) {
     const std::size_t i = d.siradaki.fetch_add(1);
     if (i >= d.ogeler.size()) break;
     const IndirmeOgesi& oge = d.ogeler[i];
-    if (yerelde_var(oge, d.var_olan)) {
+    IndirmeSonucu sonuc;
+    if (d.durdurma.istendi_mi()) {
+      sonuc = Beklenmeyen(durduruldu());  // an item taken after the request stays undone
+    } else if (yerelde_var(oge, d.var_olan)) {
       d.sayac.fetch_add(oge.boyut);
       continue;
+    } else {
+      sonuc = dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac, oge.boyut,
+                          d.bekle, d.durdurma);
     }
-    auto sonuc =
-        dosya_indir(oge.adres, oge.hedef, oge.sha1, OzetTuru::sha1, d.sayac, oge.boyut, d.bekle);
     if (sonuc) continue;
     d.dur.store(true);
     std::lock_guard kilit(d.kilit);
@@ -284,22 +306,24 @@ fs::path yarim_yolu(const fs::path& hedef) {
 
 IndirmeSonucu dosya_indir(const std::string& adres, const fs::path& hedef, const std::string& ozet,
                           OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut,
-                          const Bekleme& bekleme) {
+                          const Bekleme& bekleme, const DurdurmaIstegi& durdurma) {
   IndirmeHatasi son_hata{IndirmeHatasiTuru::baglanti, ""};
   for (const milliseconds pause : dosya_beklemeleri) {
-    bekle(bekleme, pause);
-    Deneme deneme(hedef, tur, sayac, boyut);
+    if (bekle(bekleme, pause, durdurma)) return Beklenmeyen(durduruldu());
+    Deneme deneme(hedef, tur, sayac, boyut, durdurma);
     auto sonuc = deneme.calistir(adres, ozet);
     if (sonuc) return {};
-    deneme.geri_al();
+    const bool durdu = sonuc.error().tur == IndirmeHatasiTuru::durduruldu;
+    deneme.geri_al(durdu);
     son_hata = std::move(sonuc.error());
-    if (son_hata.tur == IndirmeHatasiTuru::disk_dolu) break;
+    if (durdu || son_hata.tur == IndirmeHatasiTuru::disk_dolu) break;
   }
   return Beklenmeyen(std::move(son_hata));
 }
 
 IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, IlerlemeSayaci& sayac,
-                               const std::function<void(double)>& ilerleme, const Bekleme& bekle) {
+                               const std::function<void(double)>& ilerleme, const Bekleme& bekle,
+                               const DurdurmaIstegi& durdurma) {
   const double bolen = dosya.boyut == 0 ? 1.0 : static_cast<double>(dosya.boyut);
   std::optional<Raportor> raportor;
   try {
@@ -309,16 +333,18 @@ IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const fs::path& hedef, Ilerle
   } catch (const std::system_error&) {
     // No thread for the reporter: the download itself matters more than its progress.
   }
-  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac, dosya.boyut, bekle);
+  return dosya_indir(dosya.adres, hedef, dosya.sha256, OzetTuru::sha256, sayac, dosya.boyut, bekle,
+                     durdurma);
 }
 
 IndirmeSonucu toplu_indir(const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
                           const std::function<void(std::uint64_t, std::uint64_t)>& ilerleme,
-                          const Bekleme& bekle, VarOlanDosya var_olan) {
+                          const Bekleme& bekle, VarOlanDosya var_olan,
+                          const DurdurmaIstegi& durdurma) {
   std::uint64_t toplam = 0;
   for (const IndirmeOgesi& oge : ogeler) toplam += oge.boyut;
 
-  TopluDurum d(ogeler, bekle, var_olan);
+  TopluDurum d(ogeler, bekle, var_olan, durdurma);
   // No worker would do no work and still report success; at least one always runs.
   const std::size_t n = std::max<std::size_t>(1, std::min(isci_sayisi, ogeler.size()));
   {
@@ -358,11 +384,13 @@ std::optional<std::string> parca_indir(const std::string& adres, std::uint64_t b
 }
 
 Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
-                               const Bekleme& bekleme, std::uint64_t sinir) {
+                               const Bekleme& bekleme, std::uint64_t sinir,
+                               const DurdurmaIstegi& durdurma) {
   std::string son_hata;
   for (const milliseconds pause : kucuk_beklemeleri) {
-    bekle(bekleme, pause);
-    auto yanit = http::indir_bellege(adres, {}, sinir);
+    if (bekle(bekleme, pause, durdurma)) return hata(std::string(indirme_durduruldu));
+    auto yanit = http::indir_bellege(adres, {}, sinir, http::indirme_okuma_suresi, durdurma);
+    if (!yanit && durdurma.istendi_mi()) return hata(std::string(indirme_durduruldu));
     if (!yanit) {
       son_hata = yanit.error().metin;
       continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ozet.hpp"
+#include "core/durdurma.hpp"
 #include "core/sonuc.hpp"
 #include "core/zaman.hpp"
 #include "indirme/yayin.hpp"
@@ -25,11 +26,16 @@ inline constexpr std::string_view baglanti_mesaji =
 
 // Why a download failed, so that callers choose their message by the kind, never by the text.
 enum class IndirmeHatasiTuru {
-  baglanti,   // the network or the server let it down; retrying may help
-  disk_dolu,  // the disk (or the quota) is full: "Diskte yer kalmadı"
-  bozuk,      // the bytes did not match their digest: "İnen dosya bozuk çıktı"
-  yazma,      // a folder or file could not be made or written
+  baglanti,    // the network or the server let it down; retrying may help
+  disk_dolu,   // the disk (or the quota) is full: "Diskte yer kalmadı"
+  bozuk,       // the bytes did not match their digest: "İnen dosya bozuk çıktı"
+  yazma,       // a folder or file could not be made or written
+  durduruldu,  // a stop request ended it: "İndirme durduruldu". What was done stays as a kill
+               // would leave it: finished files under their names, the partial file of a
+               // transfer under way beside its destination (never reused), nothing renamed
 };
+
+inline constexpr std::string_view indirme_durduruldu = "İndirme durduruldu";
 
 struct IndirmeHatasi {
   IndirmeHatasiTuru tur;
@@ -51,16 +57,18 @@ std::filesystem::path yarim_yolu(const std::filesystem::path& hedef);
 // 15 s, waited by `bekle`; a full disk stops at once. A known size `boyut` (> 0) bounds the
 // body: an attempt whose body goes past it stops there with
 // "İndirilemedi (body longer than {boyut} bytes)" and leaves no partial file; a file of unknown
-// size is bounded by the free space alone. Blocks its thread.
+// size is bounded by the free space alone. Blocks its thread. A stop request (`durdurma`) ends the
+// transfer under way and the pauses at once (durduruldu).
 IndirmeSonucu dosya_indir(const std::string& adres, const std::filesystem::path& hedef,
                           const std::string& ozet, OzetTuru tur, IlerlemeSayaci& sayac,
-                          std::uint64_t boyut = 0, const Bekleme& bekle = {});
+                          std::uint64_t boyut = 0, const Bekleme& bekle = {},
+                          const DurdurmaIstegi& durdurma = {});
 
 // dosya_indir of a manifest file with SHA-256 and its size, calling `ilerleme` every 150 ms from a
 // reporter thread with sayac / boyut (/ 1 when boyut is 0; may exceed 1, callers clamp).
 IndirmeSonucu dosya_indir_izle(const Dosya& dosya, const std::filesystem::path& hedef,
                                IlerlemeSayaci& sayac, const std::function<void(double)>& ilerleme,
-                               const Bekleme& bekle = {});
+                               const Bekleme& bekle = {}, const DurdurmaIstegi& durdurma = {});
 
 // One file of a batch.
 struct IndirmeOgesi {
@@ -83,11 +91,14 @@ enum class VarOlanDosya {
 // copied; anything else is downloaded, bounded by the item's size when it is given. The first
 // error stops the batch (started work finishes) and is returned.
 // `ilerleme` (bytes done, bytes in total) is called every 150 ms from the calling thread, and
-// once more with (total, total) at the end.
+// once more with (total, total) at the end. A stop request (`durdurma`) ends the transfers under
+// way; no worker takes another item, and the batch ends with durduruldu unless every item was
+// already done. A later batch of the same items takes the finished files as they are.
 IndirmeSonucu toplu_indir(
     const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
     const std::function<void(std::uint64_t bitti, std::uint64_t toplam)>& ilerleme,
-    const Bekleme& bekle = {}, VarOlanDosya var_olan = VarOlanDosya::boyutu_tutarsa_guven);
+    const Bekleme& bekle = {}, VarOlanDosya var_olan = VarOlanDosya::boyutu_tutarsa_guven,
+    const DurdurmaIstegi& durdurma = {});
 
 // The `uzunluk` bytes of the file at `adres` that begin at `bas`, asked for with a Range request
 // through the download client. One attempt and no digest: nothing here is verified, so callers use
@@ -104,8 +115,10 @@ inline constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
 // `bekle`. A body longer than `sinir` fails its attempt with "body longer than {sinir} bytes" (it
 // is not read further). A non-empty `sha1` must match the body ("dosya bozuk" otherwise). After
 // the last failure one line "indirilemedi: {address}: {error}" goes to standard error and the
-// error is baglanti_mesaji.
+// error is baglanti_mesaji. A stop request ends it at once with indirme_durduruldu, without that
+// line.
 Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
-                               const Bekleme& bekle = {}, std::uint64_t sinir = kucuk_belge_siniri);
+                               const Bekleme& bekle = {}, std::uint64_t sinir = kucuk_belge_siniri,
+                               const DurdurmaIstegi& durdurma = {});
 
 }  // namespace velto

@@ -97,8 +97,9 @@ fs::path yayin_kaydi_yolu(const fs::path& veri_dizini) {
 }
 
 std::optional<Yayin> yayin_al(const fs::path& veri_dizini, std::string_view anahtar_base64,
-                              const std::string& adres) {
-  const auto yanit = http::indir_bellege(adres, {"Cache-Control: no-cache"}, yayin_govde_siniri);
+                              const std::string& adres, const DurdurmaIstegi& durdurma) {
+  const auto yanit = http::indir_bellege(adres, {"Cache-Control: no-cache"}, yayin_govde_siniri,
+                                         http::indirme_okuma_suresi, durdurma);
   if (!yanit || yanit->durum >= 400 || yanit->kesildi) return std::nullopt;
 
   const auto zarf = zarf_oku(yanit->govde);

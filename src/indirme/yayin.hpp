@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/durdurma.hpp"
 #include "core/sonuc.hpp"
 
 namespace velto {
@@ -53,8 +54,9 @@ std::filesystem::path yayin_kaydi_yolu(const std::filesystem::path& veri_dizini)
 
 // Fetches the manifest from `adres`, checks its signature with the release key (44 characters of
 // Base64) and refuses one older than the rollback record. Every failure gives nothing; nothing is
-// retried. Blocks its thread.
+// retried. Blocks its thread; a stop request ends the fetch (nothing then).
 std::optional<Yayin> yayin_al(const std::filesystem::path& veri_dizini,
-                              std::string_view anahtar_base64, const std::string& adres);
+                              std::string_view anahtar_base64, const std::string& adres,
+                              const DurdurmaIstegi& durdurma = {});
 
 }  // namespace velto

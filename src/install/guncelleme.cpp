@@ -24,7 +24,8 @@ bool launcher_guncelle(const Yayin& m, const GuncellemeOrtami& o) {
   const fs::path indirilen = o.yerel / "indirme" / "launcher.exe";
   IlerlemeSayaci okunmayan_sayac{0};
   if (!dosya_indir(m.launcher.adres, indirilen, m.launcher.sha256, OzetTuru::sha256,
-                   okunmayan_sayac, m.launcher.boyut, o.bekle)) {
+                   okunmayan_sayac, m.launcher.boyut, o.bekle, o.durdurma) ||
+      o.durdurma.istendi_mi()) {
     return false;
   }
   const fs::path yeni = o.yerel / "yeni.exe";

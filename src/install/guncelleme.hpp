@@ -5,6 +5,7 @@
 #include <functional>
 #include <system_error>
 
+#include "core/durdurma.hpp"
 #include "core/zaman.hpp"
 #include "indirme/yayin.hpp"
 #include "install/yayin_kaynagi.hpp"
@@ -21,6 +22,7 @@ struct GuncellemeOrtami {
   // Renames a file in one step, replacing one already at the target.
   std::function<std::error_code(const std::filesystem::path&, const std::filesystem::path&)> tasi;
   Bekleme bekle;  // how pauses between download attempts are waited; empty: really sleep
+  DurdurmaIstegi durdurma;  // ends the download; the installed file then stays as it was
 
   // The rename of the file system (platform::yerine_tasi).
   static std::error_code varsayilan_tasi(const std::filesystem::path& eski,

@@ -70,6 +70,20 @@ void baglantisiz_sil(const fs::path& yerel, const fs::path& goreli) {
   sil(yol);
 }
 
+// Waits for a program's end, looking at the stop request every 50 ms; a request ends the program
+// first. On this one thread, so the program is never ended after its exit was collected.
+Sonuc<std::int32_t> sonuna_kadar_bekle(platform::Surec& surec, const DurdurmaIstegi& durdurma) {
+  for (;;) {
+    Sonuc<std::optional<std::int32_t>> bitti = surec.bitti_mi();
+    if (!bitti) return hata(bitti.error());
+    if (*bitti) return **bitti;
+    if (durdurma.bekle(std::chrono::milliseconds(50))) {
+      (void)surec.sonlandir();
+      return surec.bekle();
+    }
+  }
+}
+
 // One run of the installation, stage by stage. `s_` is the manifest's package version.
 class Kurulum {
  public:
@@ -87,6 +101,14 @@ class Kurulum {
   Bos hazirla();
   Bos hazir_yaz();
 
+  bool durdu() const { return ortam_.durdurma.istendi_mi(); }
+  // A stage that failed because the stop was requested answers the stop, whatever it met on its
+  // way out (a transfer cut short, a preparation that was ended).
+  Bos durunca(Bos sonuc) const {
+    if (!sonuc && durdu()) return hata(std::string(kurulum_durduruldu));
+    return sonuc;
+  }
+
   const fs::path& g_;
   const fs::path& v_;
   const IlerlemeAlici& alici_;
@@ -96,6 +118,8 @@ class Kurulum {
 
 Bos Kurulum::calistir() {
   std::optional<Yayin> m = ortam_.yayin(v_);
+  // A fetch cut short by the stop is no missing network.
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
   if (!m) {
     if (oyun_hazir_mi(g_)) return {};  // the installed game is played as it is
     return hata(std::string(baglanti_mesaji));
@@ -109,7 +133,7 @@ Bos Kurulum::calistir() {
   fs::create_directories(g_, kod);
   if (kod) return hata("Klasör açılamadı: " + sistem(kod));
   // Another installation may be under way: the state is read only once it has ended.
-  auto kilit = kurulumu_kilitle(g_);
+  auto kilit = kurulumu_kilitle(g_, ortam_.durdurma);
   if (!kilit) return hata(kilit.error());
   if (oyun_hazir_mi(g_) && kurulu_surum(g_) == s) return {};
 
@@ -120,13 +144,16 @@ Bos Kurulum::calistir() {
   if (kurulu_surum(g_) != s) {
     const std::string_view yazi = r ? "Oyun güncelleniyor" : "Oyun indiriliyor";
     bildir(alici_, std::string(yazi), 0);
-    if (Bos indi = paketi_indir(m->oyun, yazi, r ? 0.95 : 0.1); !indi) return indi;
-    if (Bos yerlesti = paketi_ac_ve_yerlestir(); !yerlesti) return yerlesti;
+    if (Bos indi = durunca(paketi_indir(m->oyun, yazi, r ? 0.95 : 0.1)); !indi) return indi;
+    if (Bos yerlesti = durunca(paketi_ac_ve_yerlestir()); !yerlesti) return yerlesti;
   }
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
   if (!kaynaklar_guncel_mi()) {
-    if (Bos indi = minecraft_indir(g_, alici_, ortam_.mojang, ortam_.bekle); !indi) return indi;
-    if (Bos hazir = hazirla(); !hazir) return hazir;
+    Bos indi = durunca(minecraft_indir(g_, alici_, ortam_.mojang, ortam_.bekle, ortam_.durdurma));
+    if (!indi) return indi;
+    if (Bos hazir = durunca(hazirla()); !hazir) return hazir;
   }
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
   return hazir_yaz();
 }
 
@@ -143,7 +170,7 @@ Bos Kurulum::paketi_indir(const Dosya& paket, std::string_view yazi, double pay)
   IndirmeSonucu indi = dosya_indir_izle(
       paket, g_ / "indirme" / "oyun.zip", sayac,
       [&](double oran) { bildir(alici_, std::string(yazi), pay * std::clamp(oran, 0.0, 1.0)); },
-      ortam_.bekle);
+      ortam_.bekle, ortam_.durdurma);
   if (!indi) return hata(indirme_mesaji(indi.error()));
   return {};
 }
@@ -155,8 +182,10 @@ Bos Kurulum::paketi_ac_ve_yerlestir() {
   const fs::path zip = g_ / "indirme" / "oyun.zip";
   sil(yeni);
   sil(eski);
-  if (Bos acildi = paketi_ac(zip, yeni); !acildi) return acildi;
+  if (Bos acildi = paketi_ac(zip, yeni, paket_acma_siniri, ortam_.durdurma); !acildi) return acildi;
   if (Bos yazildi = surum_yaz(yeni / "surum.txt", s_); !yazildi) return yazildi;
+  // The last moment to stop before the swap; the two renames are not parted.
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
 
   std::error_code kod;
   // A client started while the package downloaded holds the folder on Windows; elsewhere it
@@ -189,13 +218,14 @@ bool Kurulum::kaynaklar_guncel_mi() {
   };
   Sonuc<platform::Surec> surec = platform::baslat(komut);
   if (!surec) return false;
-  Sonuc<std::int32_t> cikis = surec->bekle();
+  // A check ended by the stop says no; the run then answers the stop.
+  Sonuc<std::int32_t> cikis = sonuna_kadar_bekle(*surec, ortam_.durdurma);
   return cikis && *cikis == 0;
 }
 
 Bos Kurulum::hazirla() {
   bildir(alici_, std::string(hazirlaniyor), 0.7);
-  if (Bos hazir = hazirlik_calistir(g_, v_, alici_); !hazir) return hazir;
+  if (Bos hazir = hazirlik_calistir(g_, v_, alici_, ortam_.durdurma); !hazir) return hazir;
   // Only the preparation needed these; the version document, game jar and asset index stay.
   for (const char* goreli : {"oyun/.local", "mc/assets/objects", "mc/libraries", "mc/server.jar"}) {
     baglantisiz_sil(g_, goreli);
@@ -229,13 +259,19 @@ void satiri_isle(std::string_view satir, const IlerlemeAlici& alici,
 
 }  // namespace
 
-Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const fs::path& yerel) {
+Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const fs::path& yerel,
+                                                const DurdurmaIstegi& durdurma) {
   auto dosya = platform::DosyaTutamaci::ac(yerel / kurulum_kilidi_adi, platform::Acilis::olustur);
   if (!dosya) return hata(yazilamadi(dosya.error()));
-  if (auto kilitlendi = dosya->kilitle(platform::KilitTuru::ozel); !kilitlendi) {
-    return hata(yazilamadi(kilitlendi.error()));
+  // Tried every 100 ms rather than waited for, so that a stop request ends the wait.
+  for (;;) {
+    auto alindi = dosya->kilitlemeyi_dene(platform::KilitTuru::ozel);
+    if (!alindi) return hata(yazilamadi(alindi.error()));
+    if (*alindi) return std::move(*dosya);
+    if (durdurma.bekle(std::chrono::milliseconds(100))) {
+      return hata(std::string(kurulum_durduruldu));
+    }
   }
-  return std::move(*dosya);
 }
 
 std::optional<std::uint64_t> KurulumOrtami::varsayilan_bos_alan(const fs::path& yol) {
@@ -292,7 +328,8 @@ Bos oyunu_kur(const fs::path& yerel, const fs::path& veri, const IlerlemeAlici& 
   return Kurulum(yerel, veri, alici, ortam).calistir();
 }
 
-Bos hazirlik_calistir(const fs::path& yerel, const fs::path& veri, const IlerlemeAlici& alici) {
+Bos hazirlik_calistir(const fs::path& yerel, const fs::path& veri, const IlerlemeAlici& alici,
+                      const DurdurmaIstegi& durdurma) {
   std::error_code yok_say;
   fs::create_directories(veri, yok_say);
   const fs::path log_yolu = veri / "kurulum.log";
@@ -315,17 +352,24 @@ Bos hazirlik_calistir(const fs::path& yerel, const fs::path& veri, const Ilerlem
       .cikti = platform::Boru{},
       .hata = platform::AcikDosya{&*log},
   };
+  if (durdurma.istendi_mi()) return hata(std::string(kurulum_durduruldu));
   Sonuc<platform::Surec> surec = platform::baslat(komut);
   if (!surec) return hata("Hazırlık başlatılamadı: " + surec.error());
 
   std::optional<std::string> son_hata;
-  for (;;) {
-    Sonuc<std::optional<std::string>> satir = surec->satir_oku();
-    if (!satir || !*satir) break;  // a broken pipe ends the output like its end does
-    (void)log->yaz(**satir + "\n");
-    satiri_isle(**satir, alici, son_hata);
+  {
+    // Ending the program closes its end of the pipe, which ends the reading below. (A program of
+    // its own that it left running would hold the pipe open until it ends.)
+    DurdurmaKancasi kanca(durdurma, [&surec] { (void)surec->sonlandir(); });
+    for (;;) {
+      Sonuc<std::optional<std::string>> satir = surec->satir_oku();
+      if (!satir || !*satir) break;  // a broken pipe ends the output like its end does
+      (void)log->yaz(**satir + "\n");
+      satiri_isle(**satir, alici, son_hata);
+    }
   }
   Sonuc<std::int32_t> cikis = surec->bekle();
+  if (durdurma.istendi_mi()) return hata(std::string(kurulum_durduruldu));
   if (!cikis) return hata(cikis.error());
   if (*cikis == 0) return {};
   std::cerr << "hazırlık hatası: " << son_hata.value_or("(hata satırı gelmedi)") << "\n";

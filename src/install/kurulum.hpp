@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/durdurma.hpp"
 #include "core/sonuc.hpp"
 #include "core/zaman.hpp"
 #include "install/ilerleme.hpp"
@@ -40,6 +41,10 @@ struct KurulumOrtami {
   // holds the game back (the launch installs before it starts the client).
   std::function<bool()> oyun_acik_mi;
   Bekleme bekle;  // how pauses between download attempts are waited; empty: really sleep
+  // Ends the installation (or the repair) between its steps, its downloads and its preparation
+  // run; what is done stays for the next run, as after a kill. Nobody's request: it runs to its
+  // end.
+  DurdurmaIstegi durdurma;
   // Threads that read installed files to check them (the repair): one per core.
   std::size_t denetim_iscisi = varsayilan_denetim_iscisi();
 
@@ -71,21 +76,31 @@ bool oyun_hazir_mi(const std::filesystem::path& yerel);
 // finds the game as the first left it.
 inline constexpr std::string_view kurulum_kilidi_adi = "kurulum.kilit";
 
+// The answer of an installation or a repair that a stop request ended.
+inline constexpr std::string_view kurulum_durduruldu =
+    "Kurulum durduruldu. Yeniden başlatınca kaldığı yerden devam eder.";
+
 // Opens G/kurulum.kilit (created once, never emptied; G must exist) and waits for its exclusive
-// lock, held until the handle closes. The installation and the repair take it.
-Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const std::filesystem::path& yerel);
+// lock, held until the handle closes. The installation and the repair take it. A stop request
+// ends the wait with kurulum_durduruldu.
+Sonuc<platform::DosyaTutamaci> kurulumu_kilitle(const std::filesystem::path& yerel,
+                                                const DurdurmaIstegi& durdurma = {});
 
 // Makes the local folder hold the manifest's current package, prepared. Reports progress to
 // `alici`; the error is a Turkish text for the player. Blocks its thread for minutes; holds the
 // exclusive lock of G/kurulum.kilit from the first look at the installed state to the end. When
 // `ortam.oyun_acik_mi` says the game runs at the swap, the installation stops there with
-// "Oyun açık görünüyor. Oyunu kapatıp yeniden dene." and the installed package stays.
+// "Oyun açık görünüyor. Oyunu kapatıp yeniden dene." and the installed package stays. A stop
+// request (`ortam.durdurma`) ends it within about a second with kurulum_durduruldu: the download
+// under way stops, the package is swapped whole or not at all, a preparation run is ended, and
+// no marker is written for a stage that did not finish.
 Bos oyunu_kur(const std::filesystem::path& yerel, const std::filesystem::path& veri,
               const IlerlemeAlici& alici, const KurulumOrtami& ortam);
 
 // Runs the package's preparation program over the Minecraft files and the Java runtime, its
-// output going line by line into V/kurulum.log and its JSON "fraction" lines to `alici`.
+// output going line by line into V/kurulum.log and its JSON "fraction" lines to `alici`. A stop
+// request ends the program (the resources stay unready) and the run with kurulum_durduruldu.
 Bos hazirlik_calistir(const std::filesystem::path& yerel, const std::filesystem::path& veri,
-                      const IlerlemeAlici& alici);
+                      const IlerlemeAlici& alici, const DurdurmaIstegi& durdurma = {});
 
 }  // namespace velto

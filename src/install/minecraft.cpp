@@ -32,8 +32,9 @@ std::optional<std::string> saklanan_belge(const fs::path& yol, const std::string
   return std::move(**okunan);
 }
 
-Sonuc<json> oku_ve_coz(const std::string& adres, const std::string& sha1, const Bekleme& bekle) {
-  Sonuc<std::string> govde = kucuk_indir(adres, sha1, bekle);
+Sonuc<json> oku_ve_coz(const std::string& adres, const std::string& sha1, const Bekleme& bekle,
+                       const DurdurmaIstegi& durdurma) {
+  Sonuc<std::string> govde = kucuk_indir(adres, sha1, bekle, kucuk_belge_siniri, durdurma);
   if (!govde) return hata(govde.error());
   return json_oku(*govde);
 }
@@ -94,13 +95,13 @@ std::string indirme_mesaji(const IndirmeHatasi& h) {
 }
 
 Sonuc<json> surum_belgesi(const fs::path& yerel, const MojangKaynaklari& kaynaklar,
-                          const Bekleme& bekle) {
+                          const Bekleme& bekle, const DurdurmaIstegi& durdurma) {
   const fs::path yol = surum_belgesi_yolu(yerel);
   if (std::optional<std::string> saklanan = saklanan_belge(yol, kaynaklar.surum_sha1)) {
     return json_oku(*saklanan);
   }
-  Sonuc<std::string> baytlar =
-      kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1, bekle);
+  Sonuc<std::string> baytlar = kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1,
+                                           bekle, kucuk_belge_siniri, durdurma);
   if (!baytlar) return hata(baytlar.error());
   if (Bos yazildi = belge_yaz(yol, *baytlar); !yazildi) return hata(yazildi.error());
   return json_oku(*baytlar);
@@ -108,7 +109,8 @@ Sonuc<json> surum_belgesi(const fs::path& yerel, const MojangKaynaklari& kaynakl
 
 Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const json& belge,
                                                   const MojangKaynaklari& kaynaklar,
-                                                  const Bekleme& bekle) {
+                                                  const Bekleme& bekle,
+                                                  const DurdurmaIstegi& durdurma) {
   const fs::path mc = mc_klasoru(yerel);
   Sonuc<std::vector<IndirmeOgesi>> ogeler = surum_dosyalari(belge, mc, kaynaklar.minecraft);
   if (!ogeler) return hata(ogeler.error());
@@ -116,7 +118,8 @@ Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const j
   Sonuc<VarlikDizini> dizin = varlik_dizini(belge);
   if (!dizin) return hata(dizin.error());
   // Fetched every time: the index is small and the stored copy is not trusted.
-  Sonuc<std::string> baytlar = kucuk_indir(dizin->adres, dizin->sha1, bekle);
+  Sonuc<std::string> baytlar =
+      kucuk_indir(dizin->adres, dizin->sha1, bekle, kucuk_belge_siniri, durdurma);
   if (!baytlar) return hata(baytlar.error());
   Bos yazildi = belge_yaz(mc / "assets" / "indexes" / dizin->dosya, *baytlar);
   if (!yazildi) return hata(yazildi.error());
@@ -133,14 +136,14 @@ Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const j
 Sonuc<std::vector<IndirmeOgesi>> java_isleri(const fs::path& yerel, const json& belge,
                                              std::vector<IndirmeOgesi> ogeler,
                                              const MojangKaynaklari& kaynaklar,
-                                             const Bekleme& bekle) {
+                                             const Bekleme& bekle, const DurdurmaIstegi& durdurma) {
   Sonuc<std::string> bilesen = java_bileseni(belge);
   if (!bilesen) return hata(bilesen.error());
-  Sonuc<json> liste = oku_ve_coz(java_listesi_adresi(kaynaklar), "", bekle);
+  Sonuc<json> liste = oku_ve_coz(java_listesi_adresi(kaynaklar), "", bekle, durdurma);
   if (!liste) return hata(liste.error());
   Sonuc<JavaManifesti> adres = java_manifesti(*liste, *bilesen);
   if (!adres) return hata(adres.error());
-  Sonuc<json> manifest = oku_ve_coz(adres->adres, adres->sha1, bekle);
+  Sonuc<json> manifest = oku_ve_coz(adres->adres, adres->sha1, bekle, durdurma);
   if (!manifest) return hata(manifest.error());
 
   Sonuc<std::vector<IndirmeOgesi>> java =
@@ -151,32 +154,36 @@ Sonuc<std::vector<IndirmeOgesi>> java_isleri(const fs::path& yerel, const json& 
 }
 
 Bos minecraft_indir(const fs::path& yerel, const IlerlemeAlici& alici,
-                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle) {
+                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle,
+                    const DurdurmaIstegi& durdurma) {
   bildir(alici, std::string(indirme_yazisi), 0.1);
 
-  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar, bekle);
+  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar, bekle, durdurma);
   if (!belge) return hata(belge.error());
-  Sonuc<std::vector<IndirmeOgesi>> ogeler = minecraft_isleri(yerel, *belge, kaynaklar, bekle);
+  Sonuc<std::vector<IndirmeOgesi>> ogeler =
+      minecraft_isleri(yerel, *belge, kaynaklar, bekle, durdurma);
   if (!ogeler) return hata(ogeler.error());
-  ogeler = java_isleri(yerel, *belge, std::move(*ogeler), kaynaklar, bekle);
+  ogeler = java_isleri(yerel, *belge, std::move(*ogeler), kaynaklar, bekle, durdurma);
   if (!ogeler) return hata(ogeler.error());
 
   IndirmeSonucu indi = toplu_indir(
       *ogeler, minecraft_isci_sayisi,
       [&](std::uint64_t bitti, std::uint64_t toplam) { indirme_ilerlemesi(alici, bitti, toplam); },
-      bekle);
+      bekle, VarOlanDosya::boyutu_tutarsa_guven, durdurma);
   if (!indi) return hata(indirme_mesaji(indi.error()));
   return {};
 }
 
-bool jar_hazirla(const fs::path& yerel, const MojangKaynaklari& kaynaklar, const Bekleme& bekle) {
+bool jar_hazirla(const fs::path& yerel, const MojangKaynaklari& kaynaklar, const Bekleme& bekle,
+                 const DurdurmaIstegi& durdurma) {
   if (dosya_mi(oyun_jari(yerel))) return false;
-  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar, bekle);
+  Sonuc<json> belge = surum_belgesi(yerel, kaynaklar, bekle, durdurma);
   if (!belge) return false;
   Sonuc<IndirmeOgesi> jar = oyun_jari_ogesi(*belge, mc_klasoru(yerel), kaynaklar.minecraft);
   if (!jar) return false;
   return toplu_indir(
-             {std::move(*jar)}, 1, [](std::uint64_t, std::uint64_t) {}, bekle)
+             {std::move(*jar)}, 1, [](std::uint64_t, std::uint64_t) {}, bekle,
+             VarOlanDosya::boyutu_tutarsa_guven, durdurma)
       .has_value();
 }
 

@@ -34,14 +34,16 @@ Bos belge_yaz(const std::filesystem::path& yol, std::string_view baytlar);
 // The version document: the stored copy when its SHA-1 is the pinned one, otherwise fetched,
 // stored and parsed. Errors: the download's message, "Dosya yazılamadı: {}", the JSON reader's.
 Sonuc<nlohmann::json> surum_belgesi(const std::filesystem::path& yerel,
-                                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle = {});
+                                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle = {},
+                                    const DurdurmaIstegi& durdurma = {});
 
 // The game jar, the server jar, the Windows libraries and the asset objects (the asset index is
 // fetched and stored on the way). Any error ends it before anything is downloaded.
 Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const std::filesystem::path& yerel,
                                                   const nlohmann::json& belge,
                                                   const MojangKaynaklari& kaynaklar,
-                                                  const Bekleme& bekle = {});
+                                                  const Bekleme& bekle = {},
+                                                  const DurdurmaIstegi& durdurma = {});
 
 // `ogeler` with the Java runtime files appended (runtime list and manifest fetched every time,
 // never stored).
@@ -49,18 +51,22 @@ Sonuc<std::vector<IndirmeOgesi>> java_isleri(const std::filesystem::path& yerel,
                                              const nlohmann::json& belge,
                                              std::vector<IndirmeOgesi> ogeler,
                                              const MojangKaynaklari& kaynaklar,
-                                             const Bekleme& bekle = {});
+                                             const Bekleme& bekle = {},
+                                             const DurdurmaIstegi& durdurma = {});
 
 // The whole Minecraft and Java download job of an installation, reporting
 // "Minecraft dosyaları indiriliyor" from 0.1 to 0.7. A download error that begins with
 // "İndirilemedi" becomes the connection message.
+// A stop request ends the documents' downloads and the batch (indirme_durduruldu or the batch's
+// text; the installation answers its own).
 Bos minecraft_indir(const std::filesystem::path& yerel, const IlerlemeAlici& alici,
-                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle = {});
+                    const MojangKaynaklari& kaynaklar, const Bekleme& bekle = {},
+                    const DurdurmaIstegi& durdurma = {});
 
 // The command `jar_hazirla`: false at once when the game jar is a file; otherwise fetches it
 // alone and answers whether that worked (the failure itself is not reported).
 bool jar_hazirla(const std::filesystem::path& yerel, const MojangKaynaklari& kaynaklar,
-                 const Bekleme& bekle = {});
+                 const Bekleme& bekle = {}, const DurdurmaIstegi& durdurma = {});
 
 // The player's message for a failed download: the connection message when the network let it
 // down, else the download's own text (full disk, corrupt file, write error).

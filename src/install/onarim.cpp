@@ -73,6 +73,11 @@ class Onarim {
   Bos paketi_onar(const Dosya& paket);
   void onarim_bildir(std::uint64_t bitti);
   bool paket_bozuk_mu() const;
+  bool durdu() const { return ortam_.durdurma.istendi_mi(); }
+  // A step that failed while the stop was requested answers the stop.
+  Beklenmeyen<std::string> durunca(std::string metin) const {
+    return hata(durdu() ? std::string(kurulum_durduruldu) : std::move(metin));
+  }
 
   const fs::path& g_;
   const fs::path& v_;
@@ -97,25 +102,29 @@ Sonuc<OnarimOzeti> Onarim::calistir() {
   // there is nothing to repair and nothing to lock.
   std::optional<platform::DosyaTutamaci> kilit;
   if (var_mi(g_)) {
-    auto alinan = kurulumu_kilitle(g_);
+    auto alinan = kurulumu_kilitle(g_, ortam_.durdurma);
     if (!alinan) return hata(alinan.error());
     kilit.emplace(std::move(*alinan));
   }
   std::optional<Yayin> m = ortam_.yayin(v_);
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
   if (!m) return hata(std::string(baglanti_mesaji));
   // A package of another version is replaced whole by the next installation.
   if (paket_surumu(g_) == std::string(kirp(m->oyun.surum))) {
-    if (Bos listelendi = paketi_listele(m->oyun); !listelendi) return hata(listelendi.error());
+    if (Bos listelendi = paketi_listele(m->oyun); !listelendi) return durunca(listelendi.error());
   }
-  if (Bos listelendi = minecraft_listele(); !listelendi) return hata(listelendi.error());
+  if (Bos listelendi = minecraft_listele(); !listelendi) return durunca(listelendi.error());
 
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
   denetle(zip_indi_ ? 0.2 : 0);
   for (std::size_t i = 0; i < minecraft_.size(); ++i) {
     if (minecraft_sonucu_[i] == DenetimSonucu::farkli) onarim_toplami_ += minecraft_[i].boyut;
   }
   if (paket_bozuk_mu() && !zip_indi_) onarim_toplami_ += m->oyun.boyut;
-  if (Bos onarildi = minecraft_onar(); !onarildi) return hata(onarildi.error());
-  if (Bos onarildi = paketi_onar(m->oyun); !onarildi) return hata(onarildi.error());
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
+  if (Bos onarildi = minecraft_onar(); !onarildi) return durunca(onarildi.error());
+  if (durdu()) return hata(std::string(kurulum_durduruldu));
+  if (Bos onarildi = paketi_onar(m->oyun); !onarildi) return durunca(onarildi.error());
   bildir(alici_, "Hazır", 1);
   return ozet_;
 }
@@ -145,7 +154,7 @@ Bos Onarim::paketi_listele(const Dosya& paket) {
 Bos Onarim::paketi_indir(const Dosya& paket, const std::function<void(std::uint64_t)>& ilerleme) {
   IlerlemeSayaci sayac{0};
   IndirmeSonucu indi = dosya_indir_izle(
-      paket, zip_, sayac, [&](double) { ilerleme(sayac.load()); }, ortam_.bekle);
+      paket, zip_, sayac, [&](double) { ilerleme(sayac.load()); }, ortam_.bekle, ortam_.durdurma);
   if (!indi) return hata(indirme_mesaji(indi.error()));
   zip_indi_ = true;
   return {};
@@ -161,7 +170,8 @@ Sonuc<json> Onarim::belge_al(const fs::path& yol, const std::string& adres,
   if (vardi) ++ozet_.denetlenen;
   if (vardi && !sha1.empty() && sha1_hex(**saklanan) == sha1) return json_oku(**saklanan);
 
-  Sonuc<std::string> baytlar = kucuk_indir(adres, sha1, ortam_.bekle);
+  Sonuc<std::string> baytlar =
+      kucuk_indir(adres, sha1, ortam_.bekle, kucuk_belge_siniri, ortam_.durdurma);
   if (!baytlar) return hata(baytlar.error());
   if (!vardi || **saklanan != *baytlar) {
     if (Bos yazildi = belge_yaz(yol, *baytlar); !yazildi) return hata(yazildi.error());
@@ -194,7 +204,7 @@ Bos Onarim::minecraft_listele() {
     for (IndirmeOgesi& oge : *varliklar) ogeler->push_back(std::move(oge));
   }
   if (var_mi(java)) {
-    ogeler = java_isleri(g_, *belge, std::move(*ogeler), k, ortam_.bekle);
+    ogeler = java_isleri(g_, *belge, std::move(*ogeler), k, ortam_.bekle, ortam_.durdurma);
     if (!ogeler) return hata(ogeler.error());
   }
 
@@ -249,7 +259,7 @@ Bos Onarim::minecraft_onar() {
   IndirmeSonucu indi = toplu_indir(
       bozuk, minecraft_isci_sayisi,
       [&](std::uint64_t bitti, std::uint64_t) { onarim_bildir(bitti); }, ortam_.bekle,
-      VarOlanDosya::yeniden_indir);
+      VarOlanDosya::yeniden_indir, ortam_.durdurma);
   if (!indi) return hata(indirme_mesaji(indi.error()));
   ozet_.onarilan += bozuk.size();
   for (const IndirmeOgesi& oge : bozuk) onarim_oncesi_ += oge.boyut;

@@ -13,6 +13,7 @@
 #include "base/zip.hpp"
 #include "indirme/indir.hpp"
 #include "install/guvenli_yol.hpp"
+#include "install/kurulum.hpp"
 #include "platform/baglanti.hpp"
 #include "platform/hata.hpp"
 #include "platform/sistem.hpp"
@@ -255,7 +256,8 @@ inline constexpr std::uint64_t ilk_kuyruk = 1ull << 20;
 
 }  // namespace
 
-Bos paketi_ac(const fs::path& zip, const fs::path& hedef, std::uint64_t sinir) {
+Bos paketi_ac(const fs::path& zip, const fs::path& hedef, std::uint64_t sinir,
+              const DurdurmaIstegi& durdurma) {
   Sonuc<Arsiv> arsiv = arsiv_ac(zip);
   if (!arsiv) return acilamadi(arsiv.error());
   // The folder exists even for an archive without entries, so the version text can go in.
@@ -265,6 +267,7 @@ Bos paketi_ac(const fs::path& zip, const fs::path& hedef, std::uint64_t sinir) {
   const zip_int64_t sayi = zip_get_num_entries(arsiv->get(), 0);
   Cikti cikti{.sinir = sinir};
   for (zip_int64_t i = 0; i < sayi; ++i) {
+    if (durdurma.istendi_mi()) return hata(std::string(kurulum_durduruldu));
     Bos acildi = girdiyi_ac(arsiv->get(), static_cast<zip_uint64_t>(i), hedef, cikti);
     if (acildi) continue;
     // A package far larger than it may be is no package: nothing of it is kept.

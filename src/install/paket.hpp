@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/durdurma.hpp"
 #include "core/sonuc.hpp"
 
 namespace velto {
@@ -24,8 +25,10 @@ inline constexpr std::uint64_t paket_acma_siniri = 3'500'000'000;
 // not pass `sinir`: the entry that would pass it ends the unpacking with
 // "Oyun paketi açılamadı: açılınca {sinir} bayttan büyük" and `hedef` is removed with everything
 // in it, so a small archive cannot fill the disk.
+// A stop request ends it between two entries with kurulum_durduruldu; what was unpacked stays
+// (the next installation deletes the folder first).
 Bos paketi_ac(const std::filesystem::path& zip, const std::filesystem::path& hedef,
-              std::uint64_t sinir = paket_acma_siniri);
+              std::uint64_t sinir = paket_acma_siniri, const DurdurmaIstegi& durdurma = {});
 
 // One file of a client package as the central directory of its zip records it.
 struct PaketDosyasi {

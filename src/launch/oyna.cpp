@@ -166,19 +166,36 @@ Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<s
 }
 
 void oyun_izle(platform::Surec istemci, std::atomic<bool>& oyun_acik, bool deneme,
-               OyunPenceresi pencere) {
+               OyunPenceresi pencere, const DurdurmaIstegi& durdurma,
+               const std::function<void(std::function<void()>)>& izleme_yeri) {
   if (pencere.olay) pencere.olay(oyun_acildi_olayi, nullptr);
   if (!deneme) cagir(pencere.kucult);
 
-  std::thread([istemci = std::move(istemci), &oyun_acik, deneme,
-               pencere = std::move(pencere)]() mutable {
-    auto bitti = istemci.bekle();
-    const std::int32_t kod = bitti ? *bitti : -1;
+  // Held by a shared pointer: the places a watch may run take copyable work only.
+  struct Izleme {
+    platform::Surec istemci;
+    OyunPenceresi pencere;
+  };
+  auto izleme = std::make_shared<Izleme>(Izleme{std::move(istemci), std::move(pencere)});
+  auto izle = [izleme, &oyun_acik, deneme, durdurma] {
+    std::int32_t kod = -1;
+    for (;;) {
+      auto bitti = izleme->istemci.bitti_mi();
+      if (!bitti) break;
+      if (*bitti) {
+        kod = **bitti;
+        break;
+      }
+      // The stop ends the watch, not the game.
+      if (durdurma.bekle(izleme_araligi)) return;
+    }
     // The flag goes first: a page reacting to the event already sees the game closed.
     oyun_acik.exchange(false);
-    if (!deneme) cagir(pencere.geri_getir_ve_odakla);
-    if (pencere.olay) pencere.olay(oyun_kapandi_olayi, kod);
-  }).detach();
+    if (!deneme) cagir(izleme->pencere.geri_getir_ve_odakla);
+    if (izleme->pencere.olay) izleme->pencere.olay(oyun_kapandi_olayi, kod);
+  };
+  if (izleme_yeri) return izleme_yeri(std::move(izle));
+  std::thread(std::move(izle)).detach();
 }
 
 Bos oyna(const std::string& ad, const std::optional<std::string>& sunucu,
@@ -204,12 +221,15 @@ Bos oyna(const std::string& ad, const std::optional<std::string>& sunucu,
         return Beklenmeyen(kuruldu.error());
       }
     }
+    // A launcher that is closing starts no game.
+    if (ortam.durdurma.istendi_mi()) return hata(std::string(kurulum_durduruldu));
     return oyunu_baslat(ad, sunucu, ortam);
   };
   auto istemci = baslat();
   if (!istemci) return Beklenmeyen(istemci.error());
   bekci.devredildi = true;
-  oyun_izle(std::move(*istemci), oyun_acik, ortam.deneme, pencere);
+  oyun_izle(std::move(*istemci), oyun_acik, ortam.deneme, pencere, ortam.durdurma,
+            ortam.izleme_yeri);
   return {};
 }
 

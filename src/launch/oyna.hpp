@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/durdurma.hpp"
 #include "core/sonuc.hpp"
 #include "platform/surec.hpp"
 
@@ -44,7 +46,15 @@ struct OyunOrtami {
   // VELTO_OYUN_EK: extra client arguments, honoured only in test mode.
   std::optional<std::string> oyun_ek;
   OyunAdimlari adimlar;
+  // The program's stop request: it ends the game watch (the installation step takes its own).
+  DurdurmaIstegi durdurma;
+  // Where the game watch runs: empty, a detached thread of its own; the shell puts it where the
+  // program waits for it before it ends (its worker pool).
+  std::function<void(std::function<void()>)> izleme_yeri;
 };
+
+// How often the game watch looks whether the client has ended (and at the stop request).
+inline constexpr std::chrono::milliseconds izleme_araligi{100};
 
 // What the game watch tells the application: events to every page and the window "main". Any
 // member may be empty; each is called from the launching thread or the watch thread.
@@ -72,11 +82,14 @@ Sonuc<platform::Surec> oyunu_baslat(const std::string& ad, const std::optional<s
                                     const OyunOrtami& ortam);
 
 // Sends "oyun-acildi", minimises the window (not in test mode) and follows the client on a
-// detached thread of its own: when it ends, clears `oyun_acik`, restores and focuses the window
-// (not in test mode) and sends "oyun-kapandi" with the signed exit code, or -1 when waiting
-// failed. `oyun_acik` must outlive the client.
+// thread of its own (`izleme_yeri`, else detached): when it ends, clears `oyun_acik`, restores
+// and focuses the window (not in test mode) and sends "oyun-kapandi" with the signed exit code,
+// or -1 when waiting failed. A stop request (`durdurma`) ends the watch within izleme_araligi and
+// nothing else: the game keeps running, the flag stays set and no event is sent, as when the
+// launcher closes. `oyun_acik` must outlive the watch.
 void oyun_izle(platform::Surec istemci, std::atomic<bool>& oyun_acik, bool deneme,
-               OyunPenceresi pencere);
+               OyunPenceresi pencere, const DurdurmaIstegi& durdurma = {},
+               const std::function<void(std::function<void()>)>& izleme_yeri = {});
 
 // The command `oyna`: checks the server text and the name, takes the game-open flag (a second
 // launch gets "Oyun zaten açık"), installs unless a developer build is named, launches and hands

@@ -101,6 +101,16 @@ class Surec {
   // again gives the same answer. Error: the system's text.
   Sonuc<std::int32_t> bekle();
 
+  // Whether the program has ended, without waiting: its exit status as bekle() gives it once it
+  // has, none while it runs. Error: the system's text.
+  Sonuc<std::optional<std::int32_t>> bitti_mi();
+
+  // Ends the program at once (Windows: TerminateProcess with exit code 1; Linux: SIGKILL); the
+  // exit is still collected by bekle(). May be called from another thread while this one reads
+  // the pipe, but not while or after another thread collects the exit. Nothing when the exit was
+  // already collected. Error: the system's text.
+  Bos sonlandir();
+
  private:
   friend struct SurecIci;  // the system's implementation fills in a started process
   Surec() = default;

@@ -36,7 +36,7 @@ std::string Baglam::yayin_adresi() const {
 
 YayinKaynagi Baglam::yayin_kaynagi() const {
   return [this](const fs::path& veri_dizini) {
-    return yayin_al(veri_dizini, yayin_anahtari, yayin_adresi());
+    return yayin_al(veri_dizini, yayin_anahtari, yayin_adresi(), durdurma.istek());
   };
 }
 
@@ -54,6 +54,7 @@ KurulumOrtami Baglam::kurulum_ortami() const {
   o.yayin = yayin_kaynagi();
   o.mojang = mojang_kaynaklari();
   o.bekle = bekle;
+  o.durdurma = durdurma.istek();
   return o;
 }
 
@@ -66,6 +67,7 @@ GuncellemeOrtami Baglam::guncelleme_ortami() const {
       .surec_kimligi = platform::bu_surecin_kimligi(),
       .tasi = GuncellemeOrtami::varsayilan_tasi,
       .bekle = bekle,
+      .durdurma = durdurma.istek(),
   };
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/durdurma.hpp"
 #include "core/zaman.hpp"
 #include "install/guncelleme.hpp"
 #include "install/kurulum.hpp"
@@ -54,6 +55,13 @@ struct Baglam {
   // by a failed launch or when the game watch sees the client end. The mod commands and
   // `yeniden_ac` refuse to act while it is set. Subsystems get it as a reference.
   std::atomic<bool> oyun_acik{false};
+  // The program's stop request: closing the window or a signal asks for it; the long work of
+  // every command (downloads, installation, preparation, the game watch) gets its `istek()`.
+  Durdurma durdurma{};
+  // Runs work that outlives the command that started it (the game watch) where the entry waits
+  // for it before the program ends: the command surface points it at its worker pool. Empty: a
+  // detached thread.
+  std::function<void(std::function<void()>)> arka_plan{};
 
   // The local folder, recomputed on every call (test mode: veri / "yerel"); an empty path when
   // it cannot be found (see klasor_hatasi).

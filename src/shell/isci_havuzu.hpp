@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -24,6 +25,12 @@ class IsciHavuzu {
 
   void gonder(std::function<void()> is);
 
+  // Takes no more work and waits up to `en_cok` for the queued work to finish and every worker to
+  // end. True when they all have (the destructor then returns at once); false when some work still
+  // runs, which the caller must then leave to the end of the process instead of destroying the
+  // pool. Meant for after a stop request, which makes the work end soon.
+  bool bitmesini_bekle(std::chrono::milliseconds en_cok);
+
  private:
   void calis();
 
@@ -33,6 +40,8 @@ class IsciHavuzu {
   std::deque<std::function<void()>> kuyruk_;
   std::vector<std::thread> isciler_;
   std::size_t bos_isci_ = 0;
+  std::size_t biten_isci_ = 0;
+  std::condition_variable isci_bitti_;
   bool kapaniyor_ = false;
 };
 

@@ -153,7 +153,13 @@ KomutYuzeyi::KomutYuzeyi(Baglam& baglam, Uygulama& uygulama, IsciHavuzu& havuz)
 
 KomutYuzeyi::KomutYuzeyi(std::vector<KomutTanimi> tablo, Baglam& baglam, Uygulama& uygulama,
                          IsciHavuzu& havuz)
-    : tablo_(std::move(tablo)), baglam_(baglam), uygulama_(uygulama), havuz_(havuz) {}
+    : tablo_(std::move(tablo)), baglam_(baglam), uygulama_(uygulama), havuz_(havuz) {
+  baglam_.arka_plan = [&havuz](std::function<void()> is) { havuz.gonder(std::move(is)); };
+}
+
+KomutYuzeyi::~KomutYuzeyi() {
+  baglam_.arka_plan = {};
+}
 
 const KomutTanimi* KomutYuzeyi::bul(std::string_view ad) const {
   auto bulunan =

@@ -113,12 +113,16 @@ std::optional<std::string> argumanlari_denetle(const KomutTanimi& tanim, const J
 
 // Dispatches calls by name. Inline commands answer before `cagir` returns, on the calling thread;
 // background commands are handed to the worker pool at once and answer from a worker. `bitti` is
-// called exactly once per call.
+// called exactly once per call. While it lives, the context's `arka_plan` runs on the same pool,
+// so the entry that ends the pool ends what the commands left running too.
 class KomutYuzeyi {
  public:
   KomutYuzeyi(Baglam& baglam, Uygulama& uygulama, IsciHavuzu& havuz);
   KomutYuzeyi(std::vector<KomutTanimi> tablo, Baglam& baglam, Uygulama& uygulama,
               IsciHavuzu& havuz);
+  ~KomutYuzeyi();
+  KomutYuzeyi(const KomutYuzeyi&) = delete;
+  KomutYuzeyi& operator=(const KomutYuzeyi&) = delete;
 
   void cagir(std::string_view ad, const Json& argumanlar, std::function<void(Cevap)> bitti);
 

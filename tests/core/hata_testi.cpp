@@ -96,6 +96,42 @@ TEST(Durdurma, SahipsizIstekHicIstenmez) {
   const DurdurmaIstegi bos;
   EXPECT_FALSE(bos.istendi_mi());
   EXPECT_FALSE(bos.bekle(std::chrono::milliseconds(1)));
+  int cagri = 0;
+  {
+    DurdurmaKancasi kanca(bos, [&] { ++cagri; });
+  }
+  EXPECT_EQ(cagri, 0);
+}
+
+// A hook runs exactly once: at the request while it is hooked, at once when the request came
+// before it, never after it was unhooked.
+TEST(Durdurma, KancaIstekteBirKezCalisir) {
+  struct Durum {
+    const char* ad;
+    bool once_istendi;     // the request came before the hook
+    bool kancada_istendi;  // the request came while the hook held
+    int beklenen;
+  };
+  const Durum durumlar[] = {
+      {"istek kancadan once", true, false, 1},
+      {"istek kancadayken", false, true, 1},
+      {"istek kancadan sonra", false, false, 0},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    Durdurma durdurma;
+    if (d.once_istendi) durdurma.durdur();
+    int cagri = 0;
+    {
+      DurdurmaKancasi kanca(durdurma.istek(), [&] { ++cagri; });
+      if (d.kancada_istendi) {
+        std::thread([&] { durdurma.durdur(); }).join();
+        durdurma.durdur();  // a second request runs nothing again
+      }
+    }
+    durdurma.durdur();
+    EXPECT_EQ(cagri, d.beklenen);
+  }
 }
 
 }  // namespace

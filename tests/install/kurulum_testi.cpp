@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/dosya.hpp"
@@ -722,6 +724,166 @@ TEST(KurulumIsaretleri, SurumVeHazirlik) {
     EXPECT_EQ(oyun_hazir_mi(g.yol()), d.hazir);
   }
 }
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// Where an installation is stopped: what the case puts in its way, the moment the stop comes
+// (looked at every 25 ms) and what the stopped run has left.
+class KurulumDurdurma;
+struct DurdurmaNoktasi {
+  const char* ad;
+  std::function<void(KurulumDurdurma&)> hazirla;
+  std::function<bool(KurulumDurdurma&)> an;
+  std::function<void(KurulumDurdurma&)> kaldir;  // takes the obstacle away for the next run
+  bool paket_kurulu;                             // the stopped run swapped the package in
+};
+
+class KurulumDurdurma : public Kurulum, public ::testing::WithParamInterface<DurdurmaNoktasi> {
+ public:
+  using Kurulum::g_;
+  using Kurulum::hazirlik_ayari;
+  using Kurulum::kilit_;
+  using Kurulum::mojang_;
+  using Kurulum::raporlar_;
+  using Kurulum::sunucu_;
+  using Kurulum::yayin_;
+
+  std::optional<platform::DosyaTutamaci> baska_kilit;
+  std::string paket_yolu;
+
+  bool rapor_var(std::string_view yazi, double en_az) {
+    std::lock_guard k(kilit_);
+    for (const Ilerleme& r : raporlar_) {
+      if (r.yazi == yazi && r.oran >= en_az) return true;
+    }
+    return false;
+  }
+  static bool yarim_var(const fs::path& klasor) {
+    std::error_code kod;
+    for (auto it = fs::recursive_directory_iterator(klasor, kod);
+         !kod && it != fs::recursive_directory_iterator(); it.increment(kod)) {
+      if (it->path().extension().string().starts_with(".yarim-")) return true;
+    }
+    return false;
+  }
+};
+
+// Every path below `k`, one a line: what a failed case had reached.
+std::string icerik_listesi(const fs::path& k) {
+  std::string s;
+  std::error_code kod;
+  for (auto it = fs::recursive_directory_iterator(k, kod);
+       !kod && it != fs::recursive_directory_iterator(); it.increment(kod)) {
+    s += it->path().string() + "\n";
+  }
+  return s;
+}
+
+TEST_P(KurulumDurdurma, DurdurmaBirSaniyedeBitirirSonrakiKurulumTamamlar) {
+  const DurdurmaNoktasi& d = GetParam();
+  const Yayin m = yayin_.yayinla({.oyun_surumu = "2.0.0", .paket = paket_baytlari()});
+  paket_yolu = m.oyun.adres.substr(sunucu_.taban().size());
+  d.hazirla(*this);
+
+  Durdurma durdurma;
+  ortam_.durdurma = durdurma.istek();
+  auto kurulum = std::async(std::launch::async, [this] { return kur(); });
+  bool geldi = false;
+  for (int i = 0; i < 800 && !geldi; ++i) {
+    geldi = d.an(*this);
+    if (!geldi) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  const auto istendi = std::chrono::steady_clock::now();
+  durdurma.durdur();
+  // A stop ends within about a second; 5 s leaves room for a loaded machine.
+  const bool bitti = kurulum.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  const auto sure = std::chrono::steady_clock::now() - istendi;
+  if (!bitti) d.kaldir(*this);  // so that the run ends and the test can report
+  Bos sonuc = kurulum.get();
+  ASSERT_TRUE(geldi) << "the moment to stop never came; " << (sonuc ? "" : sonuc.error()) << "\n"
+                     << icerik_listesi(g_);
+  EXPECT_TRUE(bitti) << std::chrono::duration_cast<std::chrono::milliseconds>(sure).count()
+                     << " ms";
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error(), kurulum_durduruldu);
+
+  // Nothing is marked done that was not: the package is in or out whole, never ready.
+  EXPECT_FALSE(oyun_hazir_mi(g_));
+  EXPECT_FALSE(fs::exists(g_ / "kaynak/hazir.txt"));
+  EXPECT_EQ(kurulu_surum(g_).has_value(), d.paket_kurulu);
+  if (d.paket_kurulu) EXPECT_EQ(kurulu_surum(g_), "2.0.0");
+
+  // The next run, unstopped, resumes and ends ready.
+  d.kaldir(*this);
+  ortam_.durdurma = {};
+  Bos sonraki = kur();
+  ASSERT_TRUE(sonraki.has_value()) << sonraki.error();
+  EXPECT_TRUE(oyun_hazir_mi(g_));
+  EXPECT_EQ(dosya_icerigi(g_ / "kaynak/hazir.txt"), "2.0.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noktalar, KurulumDurdurma,
+    ::testing::Values(
+        // Another installation holds the lock: the wait for it ends.
+        DurdurmaNoktasi{"kilit_beklenirken",
+                        [](KurulumDurdurma& t) {
+                          std::error_code kod;
+                          fs::create_directories(t.g_, kod);
+                          auto k = platform::DosyaTutamaci::ac(t.g_ / kurulum_kilidi_adi,
+                                                               platform::Acilis::olustur);
+                          ASSERT_TRUE(k.has_value());
+                          ASSERT_TRUE(k->kilitle(platform::KilitTuru::ozel).has_value());
+                          t.baska_kilit.emplace(std::move(*k));
+                        },
+                        [](KurulumDurdurma&) { return true; },
+                        [](KurulumDurdurma& t) { t.baska_kilit.reset(); }, false},
+        // The package's body stalls halfway: its partial file stays, nothing is unpacked.
+        DurdurmaNoktasi{"paket_inerken",
+                        [](KurulumDurdurma& t) {
+                          const std::string& p = paket_baytlari();
+                          t.sunucu_.yarim(t.paket_yolu, p.substr(0, p.size() / 2), p.size(),
+                                          deneme::Kesinti::durakla);
+                        },
+                        [](KurulumDurdurma& t) {
+                          return t.rapor_var(indiriliyor, 0) &&
+                                 KurulumDurdurma::yarim_var(t.g_ / "indirme");
+                        },
+                        [](KurulumDurdurma& t) {
+                          t.yayin_.yayinla({.oyun_surumu = "2.0.0", .paket = paket_baytlari()});
+                        },
+                        false},
+        // A Minecraft file stalls: the package stays installed, unprepared.
+        DurdurmaNoktasi{"minecraft_dosyalari_inerken",
+                        [](KurulumDurdurma& t) {
+                          const std::string& jar = t.mojang_.dosyalar().at("mc/server.jar");
+                          t.sunucu_.yarim(t.mojang_.istek_yolu("mc/server.jar"),
+                                          jar.substr(0, jar.size() / 2), jar.size(),
+                                          deneme::Kesinti::durakla);
+                        },
+                        [](KurulumDurdurma& t) {
+                          return t.rapor_var(minecraft_yazisi, 0.1) &&
+                                 KurulumDurdurma::yarim_var(t.g_ / "mc");
+                        },
+                        [](KurulumDurdurma& t) {
+                          t.sunucu_.yanit(t.mojang_.istek_yolu("mc/server.jar"), 200,
+                                          t.mojang_.dosyalar().at("mc/server.jar"));
+                        },
+                        true},
+        // The preparation runs long: the program is ended, the resources stay unready.
+        DurdurmaNoktasi{"hazirlik_surerken",
+                        [](KurulumDurdurma& t) {
+                          t.hazirlik_ayari({{"bekle_ms", 60'000}});
+                        },
+                        [](KurulumDurdurma& t) { return t.rapor_var(hazirlaniyor, 0.99); },
+                        [](KurulumDurdurma& t) { t.hazirlik_ayari(json::object()); }, true}),
+    [](const ::testing::TestParamInfo<DurdurmaNoktasi>& bilgi) {
+      return std::string(bilgi.param.ad);
+    });
 
 }  // namespace
 }  // namespace velto

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/dosya.hpp"
@@ -402,6 +403,44 @@ TEST_F(Onarim, KuruluBirSeyYoksa) {
   EXPECT_EQ(ozet->onarilan, 0u);
   EXPECT_EQ(java_listesi_istekleri(), 0);
   EXPECT_EQ(deneme::klasor_icerigi(g_), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// A repair whose download stalls ends at once on the stop request, leaves the damaged file where
+// it was (the replacement never took its name), and the next repair finishes the job.
+TEST_F(Onarim, DurdurulanOnarimBozuguYerindeBirakirSonrakiOnarir) {
+  ASSERT_NO_FATAL_FAILURE(hazirlanmamis_kur());
+  boz(g_ / kutuphane);
+  const std::string bozuk = dosya_icerigi(g_ / kutuphane).value_or("");
+  const std::string dogru = mojang_dosyasi(kutuphane);
+  sunucu_.yarim(mojang_.istek_yolu(kutuphane), dogru.substr(0, dogru.size() / 2), dogru.size(),
+                deneme::Kesinti::durakla);
+
+  Durdurma durdurma;
+  ortam_.durdurma = durdurma.istek();
+  auto onarim = std::async(std::launch::async, [this] { return onar(); });
+  for (int i = 0; i < 800 && mojang_.istek_sayisi(kutuphane) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_GT(mojang_.istek_sayisi(kutuphane), 0);
+  durdurma.durdur();
+  ASSERT_EQ(onarim.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  Sonuc<OnarimOzeti> ozet = onarim.get();
+  ASSERT_FALSE(ozet.has_value());
+  EXPECT_EQ(ozet.error(), kurulum_durduruldu);
+  EXPECT_EQ(dosya_icerigi(g_ / kutuphane), bozuk);
+
+  sunucu_.yanit(mojang_.istek_yolu(kutuphane), 200, dogru);
+  ortam_.durdurma = {};
+  Sonuc<OnarimOzeti> sonraki = onar();
+  ASSERT_TRUE(sonraki.has_value()) << sonraki.error();
+  EXPECT_EQ(sonraki->onarilan, 1u);
+  EXPECT_EQ(dosya_icerigi(g_ / kutuphane), dogru);
 }
 
 }  // namespace

@@ -530,3 +530,86 @@ TEST_F(Oyna, ModKomutuOyunBitinceKabulEdilir) {
 
 }  // namespace
 }  // namespace velto
+
+namespace velto {
+namespace {
+
+// A stop ends the watch within its interval and nothing else: no "oyun-kapandi", the window is
+// not brought back, the flag stays with the running game, and the client is not ended.
+TEST_F(Oyna, DurdurmaIzlemeyiBitirirOyunuDegil) {
+  ayar({{"bekle_dosya", (kok_ / "birak").string()}});
+  ortam_.deneme = false;
+  Durdurma durdurma;
+  ortam_.durdurma = durdurma.istek();
+  std::future<void> izleme;
+  ortam_.izleme_yeri = [&izleme](std::function<void()> is) {
+    izleme = std::async(std::launch::async, std::move(is));
+  };
+  ASSERT_TRUE(oyna_("Oyuncu_1").has_value());
+  ASSERT_TRUE(izleme.valid());
+  // Still watching: the client waits for its file.
+  EXPECT_EQ(izleme.wait_for(300ms), std::future_status::timeout);
+
+  const auto istendi = std::chrono::steady_clock::now();
+  durdurma.durdur();
+  ASSERT_EQ(izleme.wait_for(5s), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - istendi, 5s);
+  izleniyor_ = false;
+  {
+    std::lock_guard k(gozlemci_->kilit);
+    EXPECT_EQ(gozlemci_->sira, (std::vector<std::string>{"olay:oyun-acildi", "kucult"}));
+  }
+  EXPECT_TRUE(bayrak_.load());
+  // The client was left running: it ends by itself once its file is there.
+  EXPECT_TRUE(kayit().is_object());
+}
+
+struct KurulumDurdurmasi {
+  const char* ad;
+  // The installation step of the launch, handed the request to stop it with.
+  std::function<Bos(Durdurma&)> kur;
+};
+
+class OynaKurulumDurdurmasi : public Oyna, public testing::WithParamInterface<KurulumDurdurmasi> {};
+
+// A launch whose installation the stop ended, or that the stop reached after the installation,
+// starts no client and gives the flag back.
+TEST_P(OynaKurulumDurdurmasi, IstemciBaslamazBayrakBirakilir) {
+  Durdurma durdurma;
+  ortam_.durdurma = durdurma.istek();
+  ortam_.adimlar.oyunu_kur = [&] { return GetParam().kur(durdurma); };
+  std::thread durduran([&] {
+    std::this_thread::sleep_for(100ms);
+    durdurma.durdur();
+  });
+  const auto bas = std::chrono::steady_clock::now();
+  Bos sonuc = oyna_("Oyuncu_1");
+  durduran.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - bas, 5s);
+  ASSERT_FALSE(sonuc.has_value());
+  EXPECT_EQ(sonuc.error(), kurulum_durduruldu);
+  EXPECT_FALSE(bayrak_.load());
+  EXPECT_TRUE(kayit().is_null()) << "the client was started";
+  std::lock_guard k(gozlemci_->kilit);
+  EXPECT_TRUE(gozlemci_->sira.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablo, OynaKurulumDurdurmasi,
+                         testing::Values(
+                             // The installation waits and is stopped.
+                             KurulumDurdurmasi{"kurulum_durdu",
+                                               [](Durdurma& d) -> Bos {
+                                                 if (d.istek().bekle(30s))
+                                                   return hata(std::string(kurulum_durduruldu));
+                                                 return {};
+                                               }},
+                             // The installation ended well, but the stop came meanwhile.
+                             KurulumDurdurmasi{"kurulumdan_sonra_istendi",
+                                               [](Durdurma& d) -> Bos {
+                                                 (void)d.istek().bekle(30s);
+                                                 return {};
+                                               }}),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+}  // namespace
+}  // namespace velto

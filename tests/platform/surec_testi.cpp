@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dosya.hpp"
@@ -281,6 +284,39 @@ TEST(Surec, KimligiProgramDaKendisiIcinAyniBilir) {
   EXPECT_EQ(satir, std::to_string(surec->kimlik()));
   EXPECT_EQ(surec->bekle(), 0);
   EXPECT_NE(bu_surecin_kimligi(), surec->kimlik());
+}
+
+}  // namespace
+}  // namespace velto::platform
+
+namespace velto::platform {
+namespace {
+
+// A running program is seen running without a wait, ended at once by sonlandir, and then seen
+// ended with the same status bekle gives; sonlandir after the exit changes nothing.
+TEST(Surec, BittiMiBeklemezSonlandirHemenBitirir) {
+  velto::deneme::GeciciKlasor gecici("velto-surec");
+  auto surec = baslat(yardimci_komutu({"bekle", gecici / "hic-gelmeyecek"}));
+  ASSERT_TRUE(surec.has_value()) << surec.error();
+  auto simdi = surec->bitti_mi();
+  ASSERT_TRUE(simdi.has_value()) << simdi.error();
+  EXPECT_FALSE(simdi->has_value()) << "a program that waits 30 s has not ended";
+
+  const auto bas = std::chrono::steady_clock::now();
+  ASSERT_TRUE(surec->sonlandir().has_value());
+  std::optional<std::int32_t> kod;
+  for (int i = 0; i < 500 && !kod; ++i) {
+    auto bitti = surec->bitti_mi();
+    ASSERT_TRUE(bitti.has_value()) << bitti.error();
+    kod = *bitti;
+    if (!kod) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(kod.has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(5));
+  EXPECT_NE(*kod, 0);
+  EXPECT_EQ(surec->bekle(), *kod);
+  EXPECT_TRUE(surec->sonlandir().has_value());
+  EXPECT_EQ(surec->bitti_mi().value_or(std::nullopt), kod);
 }
 
 }  // namespace

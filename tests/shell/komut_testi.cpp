@@ -355,3 +355,135 @@ TEST(Ilerleme, KurulumOlayiUyelerSirasiyla) {
 
 }  // namespace
 }  // namespace velto
+
+namespace velto {
+namespace {
+
+// What the pool holds when the program ends, and whether it ends within the bound.
+struct HavuzSonu {
+  const char* ad;
+  int durdurmayi_dinleyen;  // works that end when the stop is requested
+  int durmayan;             // works that end only when the test lets them
+  std::size_t en_fazla;     // threads of the pool: 1 makes the rest wait in the queue
+  bool biter;
+};
+
+class IsciHavuzuSonu : public ::testing::TestWithParam<HavuzSonu> {};
+
+TEST_P(IsciHavuzuSonu, DurdurmadanSonraSinirliBekler) {
+  const HavuzSonu& d = GetParam();
+  Durdurma durdurma;
+  std::promise<void> birak;
+  std::shared_future<void> birakildi = birak.get_future().share();
+  std::atomic<int> biten{0};
+  std::atomic<int> baslayan{0};
+  std::atomic<bool> sonradan{false};
+  {
+    IsciHavuzu havuz(d.en_fazla);
+    for (int i = 0; i < d.durdurmayi_dinleyen; ++i) {
+      havuz.gonder([&, istek = durdurma.istek()] {
+        ++baslayan;
+        (void)istek.bekle(30s);
+        ++biten;
+      });
+    }
+    for (int i = 0; i < d.durmayan; ++i) {
+      havuz.gonder([&, birakildi] {
+        ++baslayan;
+        birakildi.wait();
+        ++biten;
+      });
+    }
+    for (int i = 0; i < 400 && baslayan.load() == 0 && d.durdurmayi_dinleyen + d.durmayan > 0;
+         ++i) {
+      std::this_thread::sleep_for(5ms);
+    }
+    durdurma.durdur();
+    const auto bas = std::chrono::steady_clock::now();
+    EXPECT_EQ(havuz.bitmesini_bekle(300ms), d.biter);
+    const auto sure = std::chrono::steady_clock::now() - bas;
+    if (d.biter) {
+      EXPECT_EQ(biten.load(), d.durdurmayi_dinleyen);  // the queued ones ran too
+    } else {
+      EXPECT_GE(sure, 300ms);  // waited the whole bound, no longer than a loaded machine needs
+      EXPECT_LT(sure, 5s);
+    }
+    // Nothing new runs once the pool is ending.
+    havuz.gonder([&] { sonradan = true; });
+    birak.set_value();  // the destructor joins what is left
+  }
+  EXPECT_EQ(biten.load(), d.durdurmayi_dinleyen + d.durmayan);
+  EXPECT_FALSE(sonradan.load());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablo, IsciHavuzuSonu,
+                         ::testing::Values(HavuzSonu{"bos", 0, 0, 4, true},
+                                           HavuzSonu{"durdurmayi_dinleyenler", 3, 0, 4, true},
+                                           HavuzSonu{"kuyrukta_bekleyen", 3, 0, 1, true},
+                                           HavuzSonu{"durmayan_is", 2, 1, 4, false}),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// What a command leaves running (the game watch) runs on the surface's pool, so the pool's end
+// waits for it; without a surface it has no place in the context.
+TEST_F(KomutYuzeyiTesti, ArkaPlanIsiHavuzdaCalisir) {
+  std::promise<std::thread::id> calisti;
+  auto calisan = calisti.get_future();
+  {
+    KomutYuzeyi yuzey({{"birak",
+                        {},
+                        Calisma::arka_plan,
+                        [&](const Argumanlar&, Baglam& b, Uygulama&) -> Cevap {
+                          if (!b.arka_plan) return metin_hatasi("yer yok");
+                          b.arka_plan([&] { calisti.set_value(std::this_thread::get_id()); });
+                          return Json(nullptr);
+                        }}},
+                      baglam, uygulama, havuz);
+    auto cevap = cagir_ve_bekle(yuzey, "birak", Json::object());
+    ASSERT_TRUE(cevap.has_value()) << cevap.error();
+    ASSERT_EQ(calisan.wait_for(10s), std::future_status::ready);
+    EXPECT_NE(calisan.get(), std::this_thread::get_id());
+    EXPECT_TRUE(havuz.bitmesini_bekle(5s));
+  }
+  EXPECT_FALSE(baglam.arka_plan);
+}
+
+// The context's stop request reaches kur_oyun: a package download that stalls ends at once with
+// the stopped answer, and the installed game stays as it was.
+TEST_F(KomutYuzeyiTesti, KurOyunDurdurulunca) {
+  deneme::GeciciKlasor veri("velto-kur-oyun");
+  deneme::YerelSunucu sunucu;
+  deneme::YayinTaklidi yayin(sunucu);
+  baglam.deneme = true;
+  baglam.veri = veri.yol();
+  baglam.yayin_anahtari = yayin.anahtar_base64();
+  baglam.bekle = [](std::chrono::milliseconds) {};
+  baglam.ortam.metin = [&](std::string_view ad) -> std::optional<std::string> {
+    if (ad == "VELTO_DAGITIM") return yayin.adres();
+    return std::nullopt;
+  };
+  Sonuc<std::string> paket = deneme::sahte_paket();
+  ASSERT_TRUE(paket.has_value()) << paket.error();
+  yayin.yayinla({.oyun_surumu = "2.0.0", .paket = *paket});
+  sunucu.yarim("/indir/oyun.zip", paket->substr(0, paket->size() / 2), paket->size(),
+               deneme::Kesinti::durakla);
+
+  KomutYuzeyi yuzey(baglam, uygulama, havuz);
+  std::promise<Cevap> soz;
+  auto gelecek = soz.get_future();
+  yuzey.cagir("kur_oyun", Json::object(), [&](Cevap c) { soz.set_value(std::move(c)); });
+  for (int i = 0; i < 400 && sunucu.istek_sayisi("/indir/oyun.zip") == 0; ++i) {
+    std::this_thread::sleep_for(25ms);
+  }
+  std::this_thread::sleep_for(100ms);
+  baglam.durdurma.durdur();
+  ASSERT_EQ(gelecek.wait_for(5s), std::future_status::ready);
+  Cevap cevap = gelecek.get();
+  ASSERT_FALSE(cevap.has_value());
+  EXPECT_EQ(cevap.error(),
+            Json("Kurulum durduruldu. Yeniden başlatınca kaldığı yerden devam eder."));
+  EXPECT_FALSE(oyun_hazir_mi(baglam.yerel_dizin()));
+  EXPECT_TRUE(havuz.bitmesini_bekle(5s));
+}
+
+}  // namespace
+}  // namespace velto

@@ -15,10 +15,12 @@
 //   {"kontrol": exit code of --check instead of the comparison,
 //    "satirlar": [standard output lines of --prepare],
 //    "hata_satirlari": [standard error lines of --prepare],
-//    "cikis": exit code of --prepare (0 by default; the resources are written only for 0)}
+//    "cikis": exit code of --prepare (0 by default; the resources are written only for 0),
+//    "bekle_ms": a pause of --prepare after its lines, before it ends (a long preparation)}
 // Every run appends one JSON line {"argv", "cwd", "ortam"} to "sahte-hazirlik-kayit.jsonl" in
 // that same folder. Wrong arguments exit with 2.
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #ifdef _WIN32
@@ -26,6 +28,7 @@
 #include <io.h>
 #endif
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sahte_ortak.hpp"
@@ -90,6 +93,7 @@ int hazirla(const std::vector<std::string>& a, const json& ayar) {
   // One write per line: the launcher writes its copy of the output lines into the same log file
   // through the same file position, so a line written in pieces could be split by one of those.
   for (const json& s : hata_satirlari) std::cerr << (s.get<std::string>() + '\n') << std::flush;
+  std::this_thread::sleep_for(std::chrono::milliseconds(ayar.value("bekle_ms", 0)));
 
   const int cikis = ayar.value("cikis", 0);
   if (cikis != 0) return cikis;

@@ -2,15 +2,22 @@
 // Events go to standard error as JSON lines, the answer to standard output as one JSON line.
 // Exit code: 0 result, 1 error answer, 2 misuse of the tool. A command that started the game
 // ("oyun-acildi") keeps the runner until the game has ended ("oyun-kapandi"), so the game watch
-// is followed to its end.
+// is followed to its end. SIGINT and SIGTERM stop the command's long work as closing the window
+// does: it answers as a stopped command does and the runner exits with that answer's code; the
+// game watch ends without "oyun-kapandi" (the game keeps running). A command that has no stop of
+// its own is waited for 2 s more, then the runner ends with exit code 1 and no answer.
 //
 // velto-komut --serve PORT: the browser mode (tarayici_kipi.hpp).
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,7 +25,9 @@
 
 #include "base/json.hpp"
 #include "base/metin.hpp"
+#include "core/durdurma.hpp"
 #include "core/olaylar.hpp"
+#include "platform/sinyal.hpp"
 #include "shell/baglam.hpp"
 #include "shell/komutlar.hpp"
 #include "shell/sabitler.hpp"
@@ -53,10 +62,16 @@ class KomutUygulamasi : public velto::Uygulama {
     cikis_istendi_ = true;
   }
 
-  // Returns once no game started by this run is still running.
-  void oyunun_bitmesini_bekle() {
+  // Returns once no game started by this run is still running, or once the stop was requested
+  // (the watch then ends without a word).
+  void oyunun_bitmesini_bekle(const velto::DurdurmaIstegi& durdurma) {
+    velto::DurdurmaKancasi kanca(durdurma, [this] {
+      std::lock_guard kilit(oyun_kilidi_);
+      durduruldu_ = true;
+      oyun_degisti_.notify_all();
+    });
     std::unique_lock kilit(oyun_kilidi_);
-    oyun_degisti_.wait(kilit, [this] { return !oyun_acik_; });
+    oyun_degisti_.wait(kilit, [this] { return !oyun_acik_ || durduruldu_; });
   }
 
   std::optional<int> cikis_kodu() const {
@@ -69,9 +84,30 @@ class KomutUygulamasi : public velto::Uygulama {
   std::mutex oyun_kilidi_;
   std::condition_variable oyun_degisti_;
   bool oyun_acik_ = false;
+  bool durduruldu_ = false;
   std::atomic<int> cikis_kodu_{0};
   std::atomic<bool> cikis_istendi_{false};
 };
+
+// How long the runner waits, after a stop, for work that does not end by itself.
+constexpr std::chrono::milliseconds bekleme_siniri{2'000};
+
+// Waits for the answer; after a stop request at most bekleme_siniri more. False: none came.
+bool cevabi_bekle(std::future<velto::Cevap>& gelecek, const velto::DurdurmaIstegi& durdurma) {
+  using namespace std::chrono_literals;
+  while (gelecek.wait_for(100ms) != std::future_status::ready) {
+    if (durdurma.istendi_mi()) return gelecek.wait_for(bekleme_siniri) == std::future_status::ready;
+  }
+  return true;
+}
+
+// Ends the runner while some work still runs, which joining would wait for.
+[[noreturn]] void terk_et(int kod = 1) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(kod);
+}
 
 int kullanim(const char* neden) {
   std::cerr << "velto-komut: " << neden
@@ -116,20 +152,28 @@ int main(int argc, char** argv) {
   const bool nesne_degil = !argumanlar.is_object();
 
   KomutUygulamasi uygulama;
+  const velto::DurdurmaIstegi durdurma = baglam.durdurma.istek();
+  auto sinyal = velto::platform::DurdurmaSinyali::dinle([&baglam] { baglam.durdurma.durdur(); });
   int kod = 1;
   {
-    velto::IsciHavuzu havuz;
-    velto::KomutYuzeyi yuzey(baglam, uygulama, havuz);
-    std::promise<velto::Cevap> cevap_sozu;
-    auto cevap_gelecegi = cevap_sozu.get_future();
-    yuzey.cagir(argv[1], argumanlar,
-                [&cevap_sozu](velto::Cevap c) { cevap_sozu.set_value(std::move(c)); });
+    // Heap-held: left behind when a command does not end in time after a stop.
+    auto* havuz = new velto::IsciHavuzu();
+    std::optional<velto::KomutYuzeyi> yuzey(std::in_place, baglam, uygulama, *havuz);
+    // Shared with the worker: after a stop the runner may end before a late answer arrives.
+    auto cevap_sozu = std::make_shared<std::promise<velto::Cevap>>();
+    auto cevap_gelecegi = cevap_sozu->get_future();
+    yuzey->cagir(argv[1], argumanlar,
+                 [cevap_sozu](velto::Cevap c) { cevap_sozu->set_value(std::move(c)); });
+    if (!cevabi_bekle(cevap_gelecegi, durdurma)) terk_et();
     velto::Cevap cevap = cevap_gelecegi.get();
 
     if (cevap) kod = 0;
     std::cout << velto::cevap_metni(cevap) << '\n' << std::flush;
-    uygulama.oyunun_bitmesini_bekle();
+    uygulama.oyunun_bitmesini_bekle(durdurma);
     if (auto istenen = uygulama.cikis_kodu()) kod = *istenen;
+    if (durdurma.istendi_mi() && !havuz->bitmesini_bekle(bekleme_siniri)) terk_et(kod);
+    yuzey.reset();
+    delete havuz;
   }
   return nesne_degil ? 2 : kod;
 }

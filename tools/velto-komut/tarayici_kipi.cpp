@@ -535,8 +535,10 @@ int tarayici_kipi(std::uint16_t istenen_port, Baglam& baglam) {
   });
   std::signal(SIGINT, durdurma_sinyali);
   std::signal(SIGTERM, durdurma_sinyali);
-  std::thread bekci([&sunucu, &uygulama] {
+  std::thread bekci([&sunucu, &uygulama, &baglam] {
     while (!durdur) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Long commands (an installation, a game watch) end with the stop, so the pools join soon.
+    baglam.durdurma.durdur();
     uygulama.hepsini_bitir();  // the streams end first, or stopping would wait for them
     sunucu.stop();
   });

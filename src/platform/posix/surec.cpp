@@ -229,6 +229,29 @@ Sonuc<std::int32_t> Surec::bekle() {
   return *cikis_;
 }
 
+Sonuc<std::optional<std::int32_t>> Surec::bitti_mi() {
+  if (cikis_) return std::optional(*cikis_);
+  if (surec_ < 0) return hata("Süreç artık izlenmiyor");
+  int durum = 0;
+  pid_t biten;
+  while ((biten = ::waitpid(static_cast<pid_t>(surec_), &durum, WNOHANG)) < 0) {
+    if (errno != EINTR) return hata(sistem_metni(son_hata()));
+  }
+  if (biten == 0) return std::optional<std::int32_t>();
+  surec_ = -1;
+  cikis_ = WIFSIGNALED(durum) ? -WTERMSIG(durum) : WEXITSTATUS(durum);
+  return std::optional(*cikis_);
+}
+
+Bos Surec::sonlandir() {
+  if (cikis_ || surec_ < 0) return {};
+  // Until its exit is collected the process id stays this child's, even after it ended.
+  if (::kill(static_cast<pid_t>(surec_), SIGKILL) != 0 && errno != ESRCH) {
+    return hata(sistem_metni(son_hata()));
+  }
+  return {};
+}
+
 std::uint32_t bu_surecin_kimligi() {
   return static_cast<std::uint32_t>(::getpid());
 }

@@ -295,6 +295,28 @@ Sonuc<std::int32_t> Surec::bekle() {
   return *cikis_;
 }
 
+Sonuc<std::optional<std::int32_t>> Surec::bitti_mi() {
+  if (cikis_) return std::optional(*cikis_);
+  if (surec_ == -1) return hata("Süreç artık izlenmiyor");
+  const HANDLE surec = reinterpret_cast<HANDLE>(surec_);
+  const DWORD durum = WaitForSingleObject(surec, 0);
+  if (durum == WAIT_TIMEOUT) return std::optional<std::int32_t>();
+  if (durum != WAIT_OBJECT_0) return son_hata_metni();
+  DWORD kod = 0;
+  if (!GetExitCodeProcess(surec, &kod)) return son_hata_metni();
+  cikis_ = static_cast<std::int32_t>(kod);
+  return std::optional(*cikis_);
+}
+
+Bos Surec::sonlandir() {
+  if (cikis_ || surec_ == -1) return {};
+  const HANDLE surec = reinterpret_cast<HANDLE>(surec_);
+  if (TerminateProcess(surec, 1)) return {};
+  // A process that has already ended refuses with access denied; that is no failure.
+  if (WaitForSingleObject(surec, 0) == WAIT_OBJECT_0) return {};
+  return son_hata_metni();
+}
+
 std::uint32_t bu_surecin_kimligi() {
   return static_cast<std::uint32_t>(GetCurrentProcessId());
 }

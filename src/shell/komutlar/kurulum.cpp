@@ -35,7 +35,8 @@ Cevap oyun_kurulu(const Argumanlar&, Baglam& b, Uygulama&) {
 }
 
 Cevap jar_hazirla(const Argumanlar&, Baglam& b, Uygulama&) {
-  return Json(velto::jar_hazirla(b.yerel_dizin(), b.mojang_kaynaklari(), b.bekle));
+  return Json(
+      velto::jar_hazirla(b.yerel_dizin(), b.mojang_kaynaklari(), b.bekle, b.durdurma.istek()));
 }
 
 // A texture map {name: data address}, or null when no jar holds them all.

@@ -43,6 +43,8 @@ Cevap oyna(const Argumanlar& argumanlar, Baglam& b, Uygulama& uygulama) {
               .kozmetik_kur = [&veri] { return sosyal::kozmetik_kur(veri); },
               .api_adresi = [&b] { return b.api_tabani(); },
           },
+      .durdurma = b.durdurma.istek(),
+      .izleme_yeri = b.arka_plan,
   };
   auto oynandi = velto::oyna(argumanlar.metin("ad"), argumanlar.secimli_metin("sunucu"),
                              b.oyun_acik, ortam, pencere(uygulama));
