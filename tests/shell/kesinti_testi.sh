@@ -185,6 +185,9 @@ kes() {
   denetle "$ad: killed at each of its $noktalar writes: old or new state, and the next run ends it" \
     '(( noktalar > 0 )) && [[ -z "$sorunlar" ]]'
   [[ -n "$sorunlar" ]] && echo "     $sorunlar"
+  # Counted over the writes only: a kill by time may land in the same gap between the two renames
+  # (on a loaded machine it sometimes does), which is the same known state, not another one.
+  local nokta_gecisleri=$gecisler
 
   # The same by time, without the hook: eight kills spread over the length of an uninterrupted
   # run, for writes the hook would not see.
@@ -199,8 +202,8 @@ kes() {
   denetle "$ad: killed by time at 8 moments of its ${sure} ms: the same holds" '[[ -z "$sorunlar" ]]'
   [[ -n "$sorunlar" ]] && echo "     $sorunlar"
   if [[ -n "${gecis_kurali:-}" ]]; then
-    denetle "$ad: no installed file only between the two renames (points: $gecisler)" \
-      '(( gecisler <= 1 ))'
+    denetle "$ad: no installed file only between the two renames (points: $nokta_gecisleri)" \
+      '(( nokta_gecisleri <= 1 ))'
   fi
   unset gecis_kurali sonra_gec dosya_kurali butunluk
 }
