@@ -77,23 +77,28 @@ bool minisign_dogrula(const MinisignAnahtari& anahtar, const MinisignImzasi& imz
   return ed25519_dogrula(anahtar.acik, imza.genel_imza, imza.imza + imza.guvenilir_yorum);
 }
 
-Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
-                           std::string_view govde) {
+HSonuc<> yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
+                                std::string_view govde) {
   const std::string* anahtar = metin_uyesi(proje, "key");
   const std::string* imza = metin_uyesi(dosya, "signature");
   return anahtarla_dogrula(anahtar ? std::optional<std::string_view>(*anahtar) : std::nullopt,
                            imza ? std::optional<std::string_view>(*imza) : std::nullopt, govde);
 }
 
-Bos anahtarla_dogrula(std::optional<std::string_view> anahtar_metni,
-                      std::optional<std::string_view> imza_metni, std::string_view govde) {
+HSonuc<> anahtarla_dogrula(std::optional<std::string_view> anahtar_metni,
+                           std::optional<std::string_view> imza_metni, std::string_view govde) {
   if (!anahtar_metni) return {};
-  if (!imza_metni) return hata("Paketin imzası eksik");
+  if (!imza_metni) {
+    return hata(HataTuru::imza_reddi, neden::imza_eksik, "the file has no signature");
+  }
   auto anahtar = minisign_anahtari_coz(*anahtar_metni);
-  if (!anahtar) return hata("Yazar anahtarı okunamadı: " + anahtar.error());
+  if (!anahtar) return hata(HataTuru::imza_reddi, neden::anahtar_okunamadi, anahtar.error());
   auto imza = minisign_imzasi_coz(*imza_metni);
-  if (!imza) return hata("İmza okunamadı: " + imza.error());
-  if (!minisign_dogrula(*anahtar, *imza, govde)) return hata("Dosya yazarın imzasıyla uyuşmuyor");
+  if (!imza) return hata(HataTuru::imza_reddi, neden::imza_okunamadi, imza.error());
+  if (!minisign_dogrula(*anahtar, *imza, govde)) {
+    return hata(HataTuru::imza_reddi, neden::imza_uyusmuyor,
+                "the signature does not verify with the project's key");
+  }
   return {};
 }
 
