@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mods/hatalar.hpp"
+#include "status/hatalar.hpp"
 
 namespace velto {
 
@@ -54,6 +55,13 @@ constexpr std::array kaliplar = {
     Kalip{mn::kayitlar_okunamadi,
           "Yüklü modların kaydı (velto-modlar.json) okunamadı; kayıtlar kaybolmasın diye dosyaya "
           "dokunulmadı: {}"},
+    // The server list ping.
+    Kalip{durum_neden::adres_gecersiz, "adres geçersiz"},
+    Kalip{durum_neden::adres_cozulemedi, "adres çözülemedi"},
+    Kalip{durum_neden::cevap_cok_buyuk, "cevap çok büyük"},
+    Kalip{durum_neden::bozuk_sayi, "bozuk sayı"},
+    Kalip{durum_neden::oyuncu_sayisi_yok, "oyuncu sayısı yok"},
+    Kalip{durum_neden::baglanti_kapandi, "bağlantı kapandı"},
 };
 
 std::string doldur(std::string_view kalip, const std::string& ayrinti) {

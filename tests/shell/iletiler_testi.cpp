@@ -7,6 +7,7 @@
 
 #include "mods/hatalar.hpp"
 #include "shell/iletiler.hpp"
+#include "status/hatalar.hpp"
 
 namespace velto {
 namespace {
@@ -65,6 +66,22 @@ TEST(Iletiler, ModHatalarininCumleleri) {
       {{HataTuru::bozuk, "oyun/velto-modlar.json: not an object", mn::kayitlar_okunamadi},
        "Yüklü modların kaydı (velto-modlar.json) okunamadı; kayıtlar kaybolmasın diye dosyaya "
        "dokunulmadı: oyun/velto-modlar.json: not an object"},
+  };
+  for (const Ornek& o : ornekler) {
+    EXPECT_EQ(ileti(o.hata), o.ileti) << o.hata.neden;
+  }
+}
+
+TEST(Iletiler, SunucuDurumuHatalarininCumleleri) {
+  namespace dn = durum_neden;
+  const std::vector<Ornek> ornekler = {
+      {{HataTuru::gecersiz, "h:0", dn::adres_gecersiz}, "adres geçersiz"},
+      {{HataTuru::bulunamadi, "no address for h", dn::adres_cozulemedi}, "adres çözülemedi"},
+      {{HataTuru::bozuk, "1000001 bytes", dn::cevap_cok_buyuk}, "cevap çok büyük"},
+      {{HataTuru::bozuk, "six bytes", dn::bozuk_sayi}, "bozuk sayı"},
+      {{HataTuru::bozuk, "no players", dn::oyuncu_sayisi_yok}, "oyuncu sayısı yok"},
+      {{HataTuru::ag, "closed", dn::baglanti_kapandi}, "bağlantı kapandı"},
+      {{HataTuru::ag, "Connection refused"}, "Connection refused"},
   };
   for (const Ornek& o : ornekler) {
     EXPECT_EQ(ileti(o.hata), o.ileti) << o.hata.neden;
