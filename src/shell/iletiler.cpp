@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mods/hatalar.hpp"
+#include "setup/hatalar.hpp"
 #include "status/hatalar.hpp"
 
 namespace velto {
@@ -62,6 +63,8 @@ constexpr std::array kaliplar = {
     Kalip{durum_neden::bozuk_sayi, "bozuk sayı"},
     Kalip{durum_neden::oyuncu_sayisi_yok, "oyuncu sayısı yok"},
     Kalip{durum_neden::baglanti_kapandi, "bağlantı kapandı"},
+    // The launcher's own installation.
+    Kalip{setup::neden::yerlestirilemedi, "Launcher yerine konamadı: {}"},
 };
 
 std::string doldur(std::string_view kalip, const std::string& ayrinti) {

@@ -10,6 +10,7 @@
 #include "platform/kisayol.hpp"
 #include "platform/surec.hpp"
 #include "platform/yollar.hpp"
+#include "support/hata_yazimi.hpp"
 
 namespace velto::setup {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
     };
     auto sonuc = launcher_yerlestir(o2, true);
     ASSERT_FALSE(sonuc.has_value());
-    EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: Permission denied");
+    EXPECT_EQ(sonuc.error(), Hata(HataTuru::yazma, "Permission denied", neden::yerlestirilemedi));
     EXPECT_EQ(icerik(o2.kurulu), "kurulu launcher");
     EXPECT_FALSE(fs::exists(o2.yerel / "eski-4242.exe"));
     EXPECT_TRUE(fs::exists(o2.yerel / "yeni.exe")) << "the copy waits for the next attempt";
@@ -170,7 +171,7 @@ TEST_F(Yerlestir, Hatalar) {
   o.calisan = hata("Program yolu alınamadı");
   auto sonuc = launcher_yerlestir(o, true);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Program yolu alınamadı");
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::ic, "Program yolu alınamadı"));
 
   o = k.ortam();
   velto::deneme::dosya_yaz(k.kok / "dosya", "x");
@@ -178,13 +179,14 @@ TEST_F(Yerlestir, Hatalar) {
   o.kurulu = o.yerel / "VeltoMC Launcher.exe";
   sonuc = launcher_yerlestir(o, true);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: Not a directory");
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::yazma, "Not a directory", neden::yerlestirilemedi));
 
   o = k.ortam();
   o.calisan = k.kok / "yok.exe";
   sonuc = launcher_yerlestir(o, true);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: No such file or directory");
+  EXPECT_EQ(sonuc.error(),
+            Hata(HataTuru::yazma, "No such file or directory", neden::yerlestirilemedi));
   EXPECT_FALSE(k.kayitli());
 }
 

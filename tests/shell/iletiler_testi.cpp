@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mods/hatalar.hpp"
+#include "setup/hatalar.hpp"
 #include "shell/iletiler.hpp"
 #include "status/hatalar.hpp"
 
@@ -82,6 +83,19 @@ TEST(Iletiler, SunucuDurumuHatalarininCumleleri) {
       {{HataTuru::bozuk, "no players", dn::oyuncu_sayisi_yok}, "oyuncu sayısı yok"},
       {{HataTuru::ag, "closed", dn::baglanti_kapandi}, "bağlantı kapandı"},
       {{HataTuru::ag, "Connection refused"}, "Connection refused"},
+  };
+  for (const Ornek& o : ornekler) {
+    EXPECT_EQ(ileti(o.hata), o.ileti) << o.hata.neden;
+  }
+}
+
+TEST(Iletiler, LauncherKurulumuHatalarininCumleleri) {
+  const std::vector<Ornek> ornekler = {
+      {{HataTuru::yazma, "Permission denied", setup::neden::yerlestirilemedi},
+       "Launcher yerine konamadı: Permission denied"},
+      {{HataTuru::disk_dolu, "No space left on device", setup::neden::yerlestirilemedi},
+       "Launcher yerine konamadı: No space left on device"},
+      {{HataTuru::ic, "Program yolu alınamadı"}, "Program yolu alınamadı"},
   };
   for (const Ornek& o : ornekler) {
     EXPECT_EQ(ileti(o.hata), o.ileti) << o.hata.neden;
