@@ -5,6 +5,7 @@
 
 #include "mods/hatalar.hpp"
 #include "setup/hatalar.hpp"
+#include "social/hatalar.hpp"
 #include "status/hatalar.hpp"
 
 namespace velto {
@@ -65,6 +66,11 @@ constexpr std::array kaliplar = {
     Kalip{durum_neden::baglanti_kapandi, "bağlantı kapandı"},
     // The launcher's own installation.
     Kalip{setup::neden::yerlestirilemedi, "Launcher yerine konamadı: {}"},
+    // The cosmetics selection and the opener.
+    Kalip{sosyal::neden::secim_gecersiz, "Geçersiz seçim"},
+    Kalip{sosyal::neden::klasor_acilamadi, "Klasör açılamadı: {}"},
+    Kalip{sosyal::neden::secim_yazilamadi, "Seçim yazılamadı: {}"},
+    Kalip{sosyal::neden::hedef_bilinmiyor, "bilinmeyen hedef"},
 };
 
 std::string doldur(std::string_view kalip, const std::string& ayrinti) {

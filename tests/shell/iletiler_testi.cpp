@@ -8,6 +8,7 @@
 #include "mods/hatalar.hpp"
 #include "setup/hatalar.hpp"
 #include "shell/iletiler.hpp"
+#include "social/hatalar.hpp"
 #include "status/hatalar.hpp"
 
 namespace velto {
@@ -83,6 +84,22 @@ TEST(Iletiler, SunucuDurumuHatalarininCumleleri) {
       {{HataTuru::bozuk, "no players", dn::oyuncu_sayisi_yok}, "oyuncu sayısı yok"},
       {{HataTuru::ag, "closed", dn::baglanti_kapandi}, "bağlantı kapandı"},
       {{HataTuru::ag, "Connection refused"}, "Connection refused"},
+  };
+  for (const Ornek& o : ornekler) {
+    EXPECT_EQ(ileti(o.hata), o.ileti) << o.hata.neden;
+  }
+}
+
+TEST(Iletiler, SosyalHatalarinCumleleri) {
+  namespace sn = sosyal::neden;
+  const std::vector<Ornek> ornekler = {
+      {{HataTuru::gecersiz, R"({"mod":"hizli"})", sn::secim_gecersiz}, "Geçersiz seçim"},
+      {{HataTuru::yazma, "Not a directory", sn::klasor_acilamadi},
+       "Klasör açılamadı: Not a directory"},
+      {{HataTuru::disk_dolu, "No space left on device", sn::secim_yazilamadi},
+       "Seçim yazılamadı: No space left on device"},
+      {{HataTuru::gecersiz, "Sifre", sn::hedef_bilinmiyor}, "bilinmeyen hedef"},
+      {{HataTuru::ic, "No such file"}, "No such file"},
   };
   for (const Ornek& o : ornekler) {
     EXPECT_EQ(ileti(o.hata), o.ileti) << o.hata.neden;
