@@ -220,9 +220,9 @@ HSonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak,
   cevrimici = dist::refresh_state(taban, *kok, kaynak.tabanlar).has_value();
   // Only local trouble fails the read; its text is shown as it is.
   auto durum = dist::read_state(taban, *kok);
-  if (!durum) return hata(HataTuru::ic, durum.error());
+  VELTO_DENE(durum);
   auto liste = dist::list_status(*durum, dist::Role::registry);
-  if (!liste) return hata(HataTuru::imza_reddi, neden::liste_dogrulanamadi, liste.error());
+  if (!liste) return hata(liste.error().tur, neden::liste_dogrulanamadi, liste.error().ayrinti);
   const dist::Registry* kayit_listesi = liste->registry();
   if (kayit_listesi == nullptr) {
     return hata(HataTuru::bozuk, neden::liste_turu, "the registry list holds no registry body");

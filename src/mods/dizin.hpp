@@ -79,7 +79,8 @@ class DizinOnbellegi {
 // reused for 600 seconds unless `zorla` is set, and loads through it never run side by side.
 // Errors: the named failures of loading the index (mods/hatalar.hpp); a folder or file that
 // cannot be made or written (yazma or disk_dolu, the system's text); a stored state that cannot
-// be read (ic, the signed distribution's text).
+// be read (the signed distribution's error as it is). liste_dogrulanamadi keeps the kind of the
+// list's refusal: ag while the hosts have served no list.
 HSonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla,
                                    const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 

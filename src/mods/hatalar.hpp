@@ -12,7 +12,8 @@ namespace velto::mods::neden {
 
 // Loading the index. Detail of liste_dogrulanamadi: the signed distribution's refusal; of
 // dizin_okunamadi: the JSON reader's error.
-inline constexpr std::string_view liste_dogrulanamadi = "mods.liste_dogrulanamadi";  // imza_reddi
+// The kind of liste_dogrulanamadi is the list's: ag, imza_reddi or bozuk.
+inline constexpr std::string_view liste_dogrulanamadi = "mods.liste_dogrulanamadi";
 inline constexpr std::string_view liste_turu = "mods.liste_turu";                    // bozuk
 inline constexpr std::string_view dizin_cok_buyuk = "mods.dizin_cok_buyuk";          // bozuk
 inline constexpr std::string_view dizin_indirilemedi = "mods.dizin_indirilemedi";    // ag

@@ -233,10 +233,11 @@ TEST_F(Dizin, CachedIndexFileIsCheckedAndReplaced) {
 }
 
 TEST_F(Dizin, LoadFailures) {
-  EXPECT_EQ(liste_hatasi(),
-            Hata(HataTuru::imza_reddi,
-                 "no verified registry list yet: Kestrel's download hosts haven't answered",
-                 neden::liste_dogrulanamadi));
+  EXPECT_EQ(
+      liste_hatasi(),
+      Hata(HataTuru::ag, "no verified registry list yet: Kestrel's download hosts haven't answered",
+           neden::liste_dogrulanamadi))
+      << "the list's kind: nothing has arrived from the hosts";
 
   struct Durum {
     const char* ad;

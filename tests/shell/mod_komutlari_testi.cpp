@@ -113,7 +113,15 @@ TEST_F(ModKomutlariBaglami, IndexFailuresAnswerTheirSentence) {
     std::string hata;
   };
   const std::vector<Durum> durumlar = {
-      {"nothing served under the pin", [this] { sahne_.liste_yayinla(std::string(64, 'c'), 100); },
+      // Nothing stored yet and the hosts unreachable.
+      {"no list has ever arrived", [this] { sahne_.cevrimdisi(true); },
+       "Mod listesi doğrulanamadı: no verified registry list yet: Kestrel's download hosts "
+       "haven't answered"},
+      {"nothing served under the pin",
+       [this] {
+         sahne_.cevrimdisi(false);
+         sahne_.liste_yayinla(std::string(64, 'c'), 100);
+       },
        "Mod dizini indirilemedi"},
       {"pinned size too large",
        [this] { sahne_.liste_yayinla(std::string(64, 'c'), mods::en_buyuk_dizin + 1); },
