@@ -13,6 +13,7 @@
 #include "base/ozet.hpp"
 #include "mods/kayit.hpp"
 #include "mods/teshis.hpp"
+#include "platform/hata.hpp"
 #include "signed_dist/dist.hpp"
 #include "signed_dist/dist_store.hpp"
 #include "signed_dist/roles.hpp"
@@ -172,7 +173,7 @@ void eski_dizinleri_sil(const fs::path& taban) {
 
 // The error of a folder or file that could not be made or written: the system's text alone.
 Beklenmeyen<Hata> yazma_hatasi(std::error_code kod) {
-  return hata(kod == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma,
+  return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma,
               kod.message());
 }
 

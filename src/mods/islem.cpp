@@ -11,6 +11,7 @@
 #include "mods/kayit.hpp"
 #include "mods/paket.hpp"
 #include "mods/yazar_imzasi.hpp"
+#include "platform/hata.hpp"
 
 namespace velto::mods {
 
@@ -124,7 +125,7 @@ HSonuc<> paketi_yerlestir(const fs::path& oyun, const Secilen& s, const std::opt
   std::error_code kod;
   fs::create_directories(klasor, kod);
   if (kod) {
-    return hata(kod == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma,
+    return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma,
                 kod.message());
   }
 
@@ -236,7 +237,7 @@ ModSonucu mod_kaldir(const fs::path& veri, const std::atomic<bool>& oyun_acik,
     const fs::path dosya = paket_yolu(oyun, kayit.tur, kayit.dosya);
     std::error_code kod;
     if (fs::exists(dosya, kod) && !fs::remove(dosya, kod) && kod) {
-      return hata(kod == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma,
+      return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma,
                   neden::silinemedi, kod.message());
     }
   }

@@ -5,6 +5,7 @@
 #include "base/dosya.hpp"
 #include "base/json.hpp"
 #include "base/metin.hpp"
+#include "platform/hata.hpp"
 
 namespace velto::mods {
 
@@ -61,7 +62,7 @@ Sonuc<Kayitlar> kayitlari_coz(std::string_view metin) {
 
 // A full disk is told apart from the other failures of a write.
 HataTuru dosya_hata_turu(std::error_code kod) {
-  return kod == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma;
+  return platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma;
 }
 
 std::string anahtar_dosyasini_oku(const fs::path& oyun) {

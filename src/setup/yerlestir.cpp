@@ -14,7 +14,7 @@ namespace velto::setup {
 namespace {
 
 Beklenmeyen<Hata> yerlestirilemedi(const std::error_code& kod) {
-  return hata(kod == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma,
+  return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma,
               neden::yerlestirilemedi, platform::sistem_metni(kod));
 }
 

@@ -41,7 +41,7 @@ std::string damaged(const fs::path& file, const std::string& why) {
 
 // A folder or file of the state that could not be made, opened, locked or written.
 Beklenmeyen<Hata> local_error(const fs::path& path, const std::error_code& code) {
-  return hata(code == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma,
+  return hata(platform::disk_dolu_mu(code) ? HataTuru::disk_dolu : HataTuru::yazma,
               path_error(path, code));
 }
 

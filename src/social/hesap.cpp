@@ -107,7 +107,7 @@ HSonuc<> ac(std::string_view hedef, const fs::path& veri_dizini, std::string_vie
   if (hedef == "discord") return ac_ve_bildir(acici, platform::utf8_yol(discord));
   if (hedef == "klasor") {
     if (auto sorun = klasoru_hazirla(veri_dizini)) {
-      return hata(sorun == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma,
+      return hata(platform::disk_dolu_mu(sorun) ? HataTuru::disk_dolu : HataTuru::yazma,
                   platform::sistem_metni(sorun));
     }
     return ac_ve_bildir(acici, veri_dizini);

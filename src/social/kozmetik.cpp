@@ -21,7 +21,7 @@ Beklenmeyen<std::string> sistem_hatasi(std::string_view metin, const std::error_
 
 // A folder or file of the selection that could not be made or written, with the system's text.
 Beklenmeyen<Hata> yazma_hatasi(std::string_view neden, const std::error_code& kod) {
-  return hata(kod == std::errc::no_space_on_device ? HataTuru::disk_dolu : HataTuru::yazma, neden,
+  return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma, neden,
               platform::sistem_metni(kod));
 }
 

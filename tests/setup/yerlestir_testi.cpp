@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "ortak.hpp"
+#include "platform/hata.hpp"
 #include "platform/kayit_defteri.hpp"
 #include "platform/kisayol.hpp"
 #include "platform/surec.hpp"
@@ -155,6 +156,28 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
     EXPECT_TRUE(fs::exists(o2.yerel / "yeni.exe")) << "the copy waits for the next attempt";
     EXPECT_FALSE(k2.kayitli()) << "nothing registered after a failure";
     EXPECT_FALSE(fs::exists(kisayol_yolu(*o2.baslat_menusu)));
+  }
+}
+
+// A full disk is told apart from the other failures of the move: the page may say so.
+TEST_F(Yerlestir, DoluDiskAyriTurdur) {
+  velto::deneme::dosya_yaz(o.kurulu, "kurulu launcher");
+  struct Satir {
+    const char* ad;
+    std::errc kod;
+    HataTuru tur;
+  };
+  for (const Satir& s : {Satir{"dolu disk", std::errc::no_space_on_device, HataTuru::disk_dolu},
+                         Satir{"izin yok", std::errc::permission_denied, HataTuru::yazma}}) {
+    SCOPED_TRACE(s.ad);
+    o.tasi = [&](const fs::path&, const fs::path&) -> platform::SistemSonucu<void> {
+      return Beklenmeyen(std::make_error_code(s.kod));
+    };
+    auto sonuc = launcher_yerlestir(o, true);
+    ASSERT_FALSE(sonuc.has_value());
+    EXPECT_EQ(sonuc.error(), Hata(s.tur, platform::sistem_metni(std::make_error_code(s.kod)),
+                                  neden::yerlestirilemedi));
+    EXPECT_EQ(icerik(o.kurulu), "kurulu launcher");
   }
 }
 
