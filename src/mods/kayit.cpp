@@ -49,7 +49,7 @@ Sonuc<Kayit> kaydi_oku(const Json& nesne) {
 
 Sonuc<Kayitlar> kayitlari_coz(std::string_view metin) {
   auto belge = json_oku(metin);
-  if (!belge) return hata(belge.error());
+  VELTO_DENE(belge);
   if (!belge->is_object()) return hata("not an object");
   Kayitlar kayitlar;
   for (const auto& [id, deger] : belge->items()) {
