@@ -42,8 +42,17 @@ constexpr std::string_view tur_adi(HataTuru tur) {
 }
 
 struct Hata {
+  Hata() = default;
+  // NOLINTNEXTLINE(google-explicit-constructor): `{HataTuru::oyun_acik}` is an error too.
+  Hata(HataTuru t, std::string a = {}, std::string_view n = {})
+      : tur(t), ayrinti(std::move(a)), neden(n) {}
+
   HataTuru tur = HataTuru::ic;
   std::string ayrinti;  // technical detail in English: a path, a status code, a library's text
+  // Which failure of its kind this is, where the command surface words the failures of one kind
+  // apart ("mods.proje_yok", ...); empty where the kind alone says it. Always a constant of the
+  // layer that fails (its header names them), never built at run time.
+  std::string_view neden;
 
   bool operator==(const Hata&) const = default;
 };
@@ -55,12 +64,17 @@ using HSonuc = Sonuc<T, Hata>;
 inline Beklenmeyen<Hata> hata(HataTuru tur, std::string ayrinti = {}) {
   return Beklenmeyen<Hata>(Hata{tur, std::move(ayrinti)});
 }
+// The same with the failure named: `return hata(HataTuru::bulunamadi, neden::proje_yok, id);`.
+inline Beklenmeyen<Hata> hata(HataTuru tur, std::string_view neden, std::string ayrinti) {
+  return Beklenmeyen<Hata>(Hata{tur, std::move(ayrinti), neden});
+}
 
 }  // namespace velto
 
 // Passes an error up unchanged: `VELTO_DENE(yaz(yol, veri));` returns the error of the result if
 // there is one and goes on otherwise. The enclosing function's error type must be buildable from
-// the result's.
+// the result's. A result made inside the macro ends with its statement: one whose value must live
+// on (a lock, say) is named first and then passed, `auto k = al(); VELTO_DENE(k);`.
 #define VELTO_DENE(ifade)                                              \
   do {                                                                 \
     if (auto&& velto_dene_sonuc_ = (ifade); !velto_dene_sonuc_)        \

@@ -13,6 +13,7 @@
 #include "base/ozet.hpp"
 #include "mods/kayit.hpp"
 #include "mods/teshis.hpp"
+#include "platform/hata.hpp"
 #include "signed_dist/dist.hpp"
 #include "signed_dist/dist_store.hpp"
 #include "signed_dist/roles.hpp"
@@ -170,54 +171,71 @@ void eski_dizinleri_sil(const fs::path& taban) {
   }
 }
 
+// The error of a folder or file that could not be made or written: the system's text alone.
+Beklenmeyen<Hata> yazma_hatasi(std::error_code kod) {
+  return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma,
+              kod.message());
+}
+
 // A plain write (not through a sibling): the file is named by its digest and checked on reading.
-Bos duz_yaz(const fs::path& dosya, std::string_view baytlar) {
+HSonuc<> duz_yaz(const fs::path& dosya, std::string_view baytlar) {
   auto yazilan = YazmaDosyasi::olustur(dosya);
-  if (!yazilan) return hata(yazilan.error().message());
-  if (auto kod = yazilan->yaz(baytlar)) return hata(kod.message());
-  if (auto kod = yazilan->kapat()) return hata(kod.message());
+  if (!yazilan) return yazma_hatasi(yazilan.error());
+  if (auto kod = yazilan->yaz(baytlar)) return yazma_hatasi(kod);
+  if (auto kod = yazilan->kapat()) return yazma_hatasi(kod);
   return {};
 }
 
 // The pinned index bytes: from the cache file when it still matches the pin, else downloaded.
-Sonuc<DolguluBaytlar> dizin_baytlari(const fs::path& taban, const dist::Registry& kayit_listesi) {
+HSonuc<DolguluBaytlar> dizin_baytlari(const fs::path& taban, const dist::Registry& kayit_listesi) {
   const dist::Pin& pin = kayit_listesi.index;
   const fs::path dosya = taban / ("dizin-" + pin.sha256 + ".json");
   if (auto kayitli = kayitli_dizin(dosya, pin.sha256)) return std::move(*kayitli);
 
-  if (pin.size > en_buyuk_dizin) return hata("Dizin çok büyük");
+  if (pin.size > en_buyuk_dizin) {
+    return hata(HataTuru::bozuk, neden::dizin_cok_buyuk,
+                "the registry list pins " + std::to_string(pin.size) + " bytes");
+  }
   auto govde = dist::fetch_pinned(kayit_listesi.bases, pin.sha256, pin.size);
-  if (!govde) return hata("Mod dizini indirilemedi");
+  if (!govde) {
+    return hata(HataTuru::ag, neden::dizin_indirilemedi, "no base served " + pin.sha256);
+  }
   if (govde->size() != pin.size || sha256_hex(*govde) != pin.sha256) {
-    return hata("Mod dizini imzalı listeyle uyuşmuyor");
+    return hata(HataTuru::bozuk, neden::dizin_uyusmuyor,
+                "the body of " + std::to_string(govde->size()) + " bytes is not " + pin.sha256);
   }
   eski_dizinleri_sil(taban);
-  if (auto yazildi = duz_yaz(dosya, *govde); !yazildi) return hata(yazildi.error());
+  VELTO_DENE(duz_yaz(dosya, *govde));
   return DolguluBaytlar(*govde);
 }
 
-Sonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak, bool& cevrimici) {
+HSonuc<ModDizini> dizini_yukle(const fs::path& veri, const DizinKaynagi& kaynak, bool& cevrimici) {
   const fs::path taban = veri / "mod-dizini";
   std::error_code kod;
   fs::create_directories(taban, kod);
-  if (kod) return hata(kod.message());
+  if (kod) return yazma_hatasi(kod);
 
   auto kok = dist::parse_root_keys(kaynak.kok_anahtarlar);
-  if (!kok) return hata("root-keys.txt parses (a test checks it): " + kok.error());
+  if (!kok) return hata(HataTuru::ic, "root-keys.txt parses (a test checks it): " + kok.error());
 
   cevrimici = dist::refresh_state(taban, *kok, kaynak.tabanlar).has_value();
+  // Only local trouble fails the read; its text is shown as it is.
   auto durum = dist::read_state(taban, *kok);
-  if (!durum) return hata(durum.error());
+  VELTO_DENE(durum);
   auto liste = dist::list_status(*durum, dist::Role::registry);
-  if (!liste) return hata("Mod listesi doğrulanamadı: " + liste.error());
+  if (!liste) return hata(liste.error().tur, neden::liste_dogrulanamadi, liste.error().ayrinti);
   const dist::Registry* kayit_listesi = liste->registry();
-  if (kayit_listesi == nullptr) return hata("Mod listesi beklenen türde değil");
+  if (kayit_listesi == nullptr) {
+    return hata(HataTuru::bozuk, neden::liste_turu, "the registry list holds no registry body");
+  }
 
   auto baytlar = dizin_baytlari(taban, *kayit_listesi);
-  if (!baytlar) return hata(baytlar.error());
+  VELTO_DENE(baytlar);
   auto icerik = dizin_icerigi_oku(*baytlar);
-  if (!icerik) return hata("Mod dizini okunamadı: " + icerik.error());
-  if (icerik->sema != 1u) return hata("Mod dizininin biçimi değişmiş; launcher güncellenmeli");
+  if (!icerik) return hata(HataTuru::bozuk, neden::dizin_okunamadi, icerik.error());
+  if (icerik->sema != 1u) {
+    return hata(HataTuru::bozuk, neden::dizin_bicimi, "the index's schema is not 1");
+  }
   gosterilenleri_sec(*icerik);
   return ModDizini{std::make_shared<const DizinIcerigi>(std::move(*icerik)),
                    liste->header.issued_at.value_or(""), !cevrimici,
@@ -230,7 +248,7 @@ DizinKaynagi yerlesik_dizin_kaynagi() {
   return DizinKaynagi{dist::builtin_root_keys_text(), dist::builtin_base_templates(), {}};
 }
 
-Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla, const DizinKaynagi& kaynak) {
+HSonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla, const DizinKaynagi& kaynak) {
   bool cevrimici = false;
   if (kaynak.onbellek == nullptr) return dizini_yukle(veri, kaynak, cevrimici);
 
@@ -439,7 +457,7 @@ void liste_yaz(std::string& m, const DizinIcerigi& icerik, const OyuncuDurumu& d
 // made) the mods are switched off all the same.
 void iptal_edilenleri_kapat(const fs::path& oyun, const DizinIcerigi& icerik,
                             const Kayitlar& kayitlar) {
-  std::optional<Sonuc<ModKilidi>> kilit;
+  std::optional<HSonuc<ModKilidi>> kilit;
   for (const auto& [id, kayit] : kayitlar) {
     if (!mod_turu_mu(kayit.tur) || !iptal_bul(icerik, id, kayit.sha256)) continue;
     if (!kilit) kilit.emplace(ModKilidi::al(oyun));
@@ -449,14 +467,14 @@ void iptal_edilenleri_kapat(const fs::path& oyun, const DizinIcerigi& icerik,
 
 }  // namespace
 
-Sonuc<std::shared_ptr<const std::string>> mod_listesi(const fs::path& veri, bool zorla,
-                                                      const DizinKaynagi& kaynak) {
+HSonuc<std::shared_ptr<const std::string>> mod_listesi(const fs::path& veri, bool zorla,
+                                                       const DizinKaynagi& kaynak) {
   const fs::path oyun = veri / "oyun";
   std::error_code kod;
   fs::create_directories(oyun, kod);
-  if (kod) return hata(kod.message());
+  if (kod) return yazma_hatasi(kod);
   auto dizin = mod_dizini_yukle(veri, zorla, kaynak);
-  if (!dizin) return hata(dizin.error());
+  VELTO_DENE(dizin);
 
   const std::shared_ptr<const DizinIcerigi>& icerik = dizin->icerik;
   OyuncuDurumu durum{dizin->tarih, dizin->cevrimdisi, kayitlari_oku(oyun), {}, {}};

@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/sonuc.hpp"
+#include "core/hata.hpp"
 #include "core/surum.hpp"
 #include "core/zaman.hpp"
 #include "mods/dizin_kaydi.hpp"
+#include "mods/hatalar.hpp"
 #include "mods/paket.hpp"
 
 // The community mod index: trusted through the signed registry list, cached for 600 seconds in
@@ -76,8 +77,12 @@ class DizinOnbellegi {
 
 // The verified index. With a cache, the last online load for the same data root and source is
 // reused for 600 seconds unless `zorla` is set, and loads through it never run side by side.
-Sonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla,
-                                  const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
+// Errors: the named failures of loading the index (mods/hatalar.hpp); a folder or file that
+// cannot be made or written (yazma or disk_dolu, the system's text); a stored state that cannot
+// be read (the signed distribution's error as it is). liste_dogrulanamadi keeps the kind of the
+// list's refusal: ag while the hosts have served no list.
+HSonuc<ModDizini> mod_dizini_yukle(const fs::path& veri, bool zorla,
+                                   const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 // The address prefix a base template allows, if any.
 std::optional<std::string> taban_oneki(std::string_view sablon);
@@ -108,7 +113,8 @@ const Proje* proje_bul(const ModDizini& dizin, std::string_view id);
 // as the JSON library prints it). Switches revoked mods off first. The answer is shared and never
 // changed: with a cache, while the index and the player's records, switches and last-game
 // problems stay the same, each call hands out the one made before.
-Sonuc<std::shared_ptr<const std::string>> mod_listesi(
+// Errors: those of mod_dizini_yukle, and a game folder that cannot be made (yazma or disk_dolu).
+HSonuc<std::shared_ptr<const std::string>> mod_listesi(
     const fs::path& veri, bool zorla, const DizinKaynagi& kaynak = yerlesik_dizin_kaynagi());
 
 // "data:image/png;base64,..." of the project's icon, or none for any problem.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/hata.hpp"
+
 namespace velto::mods {
 
 static_assert(json_dolgusu == simdjson::SIMDJSON_PADDING);
@@ -182,7 +184,7 @@ class Okuyucu {
     if (tur != od::json_type::object) {
       // Not an index at all; still the reader's verdict on the text comes first.
       auto butun = parca_oku(std::string_view(veri, boy), 0);
-      if (!butun) return hata(butun.error());
+      VELTO_DENE(butun);
       return {};
     }
     od::object kok;
@@ -335,14 +337,14 @@ class Okuyucu {
 
   Sonuc<Oge> deger_oku(od::value& deger, std::size_t kapsayan) {
     auto metin = ham_metin(deger);
-    if (!metin) return hata(metin.error());
+    VELTO_DENE(metin);
     return parca_oku(*metin, kapsayan);
   }
 
   // A value the records do not use: it must only be valid.
   Sonuc<void> dogrula(od::value& deger, std::size_t kapsayan) {
     auto oge = deger_oku(deger, kapsayan);
-    if (!oge) return hata(oge.error());
+    VELTO_DENE(oge);
     return {};
   }
 
@@ -396,7 +398,7 @@ class Okuyucu {
 
   Sonuc<void> sema_oku(od::value& deger) {
     auto oge = deger_oku(deger, 1);
-    if (!oge) return hata(oge.error());
+    VELTO_DENE(oge);
     icerik_.sema = sayi(*oge);
     return {};
   }
@@ -416,7 +418,7 @@ class Okuyucu {
       od::value oge;
       if (auto kod = std::move(oge_sonucu).get(oge)) return hata(hata_metni(kod));
       auto okunan = deger_oku(oge, 2);
-      if (!okunan) return hata(okunan.error());
+      VELTO_DENE(okunan);
       if (auto eklendi = (this->*ekle)(*okunan); !eklendi) return eklendi;
     }
     return {};

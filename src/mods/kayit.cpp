@@ -5,6 +5,7 @@
 #include "base/dosya.hpp"
 #include "base/json.hpp"
 #include "base/metin.hpp"
+#include "platform/hata.hpp"
 
 namespace velto::mods {
 
@@ -48,7 +49,7 @@ Sonuc<Kayit> kaydi_oku(const Json& nesne) {
 
 Sonuc<Kayitlar> kayitlari_coz(std::string_view metin) {
   auto belge = json_oku(metin);
-  if (!belge) return hata(belge.error());
+  VELTO_DENE(belge);
   if (!belge->is_object()) return hata("not an object");
   Kayitlar kayitlar;
   for (const auto& [id, deger] : belge->items()) {
@@ -59,6 +60,11 @@ Sonuc<Kayitlar> kayitlari_coz(std::string_view metin) {
   return kayitlar;
 }
 
+// A full disk is told apart from the other failures of a write.
+HataTuru dosya_hata_turu(std::error_code kod) {
+  return platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma;
+}
+
 std::string anahtar_dosyasini_oku(const fs::path& oyun) {
   auto metin = dosya_oku(oyun / anahtar_dosyasi_adi);
   return metin ? std::move(*metin) : std::string();
@@ -66,14 +72,18 @@ std::string anahtar_dosyasini_oku(const fs::path& oyun) {
 
 }  // namespace
 
-Sonuc<Kayitlar> kayitlari_oku_kesin(const fs::path& oyun) {
+HSonuc<Kayitlar> kayitlari_oku_kesin(const fs::path& oyun) {
   const fs::path yol = oyun / kayit_dosyasi_adi;
   auto metin = dosya_oku_varsa(yol);
-  if (!metin) return hata(metin.error());  // already "{path}: {system error text}"
+  // Already "{path}: {system error text}".
+  if (!metin) return hata(HataTuru::ic, neden::kayitlar_okunamadi, metin.error());
   if (!*metin) return Kayitlar{};
   auto kayitlar = kayitlari_coz(**metin);
-  if (!kayitlar) return hata(yol_metni(yol) + ": " + kayitlar.error());
-  return kayitlar;
+  if (!kayitlar) {
+    return hata(HataTuru::bozuk, neden::kayitlar_okunamadi,
+                yol_metni(yol) + ": " + kayitlar.error());
+  }
+  return std::move(*kayitlar);
 }
 
 Kayitlar kayitlari_oku(const fs::path& oyun) {
@@ -96,7 +106,7 @@ std::string kayitlari_metne_yaz(const Kayitlar& kayitlar) {
   return belge.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-Bos kayitlari_yaz(const fs::path& oyun, const Kayitlar& kayitlar) {
+HSonuc<> kayitlari_yaz(const fs::path& oyun, const Kayitlar& kayitlar) {
   return atomik_yaz(oyun / kayit_dosyasi_adi, kayitlari_metne_yaz(kayitlar));
 }
 
@@ -111,7 +121,7 @@ std::set<std::string> acik_modlar(const fs::path& oyun) {
   return acik;
 }
 
-Bos mod_satirini_yaz(const fs::path& oyun, std::string_view id, Satir durum) {
+HSonuc<> mod_satirini_yaz(const fs::path& oyun, std::string_view id, Satir durum) {
   const std::string onek = "mod." + std::string(id) + ":";
   const std::string eski = anahtar_dosyasini_oku(oyun);
   std::vector<std::string> kalan;
@@ -126,23 +136,26 @@ Bos mod_satirini_yaz(const fs::path& oyun, std::string_view id, Satir durum) {
   return atomik_yaz(oyun / anahtar_dosyasi_adi, metin);
 }
 
-Sonuc<ModKilidi> ModKilidi::al(const fs::path& oyun) {
+HSonuc<ModKilidi> ModKilidi::al(const fs::path& oyun) {
   const fs::path yol = oyun / kilit_dosyasi_adi;
   std::error_code kod;
   fs::create_directories(oyun, kod);
-  if (kod) return hata(dosya_hatasi(oyun, kod));
+  if (kod) return hata(dosya_hata_turu(kod), dosya_hatasi(oyun, kod));
   // Created once and never emptied or removed: a file that another process holds open and
   // locked must keep its name.
   auto dosya = platform::DosyaTutamaci::ac(yol, platform::Acilis::olustur);
-  if (!dosya) return hata(dosya_hatasi(yol, dosya.error()));
+  if (!dosya) return hata(dosya_hata_turu(dosya.error()), dosya_hatasi(yol, dosya.error()));
   if (auto kilitlendi = dosya->kilitle(platform::KilitTuru::ozel); !kilitlendi) {
-    return hata(dosya_hatasi(yol, kilitlendi.error()));
+    return hata(HataTuru::ic, dosya_hatasi(yol, kilitlendi.error()));
   }
   return ModKilidi(std::move(*dosya));
 }
 
-Bos atomik_yaz(const fs::path& dosya, std::string_view baytlar) {
-  return atomik_yaz_yeni(dosya, baytlar);
+HSonuc<> atomik_yaz(const fs::path& dosya, std::string_view baytlar) {
+  if (auto kod = atomik_yaz_yeni_kodlu(dosya, baytlar)) {
+    return hata(dosya_hata_turu(kod), dosya_hatasi(dosya, kod));
+  }
+  return {};
 }
 
 }  // namespace velto::mods

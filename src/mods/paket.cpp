@@ -165,25 +165,27 @@ bool guvenli_paket_adi(std::string_view ad, Tur tur) {
                      [ad](std::string_view uzanti) { return ad.ends_with(uzanti); });
 }
 
-Sonuc<std::vector<std::string>> paket_gereklerini_oku(std::string_view paket) {
+HSonuc<std::vector<std::string>> paket_gereklerini_oku(std::string_view paket) {
   auto arsiv = arsivi_ac(paket);
-  if (!arsiv) return hata("Paket açılamadı: " + arsiv.error());
+  if (!arsiv) return hata(HataTuru::bozuk, neden::paket_acilamadi, arsiv.error());
 
   const zip_int64_t sira = zip_name_locate(arsiv->get(), bildirim_adi.data(), ZIP_FL_ENC_RAW);
-  if (sira < 0) return hata("Paketin bildirimi yok: " + std::string(zip_strerror(arsiv->get())));
+  if (sira < 0) return hata(HataTuru::bozuk, neden::bildirim_yok, zip_strerror(arsiv->get()));
   Uye uye(zip_fopen_index(arsiv->get(), static_cast<zip_uint64_t>(sira), 0));
-  if (!uye) return hata("Paketin bildirimi yok: " + std::string(zip_strerror(arsiv->get())));
+  if (!uye) return hata(HataTuru::bozuk, neden::bildirim_yok, zip_strerror(arsiv->get()));
 
   auto metin = uyeyi_oku(uye.get());
-  if (!metin) return hata(metin.error());
-  if (int kod = zip_fclose(uye.release()); kod != 0) return hata(zip_hata_metni(kod));
-  if (!utf8_gecerli_mi(*metin)) return hata("the manifest is not valid UTF-8");
+  if (!metin) return hata(HataTuru::bozuk, metin.error());
+  if (int kod = zip_fclose(uye.release()); kod != 0) {
+    return hata(HataTuru::bozuk, zip_hata_metni(kod));
+  }
+  if (!utf8_gecerli_mi(*metin)) return hata(HataTuru::bozuk, "the manifest is not valid UTF-8");
 
   try {
     const toml::table bildirim = toml::parse(*metin);
     return gerekenleri_sec(bildirim);
   } catch (const toml::parse_error& h) {
-    return hata("Paketin bildirimi okunamadı: " + toml_hatasi(h));
+    return hata(HataTuru::bozuk, neden::bildirim_okunamadi, toml_hatasi(h));
   }
 }
 

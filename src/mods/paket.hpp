@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/sonuc.hpp"
+#include "core/hata.hpp"
+#include "mods/hatalar.hpp"
 
 namespace velto::mods {
 
@@ -35,7 +36,9 @@ bool gecerli_mod_id(std::string_view id);
 bool guvenli_paket_adi(std::string_view ad, Tur tur);
 
 // The required dependencies named by the manifest "kestrel-mod.toml" at the root of a mod
-// package: valid ids, not kestrel or minecraft, not optional, in ascending byte order.
-Sonuc<std::vector<std::string>> paket_gereklerini_oku(std::string_view paket);
+// package: valid ids, not kestrel or minecraft, not optional, in ascending byte order. Errors are
+// of kind bozuk: paket_acilamadi, bildirim_yok, bildirim_okunamadi, or unnamed with the reader's
+// text when the manifest's bytes cannot be read.
+HSonuc<std::vector<std::string>> paket_gereklerini_oku(std::string_view paket);
 
 }  // namespace velto::mods

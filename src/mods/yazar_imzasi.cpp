@@ -47,7 +47,7 @@ std::string blake2b_512(std::string_view veri) {
 
 Sonuc<MinisignAnahtari> minisign_anahtari_coz(std::string_view base64) {
   auto baytlar = base64_uzunlukla(base64, 42, "the public key");
-  if (!baytlar) return hata(baytlar.error());
+  VELTO_DENE(baytlar);
   if (!on_ozetli_mi(baytlar->substr(0, 2))) return hata("the public key is not an Ed25519 key");
   return MinisignAnahtari{baytlar->substr(2, 8), baytlar->substr(10, 32)};
 }
@@ -58,9 +58,9 @@ Sonuc<MinisignImzasi> minisign_imzasi_coz(std::string_view metin) {
   if (!s[0].starts_with(guvenilmez_onek)) return hata("the first line is not an untrusted comment");
   if (!s[2].starts_with(guvenilir_onek)) return hata("the third line is not a trusted comment");
   auto imza = base64_uzunlukla(s[1], 74, "the signature");
-  if (!imza) return hata(imza.error());
+  VELTO_DENE(imza);
   auto genel = base64_uzunlukla(s[3], 64, "the global signature");
-  if (!genel) return hata(genel.error());
+  VELTO_DENE(genel);
   const auto on_ozetli = on_ozetli_mi(imza->substr(0, 2));
   if (!on_ozetli) return hata("the signature algorithm is neither Ed nor ED");
   return MinisignImzasi{*on_ozetli, imza->substr(2, 8), imza->substr(10, 64),
@@ -77,23 +77,28 @@ bool minisign_dogrula(const MinisignAnahtari& anahtar, const MinisignImzasi& imz
   return ed25519_dogrula(anahtar.acik, imza.genel_imza, imza.imza + imza.guvenilir_yorum);
 }
 
-Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
-                           std::string_view govde) {
+HSonuc<> yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
+                                std::string_view govde) {
   const std::string* anahtar = metin_uyesi(proje, "key");
   const std::string* imza = metin_uyesi(dosya, "signature");
   return anahtarla_dogrula(anahtar ? std::optional<std::string_view>(*anahtar) : std::nullopt,
                            imza ? std::optional<std::string_view>(*imza) : std::nullopt, govde);
 }
 
-Bos anahtarla_dogrula(std::optional<std::string_view> anahtar_metni,
-                      std::optional<std::string_view> imza_metni, std::string_view govde) {
+HSonuc<> anahtarla_dogrula(std::optional<std::string_view> anahtar_metni,
+                           std::optional<std::string_view> imza_metni, std::string_view govde) {
   if (!anahtar_metni) return {};
-  if (!imza_metni) return hata("Paketin imzası eksik");
+  if (!imza_metni) {
+    return hata(HataTuru::imza_reddi, neden::imza_eksik, "the file has no signature");
+  }
   auto anahtar = minisign_anahtari_coz(*anahtar_metni);
-  if (!anahtar) return hata("Yazar anahtarı okunamadı: " + anahtar.error());
+  if (!anahtar) return hata(HataTuru::imza_reddi, neden::anahtar_okunamadi, anahtar.error());
   auto imza = minisign_imzasi_coz(*imza_metni);
-  if (!imza) return hata("İmza okunamadı: " + imza.error());
-  if (!minisign_dogrula(*anahtar, *imza, govde)) return hata("Dosya yazarın imzasıyla uyuşmuyor");
+  if (!imza) return hata(HataTuru::imza_reddi, neden::imza_okunamadi, imza.error());
+  if (!minisign_dogrula(*anahtar, *imza, govde)) {
+    return hata(HataTuru::imza_reddi, neden::imza_uyusmuyor,
+                "the signature does not verify with the project's key");
+  }
   return {};
 }
 

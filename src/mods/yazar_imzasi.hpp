@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "base/json.hpp"
+#include "core/hata.hpp"
 #include "core/sonuc.hpp"
+#include "mods/hatalar.hpp"
 
 // Author signatures on packages, in the published minisign format.
 namespace velto::mods {
@@ -36,11 +38,12 @@ bool minisign_dogrula(const MinisignAnahtari& anahtar, const MinisignImzasi& imz
 
 // Checks the downloaded package against the author key of its project in the index. A project
 // without a `key` is accepted: the download is already pinned by the SHA-256 of the signed index.
-Bos yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
-                           std::string_view govde);
+// Errors are of kind imza_reddi: imza_eksik, anahtar_okunamadi, imza_okunamadi, imza_uyusmuyor.
+HSonuc<> yazar_imzasini_dogrula(const nlohmann::json& proje, const nlohmann::json& dosya,
+                                std::string_view govde);
 // The same with the project's `key` and the file's `signature` as read from the index (none when
 // the member is absent).
-Bos anahtarla_dogrula(std::optional<std::string_view> anahtar,
-                      std::optional<std::string_view> imza, std::string_view govde);
+HSonuc<> anahtarla_dogrula(std::optional<std::string_view> anahtar,
+                           std::optional<std::string_view> imza, std::string_view govde);
 
 }  // namespace velto::mods

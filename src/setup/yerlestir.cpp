@@ -13,8 +13,9 @@ namespace velto::setup {
 
 namespace {
 
-Beklenmeyen<std::string> yerlestirilemedi(const std::error_code& kod) {
-  return hata("Launcher yerine konamadı: " + platform::sistem_metni(kod));
+Beklenmeyen<Hata> yerlestirilemedi(const std::error_code& kod) {
+  return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma,
+              neden::yerlestirilemedi, platform::sistem_metni(kod));
 }
 
 // Both files can be read and hold the same bytes.
@@ -64,8 +65,8 @@ std::vector<platform::DefterDegeri> kaldirma_degerleri(const KurulumOrtami& o) {
   };
 }
 
-Bos launcher_yerlestir(const KurulumOrtami& o, bool masaustu) {
-  if (!o.calisan) return hata(o.calisan.error());
+HSonuc<> launcher_yerlestir(const KurulumOrtami& o, bool masaustu) {
+  if (!o.calisan) return hata(HataTuru::ic, o.calisan.error());
   std::error_code kod;
   fs::create_directories(o.yerel, kod);
   if (kod) return yerlestirilemedi(kod);

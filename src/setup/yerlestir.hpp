@@ -12,6 +12,7 @@
 #include "core/urun.hpp"
 #include "platform/dosya.hpp"
 #include "platform/kayit_defteri.hpp"
+#include "setup/hatalar.hpp"
 
 // Installing the launcher for the current user without administrator rights: the running program
 // file is copied into the local folder, gets a Start-menu shortcut (and on request one on the
@@ -56,9 +57,9 @@ std::vector<platform::DefterDegeri> kaldirma_degerleri(const KurulumOrtami& o);
 // Puts a copy of the running file in place of the installed program file, then registers it
 // (launcher_kaydet). An identical installed file is not copied again. An installed file that is
 // running is moved aside to "eski-{id}.exe" rather than overwritten; when the copy cannot take
-// its place, the moved-aside file goes back. Error: "Launcher yerine konamadı: {}" with the
-// system's text, or the system's text alone when the running file cannot be located.
-Bos launcher_yerlestir(const KurulumOrtami& o, bool masaustu);
+// its place, the moved-aside file goes back. Error: neden::yerlestirilemedi with the system's
+// text, or (kind ic, unnamed) why the running file cannot be located.
+HSonuc<> launcher_yerlestir(const KurulumOrtami& o, bool masaustu);
 
 // Writes the shortcuts (the desktop one only when `masaustu`) and, outside test mode, the
 // uninstall entry. Every failure is ignored: the launcher works without them.

@@ -7,6 +7,7 @@
 
 #include "platform/kayit_defteri.hpp"
 #include "setup/kaldir.hpp"
+#include "shell/iletiler.hpp"
 #include "shell/sabitler.hpp"
 #include "shell/surec_baslat.hpp"
 
@@ -41,7 +42,9 @@ bool SistemKancalari::webview_hazirla() {
 }
 
 Bos SistemKancalari::launcher_yerlestir(bool masaustu) {
-  return setup::launcher_yerlestir(kurulum_, masaustu);
+  auto yerlesti = setup::launcher_yerlestir(kurulum_, masaustu);
+  if (!yerlesti) return hata(ileti(yerlesti.error()));
+  return {};
 }
 
 void SistemKancalari::launcher_kaydet(bool masaustu) {

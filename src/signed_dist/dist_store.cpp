@@ -39,17 +39,29 @@ std::string damaged(const fs::path& file, const std::string& why) {
   return yol_metni(file) + " is damaged (" + why + "): no new downloads until it is repaired";
 }
 
+// A folder or file of the state that could not be made, opened, locked or written.
+Beklenmeyen<Hata> local_error(const fs::path& path, const std::error_code& code) {
+  return hata(platform::disk_dolu_mu(code) ? HataTuru::disk_dolu : HataTuru::yazma,
+              path_error(path, code));
+}
+
+// A write's outcome, its error ("{path}: {why}") of kind yazma.
+HSonuc<> written(const Bos& outcome) {
+  if (!outcome) return hata(HataTuru::yazma, outcome.error());
+  return {};
+}
+
 Sonuc<std::optional<std::string>> read_stored(const fs::path& file) {
   return dosya_oku_varsa(file, stored_file_limit);
 }
 
 // Opens ".lock" (creating it, never truncating it) and locks the whole of it, waiting.
-Sonuc<platform::DosyaTutamaci> lock_folder(const fs::path& folder, platform::KilitTuru kind) {
+HSonuc<platform::DosyaTutamaci> lock_folder(const fs::path& folder, platform::KilitTuru kind) {
   const fs::path path = lock_path(folder);
   auto file = platform::DosyaTutamaci::ac(path, platform::Acilis::olustur);
-  if (!file) return hata(path_error(path, file.error()));
+  if (!file) return local_error(path, file.error());
   auto locked = file->kilitle(kind);
-  if (!locked) return hata(path_error(path, locked.error()));
+  if (!locked) return local_error(path, locked.error());
   return std::move(*file);
 }
 
@@ -59,16 +71,17 @@ struct CurrentRoles {
 };
 
 // The roles in force for a folder: the stored roles when they are ahead of the built-in ones.
-Sonuc<CurrentRoles> open_current_roles(const fs::path& folder, const RootKeys& keys) {
+HSonuc<CurrentRoles> open_current_roles(const fs::path& folder, const RootKeys& keys) {
   auto builtin = builtin_roles(keys);
-  if (!builtin) return hata(builtin.error());
+  // The build's own roles do not verify with its own keys: a fault of the program.
+  if (!builtin) return hata(HataTuru::ic, builtin.error());
   CurrentRoles current{std::move(*builtin), 0};
   const fs::path path = roles_path(folder);
   auto bytes = read_stored(path);
-  if (!bytes) return hata(bytes.error());
+  if (!bytes) return hata(HataTuru::ic, bytes.error());
   if (!*bytes) return current;
   auto stored = verify_stored_roles(**bytes);
-  if (!stored) return hata(damaged(path, stored.error()));
+  if (!stored) return hata(HataTuru::bozuk, damaged(path, stored.error()));
   current.stored_epoch = stored->epoch;
   if (stored->epoch > current.roles.epoch) current.roles = std::move(*stored);
   return current;
@@ -84,9 +97,9 @@ std::optional<std::uint64_t> stale_epoch(Role role, const std::string& envelope,
   return header->epoch;
 }
 
-Sonuc<StoredList> load_list(const fs::path& folder, Role role, const VerifiedRoles& roles) {
+HSonuc<StoredList> load_list(const fs::path& folder, Role role, const VerifiedRoles& roles) {
   auto bytes = read_stored(list_path(folder, role));
-  if (!bytes) return hata(bytes.error());
+  if (!bytes) return hata(HataTuru::ic, bytes.error());
   StoredList list;
   if (!*bytes) return list;
   list.envelope = std::move(**bytes);
@@ -107,16 +120,16 @@ Sonuc<StoredList> load_list(const fs::path& folder, Role role, const VerifiedRol
 }
 
 // Loads roles and both lists; the caller holds a lock on the folder.
-Sonuc<DistState> load_state(const fs::path& folder, const RootKeys& keys) {
+HSonuc<DistState> load_state(const fs::path& folder, const RootKeys& keys) {
   auto current = open_current_roles(folder, keys);
-  if (!current) return hata(current.error());
+  VELTO_DENE(current);
   DistState state;
   state.folder = folder;
   state.roles = std::move(current->roles);
   state.stored_roles_epoch = current->stored_epoch;
   for (Role role : list_roles) {
     auto list = load_list(folder, role, state.roles);
-    if (!list) return hata(list.error());
+    VELTO_DENE(list);
     (role == Role::releases ? state.releases : state.registry) = std::move(*list);
   }
   return state;
@@ -231,11 +244,11 @@ VerifiedRoles apply_chain(VerifiedRoles roles, const Walk& walk, RolesWalk& outc
 
 // Stores the best list of `role` if it is newer than the one stored (or replaces a stored list
 // that no longer verifies).
-Bos store_list(const fs::path& folder, Role role, const VerifiedRoles& roles,
-               const std::optional<VerifiedList>& best, std::vector<Refusal>& refusals) {
+HSonuc<> store_list(const fs::path& folder, Role role, const VerifiedRoles& roles,
+                    const std::optional<VerifiedList>& best, std::vector<Refusal>& refusals) {
   if (!best) return {};
   auto stored = load_list(folder, role, roles);
-  if (!stored) return hata(stored.error());
+  VELTO_DENE(stored);
   const VerifiedList* verified =
       stored->state == ListState::verified ? &*stored->verified : nullptr;
   auto newer = verify_newer_list(role, best->envelope, roles, verified);
@@ -244,7 +257,7 @@ Bos store_list(const fs::path& folder, Role role, const VerifiedRoles& roles,
     return {};
   }
   if (verified && verified->envelope == newer->envelope) return {};
-  return atomik_yaz_json_new(list_path(folder, role), newer->envelope);
+  return written(atomik_yaz_json_new(list_path(folder, role), newer->envelope));
 }
 
 std::string joined_refusals(const DistState& state, Role role) {
@@ -283,31 +296,31 @@ fs::path state_folder(const fs::path& base, const RootKeys& keys) {
   return base / key_set_fingerprint(keys.root).substr(0, 16);
 }
 
-Sonuc<DistState> read_state(const fs::path& base, const RootKeys& keys) {
+HSonuc<DistState> read_state(const fs::path& base, const RootKeys& keys) {
   const fs::path folder = state_folder(base, keys);
   const fs::path path = lock_path(folder);
   auto file = platform::DosyaTutamaci::varsa_ac(path);
-  if (!file) return hata(path_error(path, file.error()));
+  if (!file) return local_error(path, file.error());
   if (!*file) {
     // Never refreshed: nothing is stored, so nothing needs a lock either.
     auto roles = builtin_roles(keys);
-    if (!roles) return hata(roles.error());
+    if (!roles) return hata(HataTuru::ic, roles.error());
     DistState state;
     state.folder = folder;
     state.roles = std::move(*roles);
     return state;
   }
   auto locked = (*file)->kilitle(platform::KilitTuru::paylasimli);
-  if (!locked) return hata(path_error(path, locked.error()));
+  if (!locked) return local_error(path, locked.error());
   return load_state(folder, keys);
 }
 
-Sonuc<DistState> refresh_state(const fs::path& base, const RootKeys& keys,
-                               const std::vector<std::string>& base_templates) {
+HSonuc<DistState> refresh_state(const fs::path& base, const RootKeys& keys,
+                                const std::vector<std::string>& base_templates) {
   const fs::path folder = state_folder(base, keys);
   std::error_code code;
   fs::create_directories(folder, code);
-  if (code) return hata(path_error(folder, code));
+  if (code) return local_error(folder, code);
 
   // What is stored decides where to start and which hosts to ask; no lock is held while the
   // hosts are asked, so a slow host never blocks another process's reads.
@@ -315,9 +328,9 @@ Sonuc<DistState> refresh_state(const fs::path& base, const RootKeys& keys,
   std::vector<std::string> bases;
   {
     auto lock = lock_folder(folder, platform::KilitTuru::paylasimli);
-    if (!lock) return hata(lock.error());
+    VELTO_DENE(lock);
     auto state = load_state(folder, keys);
-    if (!state) return hata(state.error());
+    VELTO_DENE(state);
     bases = bases_to_try(base_templates, *state);
     start = std::move(state->roles);
   }
@@ -332,29 +345,27 @@ Sonuc<DistState> refresh_state(const fs::path& base, const RootKeys& keys,
   // The writing phase re-reads everything under the exclusive lock, so an overlapping refresh
   // that stored something newer meanwhile is never overwritten by an older document.
   auto lock = lock_folder(folder, platform::KilitTuru::ozel);
-  if (!lock) return hata(lock.error());
+  VELTO_DENE(lock);
   auto current = open_current_roles(folder, keys);
-  if (!current) return hata(current.error());
+  VELTO_DENE(current);
   RolesWalk outcome = walk.outcome;
   VerifiedRoles reached = apply_chain(std::move(current->roles), walk, outcome);
   if (reached.epoch > current->stored_epoch && !reached.envelope.empty()) {
-    auto written = atomik_yaz_json_new(roles_path(folder), reached.envelope);
-    if (!written) return hata(written.error());
+    VELTO_DENE(written(atomik_yaz_json_new(roles_path(folder), reached.envelope)));
   }
   for (Role role : list_roles) {
-    auto stored = store_list(folder, role, reached, best[role == Role::releases ? 0 : 1], refusals);
-    if (!stored) return hata(stored.error());
+    VELTO_DENE(store_list(folder, role, reached, best[role == Role::releases ? 0 : 1], refusals));
   }
 
   auto state = load_state(folder, keys);
-  if (!state) return hata(state.error());
+  VELTO_DENE(state);
   state->refusals = std::move(refusals);
   state->walk = std::move(outcome);
   return state;
 }
 
-Sonuc<VerifiedList> list_status(const DistState& state, Role role) {
-  if (role == Role::roles) return hata("roles are not a list");
+HSonuc<VerifiedList> list_status(const DistState& state, Role role) {
+  if (role == Role::roles) return hata(HataTuru::gecersiz, "roles are not a list");
   const std::string name(role_name(role));
   const std::string refused = joined_refusals(state, role);
   const StoredList& list = state.stored(role);
@@ -363,20 +374,24 @@ Sonuc<VerifiedList> list_status(const DistState& state, Role role) {
       return *list.verified;
     case ListState::absent:
       if (refused.empty()) {
-        return hata("no verified " + name + " list yet: Kestrel's download hosts haven't answered");
+        return hata(HataTuru::ag,
+                    "no verified " + name + " list yet: Kestrel's download hosts haven't answered");
       }
-      return hata("Kestrel's " + name + " list arrived but was refused: " + refused);
+      return hata(HataTuru::imza_reddi,
+                  "Kestrel's " + name + " list arrived but was refused: " + refused);
     case ListState::stale: {
       const std::string head = "the " + name + " list is from epoch " + decimal(list.stale_epoch) +
                                ", before the current roles (epoch " + decimal(state.roles.epoch) +
                                ")";
-      if (refused.empty()) return hata(head + ": no newer one has arrived yet");
-      return hata(head + ", and the newer one that arrived was refused: " + refused);
+      // The roles moved on and no list of theirs has arrived: the hosts have not served one.
+      if (refused.empty()) return hata(HataTuru::ag, head + ": no newer one has arrived yet");
+      return hata(HataTuru::imza_reddi,
+                  head + ", and the newer one that arrived was refused: " + refused);
     }
     case ListState::damaged:
       break;
   }
-  return hata(damaged(list_path(state.folder, role), list.damage));
+  return hata(HataTuru::bozuk, damaged(list_path(state.folder, role), list.damage));
 }
 
 Sonuc<std::string> fetch_bounded(const std::string& address, std::uint64_t limit) {

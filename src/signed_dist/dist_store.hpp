@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hata.hpp"
 #include "core/sonuc.hpp"
 #include "signed_dist/dist.hpp"
 #include "signed_dist/roles.hpp"
@@ -69,18 +70,24 @@ struct DistState {
 std::filesystem::path state_folder(const std::filesystem::path& base, const RootKeys& keys);
 
 // Loads what is stored, under a shared lock. A folder never refreshed gives the built-in roles
-// and two absent lists.
-Sonuc<DistState> read_state(const std::filesystem::path& base,
-                            const RootKeys& keys = builtin_root_keys());
+// and two absent lists. Errors, with English detail: a lock file that cannot be opened or locked
+// (yazma, or disk_dolu), a stored file that cannot be read (ic), stored roles that no longer
+// verify (bozuk, "{path} is damaged (...)").
+HSonuc<DistState> read_state(const std::filesystem::path& base,
+                             const RootKeys& keys = builtin_root_keys());
 
 // Walks the roles forward, fetches the lists from every base, and stores what verifies and is
-// newer. Network failures and refused documents never make it fail; only local trouble does.
-Sonuc<DistState> refresh_state(
+// newer. Network failures and refused documents never make it fail; only local trouble does
+// (the errors of read_state, and a folder or file that cannot be made or written: yazma or
+// disk_dolu).
+HSonuc<DistState> refresh_state(
     const std::filesystem::path& base, const RootKeys& keys = builtin_root_keys(),
     const std::vector<std::string>& base_templates = builtin_base_templates());
 
-// The verified list of `role`, or the English sentence that says why there is none.
-Sonuc<VerifiedList> list_status(const DistState& state, Role role);
+// The verified list of `role`, or the English sentence that says why there is none, of kind ag
+// (nothing has arrived from the hosts), imza_reddi (what arrived was refused), bozuk (the stored
+// list no longer verifies) or gecersiz (roles asked for as a list).
+HSonuc<VerifiedList> list_status(const DistState& state, Role role);
 
 // HTTPS GET of a whole body of at most `limit` bytes with a client of its own (connect 30 s,
 // whole request 90 s, up to 5 redirects). A status of 400 or above is an error naming the

@@ -86,16 +86,33 @@ void ark_ayril(const fs::path& veri_dizini, const std::string& api_tabani) {
   (void)api_istegi(api_tabani, hesap->jeton, "ayril", Json::object());
 }
 
-Bos ac(std::string_view hedef, const fs::path& veri_dizini, std::string_view site,
-       std::string_view discord, const Acici& acici) {
-  if (hedef == "sifre") return acici(platform::utf8_yol(std::string(site) + "/giris.html#sifre"));
-  if (hedef == "kayit") return acici(platform::utf8_yol(std::string(site) + "/giris.html#kayit"));
-  if (hedef == "discord") return acici(platform::utf8_yol(discord));
-  if (hedef == "klasor") {
-    if (auto sorun = klasoru_hazirla(veri_dizini)) return hata(platform::sistem_metni(sorun));
-    return acici(veri_dizini);
+namespace {
+
+// The opener's failure: its text is what the player is shown.
+HSonuc<> ac_ve_bildir(const Acici& acici, const fs::path& hedef) {
+  if (auto acildi = acici(hedef); !acildi) return hata(HataTuru::ic, std::move(acildi).error());
+  return {};
+}
+
+}  // namespace
+
+HSonuc<> ac(std::string_view hedef, const fs::path& veri_dizini, std::string_view site,
+            std::string_view discord, const Acici& acici) {
+  if (hedef == "sifre") {
+    return ac_ve_bildir(acici, platform::utf8_yol(std::string(site) + "/giris.html#sifre"));
   }
-  return hata("bilinmeyen hedef");
+  if (hedef == "kayit") {
+    return ac_ve_bildir(acici, platform::utf8_yol(std::string(site) + "/giris.html#kayit"));
+  }
+  if (hedef == "discord") return ac_ve_bildir(acici, platform::utf8_yol(discord));
+  if (hedef == "klasor") {
+    if (auto sorun = klasoru_hazirla(veri_dizini)) {
+      return hata(platform::disk_dolu_mu(sorun) ? HataTuru::disk_dolu : HataTuru::yazma,
+                  platform::sistem_metni(sorun));
+    }
+    return ac_ve_bildir(acici, veri_dizini);
+  }
+  return hata(HataTuru::gecersiz, neden::hedef_bilinmiyor, std::string(hedef));
 }
 
 }  // namespace velto::sosyal

@@ -8,6 +8,7 @@
 
 #include "core/sonuc.hpp"
 #include "social/api.hpp"
+#include "social/hatalar.hpp"
 
 // The stored account and the account commands. The login token lives only in the account file
 // and in the requests to the API: never in an answer to a page, a message or a log.
@@ -51,9 +52,9 @@ using Acici = std::function<Bos(const fs::path& hedef)>;
 
 // Opens one of four targets with `acici`, without waiting: "sifre" and "kayit" (the web site's
 // "/giris.html#sifre" and "/giris.html#kayit"), "discord" (the invitation link) and "klasor" (the
-// data root, created first when missing). Errors: "bilinmeyen hedef" for anything else (nothing
-// is opened), else the system's text.
-Bos ac(std::string_view hedef, const fs::path& veri_dizini, std::string_view site,
-       std::string_view discord, const Acici& acici);
+// data root, created first when missing). Errors: neden::hedef_bilinmiyor for anything else
+// (nothing is opened), else unnamed with the system's or the opener's text.
+HSonuc<> ac(std::string_view hedef, const fs::path& veri_dizini, std::string_view site,
+            std::string_view discord, const Acici& acici);
 
 }  // namespace velto::sosyal

@@ -19,6 +19,12 @@ Beklenmeyen<std::string> sistem_hatasi(std::string_view metin, const std::error_
   return hata(std::string(metin) + " " + platform::sistem_metni(kod));
 }
 
+// A folder or file of the selection that could not be made or written, with the system's text.
+Beklenmeyen<Hata> yazma_hatasi(std::string_view neden, const std::error_code& kod) {
+  return hata(platform::disk_dolu_mu(kod) ? HataTuru::disk_dolu : HataTuru::yazma, neden,
+              platform::sistem_metni(kod));
+}
+
 // A member that is a string, null or absent; false for any other type.
 bool secimli_metin_oku(const nlohmann::json& nesne, std::string_view ad,
                        std::optional<std::string>& hedef) {
@@ -80,14 +86,16 @@ bool secim_gecerli_mi(const Secim& secim) {
          kimlik_gecerli_mi(secim.etiket);
 }
 
-Bos secim_kaydet(const fs::path& veri_dizini, const Secim& secim) {
-  if (!secim_gecerli_mi(secim)) return hata("Geçersiz seçim");
+HSonuc<> secim_kaydet(const fs::path& veri_dizini, const Secim& secim) {
+  if (!secim_gecerli_mi(secim)) {
+    return hata(HataTuru::gecersiz, neden::secim_gecersiz, secim_json(secim).dump());
+  }
   if (auto sorun = klasoru_hazirla(velto_klasoru(veri_dizini))) {
-    return sistem_hatasi("Klasör açılamadı:", sorun);
+    return yazma_hatasi(neden::klasor_acilamadi, sorun);
   }
   const std::string metin = secim_json(secim).dump();
   if (auto sorun = atomik_yaz_yeni_kodlu(secim_yolu(veri_dizini), metin)) {
-    return sistem_hatasi("Seçim yazılamadı:", sorun);
+    return yazma_hatasi(neden::secim_yazilamadi, sorun);
   }
   return {};
 }
@@ -97,16 +105,17 @@ Json kozmetik_oku(const fs::path& veri_dizini) {
   return secim ? secim_json(*secim) : Json(nullptr);
 }
 
-Bos kozmetik_sec(const fs::path& veri_dizini, const std::optional<std::string>& esya,
-                 const std::string& kip) {
+HSonuc<> kozmetik_sec(const fs::path& veri_dizini, const std::optional<std::string>& esya,
+                      const std::string& kip) {
   Secim secim = secim_oku(veri_dizini).value_or(Secim{});
   secim.mod = kip;
   secim.esya = esya;
   return secim_kaydet(veri_dizini, secim);
 }
 
-Bos kozmetik_ek(const fs::path& veri_dizini, const std::optional<std::string>& sapka,
-                const std::optional<std::string>& omuz, const std::optional<std::string>& etiket) {
+HSonuc<> kozmetik_ek(const fs::path& veri_dizini, const std::optional<std::string>& sapka,
+                     const std::optional<std::string>& omuz,
+                     const std::optional<std::string>& etiket) {
   Secim secim = secim_oku(veri_dizini).value_or(Secim{.mod = "normal"});
   secim.sapka = sapka;
   secim.omuz = omuz;

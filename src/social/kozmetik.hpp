@@ -7,6 +7,7 @@
 
 #include "core/sonuc.hpp"
 #include "social/api.hpp"
+#include "social/hatalar.hpp"
 
 // The cosmetics selection that the game client reads (and may change), and the two data files the
 // client draws the cosmetics from.
@@ -36,17 +37,18 @@ Json secim_json(const Secim& secim);
 // letters and "-", `mod` exactly "normal" or "performans".
 bool secim_gecerli_mi(const Secim& secim);
 
-// Checks and writes the selection, whole, through a sibling. Errors: "Geçersiz seçim" (nothing
-// written), "Klasör açılamadı: ...", "Seçim yazılamadı: ...".
-Bos secim_kaydet(const fs::path& veri_dizini, const Secim& secim);
+// Checks and writes the selection, whole, through a sibling. Errors (social/hatalar.hpp):
+// secim_gecersiz (nothing written), klasor_acilamadi, secim_yazilamadi (with the system's text).
+HSonuc<> secim_kaydet(const fs::path& veri_dizini, const Secim& secim);
 
 // The commands: the selection object or null; the worn back item and mode (keeping hat, pet and
 // tag); hat, pet and tag (keeping the back item and mode, "normal" and none without a file).
 Json kozmetik_oku(const fs::path& veri_dizini);
-Bos kozmetik_sec(const fs::path& veri_dizini, const std::optional<std::string>& esya,
-                 const std::string& kip);
-Bos kozmetik_ek(const fs::path& veri_dizini, const std::optional<std::string>& sapka,
-                const std::optional<std::string>& omuz, const std::optional<std::string>& etiket);
+HSonuc<> kozmetik_sec(const fs::path& veri_dizini, const std::optional<std::string>& esya,
+                      const std::string& kip);
+HSonuc<> kozmetik_ek(const fs::path& veri_dizini, const std::optional<std::string>& sapka,
+                     const std::optional<std::string>& omuz,
+                     const std::optional<std::string>& etiket);
 
 // The two data files for the game client, byte for byte.
 struct KozmetikVerisi {

@@ -52,6 +52,11 @@ std::string istek(const SunucuAdresi& adres) {
   return paket;
 }
 
+// A socket's or the name lookup's failure: its system text is what the player is shown.
+Beklenmeyen<Hata> ag_hatasi(const platform::SoketHatasi& h) {
+  return hata(HataTuru::ag, h.metin);
+}
+
 // Reads the answer through a buffer. Every receive waits at most the per-receive limit and never
 // past the end of the whole exchange.
 class Okuyucu {
@@ -59,42 +64,40 @@ class Okuyucu {
   Okuyucu(platform::Baglanti& baglanti, milliseconds alma, steady_clock::time_point bitis)
       : baglanti_(baglanti), alma_(alma), bitis_(bitis) {}
 
-  Sonuc<std::int32_t> varint() {
+  HSonuc<std::int32_t> varint() {
     std::uint32_t deger = 0;
     for (int i = 0; i < 5; ++i) {
       auto bayt = bir_bayt();
-      if (!bayt) return Beklenmeyen(bayt.error());
+      VELTO_DENE(bayt);
       deger |= static_cast<std::uint32_t>(*bayt & 0x7F) << (7 * i);
       if ((*bayt & 0x80) == 0) return static_cast<std::int32_t>(deger);
     }
-    return hata("bozuk sayı");
+    return hata(HataTuru::bozuk, durum_neden::bozuk_sayi, "a VarInt longer than five bytes");
   }
 
-  Sonuc<std::string> baytlar(std::size_t sayi) {
-    while (tampon_.size() - konum_ < sayi) {
-      if (auto dolu = doldur(); !dolu) return Beklenmeyen(dolu.error());
-    }
+  HSonuc<std::string> baytlar(std::size_t sayi) {
+    while (tampon_.size() - konum_ < sayi) VELTO_DENE(doldur());
     std::string sonuc = tampon_.substr(konum_, sayi);
     konum_ += sayi;
     return sonuc;
   }
 
  private:
-  Sonuc<unsigned char> bir_bayt() {
-    if (konum_ == tampon_.size()) {
-      if (auto dolu = doldur(); !dolu) return Beklenmeyen(dolu.error());
-    }
+  HSonuc<unsigned char> bir_bayt() {
+    if (konum_ == tampon_.size()) VELTO_DENE(doldur());
     return static_cast<unsigned char>(tampon_[konum_++]);
   }
 
-  Bos doldur() {
+  HSonuc<> doldur() {
     const auto simdi = steady_clock::now();
-    if (simdi >= bitis_) return hata(platform::zaman_asimi_hatasi().metin);
+    if (simdi >= bitis_) return ag_hatasi(platform::zaman_asimi_hatasi());
     const auto sure = std::min(alma_, duration_cast<milliseconds>(bitis_ - simdi));
     std::array<char, 64 * 1024> parca;
     auto gelen = baglanti_.al(parca, sure);
-    if (!gelen) return hata(gelen.error().metin);
-    if (*gelen == 0) return hata("bağlantı kapandı");
+    if (!gelen) return ag_hatasi(gelen.error());
+    if (*gelen == 0) {
+      return hata(HataTuru::ag, durum_neden::baglanti_kapandi, "the server closed the connection");
+    }
     if (konum_ == tampon_.size()) {
       tampon_.clear();
       konum_ = 0;
@@ -134,22 +137,27 @@ Adresler sinirli_coz(const Cozumleyici& cozumleyici, const SunucuAdresi& adres,
   return gelecek.get();
 }
 
-Sonuc<SunucuDurumu> durum_al(platform::Baglanti& baglanti, const SunucuAdresi& adres,
-                             milliseconds alma, steady_clock::time_point bitis) {
+HSonuc<SunucuDurumu> durum_al(platform::Baglanti& baglanti, const SunucuAdresi& adres,
+                              milliseconds alma, steady_clock::time_point bitis) {
   const auto baslangic = steady_clock::now();
-  if (auto gitti = baglanti.gonder(istek(adres)); !gitti) return hata(gitti.error().metin);
+  if (auto gitti = baglanti.gonder(istek(adres)); !gitti) return ag_hatasi(gitti.error());
 
   Okuyucu okuyucu(baglanti, alma, bitis);
-  if (auto paket_boyu = okuyucu.varint(); !paket_boyu) return Beklenmeyen(paket_boyu.error());
+  VELTO_DENE(okuyucu.varint());  // the packet's length
   const auto ms = duration_cast<milliseconds>(steady_clock::now() - baslangic).count();
-  if (auto paket_no = okuyucu.varint(); !paket_no) return Beklenmeyen(paket_no.error());
+  VELTO_DENE(okuyucu.varint());  // the packet id, whatever it is
   auto metin_boyu = okuyucu.varint();
-  if (!metin_boyu) return Beklenmeyen(metin_boyu.error());
+  VELTO_DENE(metin_boyu);
   // A negative length is no length at all.
-  if (*metin_boyu < 0) return hata("bozuk sayı");
-  if (static_cast<std::size_t>(*metin_boyu) > en_fazla_durum_metni) return hata("cevap çok büyük");
+  if (*metin_boyu < 0) {
+    return hata(HataTuru::bozuk, durum_neden::bozuk_sayi, "a negative length of the status text");
+  }
+  if (static_cast<std::size_t>(*metin_boyu) > en_fazla_durum_metni) {
+    return hata(HataTuru::bozuk, durum_neden::cevap_cok_buyuk,
+                "a status text of " + std::to_string(*metin_boyu) + " bytes");
+  }
   auto metin = okuyucu.baytlar(static_cast<std::size_t>(*metin_boyu));
-  if (!metin) return Beklenmeyen(metin.error());
+  VELTO_DENE(metin);
 
   auto durum = durum_metnini_coz(*metin);
   if (!durum) return durum;
@@ -203,9 +211,9 @@ std::string motd_metni(const json& aciklama) {
   return metin;
 }
 
-Sonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin) {
+HSonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin) {
   auto belge = json_oku(metin);
-  if (!belge) return Beklenmeyen(belge.error());
+  if (!belge) return hata(HataTuru::bozuk, belge.error());
 
   std::optional<std::int64_t> cevrimici, en_fazla;
   if (belge->is_object()) {
@@ -215,7 +223,10 @@ Sonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin) {
       if (auto m = oyuncular->find("max"); m != oyuncular->end()) en_fazla = tam_sayi(*m);
     }
   }
-  if (!cevrimici || !en_fazla) return hata("oyuncu sayısı yok");
+  if (!cevrimici || !en_fazla) {
+    return hata(HataTuru::bozuk, durum_neden::oyuncu_sayisi_yok,
+                "players.online or players.max is missing or not a 64-bit integer");
+  }
 
   SunucuDurumu durum;
   durum.cevrimici = *cevrimici;
@@ -236,20 +247,25 @@ Sonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin) {
   return durum;
 }
 
-Sonuc<SunucuDurumu> sunucu_durumu(std::string_view adres_metni, const DurumSureleri& sureler,
-                                  const Cozumleyici& cozumleyici) {
+HSonuc<SunucuDurumu> sunucu_durumu(std::string_view adres_metni, const DurumSureleri& sureler,
+                                   const Cozumleyici& cozumleyici) {
   const auto adres = sunucu_adresi_coz(adres_metni);
-  if (!adres) return hata("adres geçersiz");
+  if (!adres) {
+    return hata(HataTuru::gecersiz, durum_neden::adres_gecersiz, std::string(adres_metni));
+  }
 
   const auto bitis = steady_clock::now() + sureler.toplam;
   auto adresler = sinirli_coz(cozumleyici, *adres, bitis);
-  if (!adresler) return hata(adresler.error().metin);
-  if (adresler->empty()) return hata("adres çözülemedi");
+  if (!adresler) return ag_hatasi(adresler.error());
+  if (adresler->empty()) {
+    return hata(HataTuru::bulunamadi, durum_neden::adres_cozulemedi,
+                "no address for " + adres->ana_makine);
+  }
 
   const auto kalan = duration_cast<milliseconds>(bitis - steady_clock::now());
-  if (kalan <= milliseconds::zero()) return hata(platform::zaman_asimi_hatasi().metin);
+  if (kalan <= milliseconds::zero()) return ag_hatasi(platform::zaman_asimi_hatasi());
   auto baglanti = platform::Baglanti::kur(adresler->front(), std::min(sureler.baglanma, kalan));
-  if (!baglanti) return hata(baglanti.error().metin);
+  if (!baglanti) return ag_hatasi(baglanti.error());
   return durum_al(*baglanti, *adres, sureler.alma, bitis);
 }
 

@@ -10,8 +10,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "core/sonuc.hpp"
+#include "core/hata.hpp"
 #include "platform/soket.hpp"
+#include "status/hatalar.hpp"
 
 // The server list ping: the status exchange of the Minecraft protocol (a handshake with the next
 // state "status", then the status request) and the status object the servers page shows.
@@ -62,15 +63,15 @@ inline constexpr std::size_t simge_tavani = 65536;
 // Asks the server at `adres` (host[:port], see sunucu_adresi_coz) for its status. The name lookup
 // runs on a thread of its own and counts towards `sureler.toplam`: a lookup still running at the
 // end of it fails the ping with the system's time-out text (the lookup thread is left to finish
-// by itself). Errors: "adres geçersiz", "adres çözülemedi", "cevap çok büyük", "bozuk sayı",
-// "oyuncu sayısı yok", "bağlantı kapandı" (the server closed the connection early) or the
-// system's or the JSON reader's text. Nothing is shared between calls; each has its own
-// connection.
-Sonuc<SunucuDurumu> sunucu_durumu(std::string_view adres, const DurumSureleri& sureler = {},
-                                  const Cozumleyici& cozumleyici = platform::adresleri_coz);
+// by itself). Errors (status/hatalar.hpp): adres_gecersiz, adres_cozulemedi, cevap_cok_buyuk,
+// bozuk_sayi, oyuncu_sayisi_yok, baglanti_kapandi (the server closed the connection early), or
+// unnamed with the system's text (kind ag) or the JSON reader's (kind bozuk). Nothing is shared
+// between calls; each has its own connection.
+HSonuc<SunucuDurumu> sunucu_durumu(std::string_view adres, const DurumSureleri& sureler = {},
+                                   const Cozumleyici& cozumleyici = platform::adresleri_coz);
 
 // The status text's JSON turned into the result (ms left 0), the texts within their caps.
-Sonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin);
+HSonuc<SunucuDurumu> durum_metnini_coz(std::string_view metin);
 
 // The plain text of a `description` value: strings with every "§" and the character after it
 // left out, arrays element by element, objects by `text` then `extra`; at most 17 levels deep,

@@ -72,6 +72,24 @@ TEST(Hata, DeneVoidSonucuTasir) {
   EXPECT_EQ(kotu.error(), (Hata{HataTuru::disk_dolu, "ENOSPC"}));
 }
 
+// The name of a failure travels with it: the command surface words the error by it.
+TEST(Hata, DeneAdiylaTasir) {
+  constexpr std::string_view yok = "deneme.yok";
+  const auto adim = [&](bool iyi) -> HSonuc<int> {
+    if (!iyi) return hata(HataTuru::bulunamadi, yok, "entry x");
+    return 1;
+  };
+  const auto akis = [&](bool iyi) -> HSonuc<> {
+    VELTO_DENE(adim(iyi));
+    return {};
+  };
+  EXPECT_TRUE(akis(true));
+  const auto kotu = akis(false);
+  ASSERT_FALSE(kotu.has_value());
+  EXPECT_EQ(kotu.error(), Hata(HataTuru::bulunamadi, "entry x", yok));
+  EXPECT_NE(kotu.error(), Hata(HataTuru::bulunamadi, "entry x")) << "the name is compared too";
+}
+
 TEST(Durdurma, IstekBekleyeniUyandirirVeGeriAlinmaz) {
   Durdurma durdurma;
   const DurdurmaIstegi istek = durdurma.istek();

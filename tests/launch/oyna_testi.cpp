@@ -521,9 +521,9 @@ TEST_F(Oyna, ModKomutuOyunBitinceKabulEdilir) {
   ASSERT_TRUE(gozlemci_->kapanisi_bekle());
 
   ASSERT_FALSE(oyun_sirasinda.has_value());
-  EXPECT_EQ(oyun_sirasinda.error().metin, "Önce oyunu kapat");
+  EXPECT_EQ(oyun_sirasinda.error().tur, HataTuru::oyun_acik);
   ASSERT_TRUE(kapaninca.has_value());
-  EXPECT_TRUE(kapaninca->has_value()) << kapaninca->error().metin;
+  EXPECT_TRUE(kapaninca->has_value()) << kapaninca->error().ayrinti;
   EXPECT_NE(deneme::dosya_icerigi(oyun / "kestrel-mods.txt")->find("ornek-mod"),
             std::string::npos);
 }

@@ -13,6 +13,7 @@
 #include "mods/teshis.hpp"
 #include "signed_dist/dist.hpp"
 #include "signed_dist/dist_store.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/dagitim_sahnesi.hpp"
 
 namespace velto::mods {
@@ -78,10 +79,10 @@ class Dizin : public ::testing::Test {
     EXPECT_TRUE(l) << l.error();
     return l ? SiraliJson::parse(**l) : SiraliJson();
   }
-  std::string liste_hatasi() {
+  Hata liste_hatasi() {
     auto l = mod_listesi(veri_, true, kaynak_);
     EXPECT_FALSE(l);
-    return l ? std::string("<no error>") : l.error();
+    return l ? Hata(HataTuru::ic, "<no error>") : l.error();
   }
   static std::vector<std::string> idler(const SiraliJson& l) {
     std::vector<std::string> sonuc;
@@ -232,25 +233,40 @@ TEST_F(Dizin, CachedIndexFileIsCheckedAndReplaced) {
 }
 
 TEST_F(Dizin, LoadFailures) {
-  EXPECT_EQ(liste_hatasi(),
-            "Mod listesi doğrulanamadı: no verified registry list yet: Kestrel's download hosts "
-            "haven't answered");
+  EXPECT_EQ(
+      liste_hatasi(),
+      Hata(HataTuru::ag, "no verified registry list yet: Kestrel's download hosts haven't answered",
+           neden::liste_dogrulanamadi))
+      << "the list's kind: nothing has arrived from the hosts";
+
+  struct Durum {
+    const char* ad;
+    HataTuru tur;
+    std::string_view neden;
+  };
+  const auto dene = [this](const Durum& d) {
+    const Hata h = liste_hatasi();
+    EXPECT_EQ(h.tur, d.tur) << d.ad << ": " << h;
+    EXPECT_EQ(h.neden, d.neden) << d.ad << ": " << h;
+    return h;
+  };
 
   sahne_.liste_yayinla(std::string(64, 'c'), 100);
-  EXPECT_EQ(liste_hatasi(), "Mod dizini indirilemedi");
+  dene({"nothing served under the pin", HataTuru::ag, neden::dizin_indirilemedi});
 
   sahne_.liste_yayinla(std::string(64, 'c'), en_buyuk_dizin + 1);
-  EXPECT_EQ(liste_hatasi(), "Dizin çok büyük");
+  dene({"pinned size too large", HataTuru::bozuk, neden::dizin_cok_buyuk});
 
   // The host serves other bytes under the pinned digest.
   sahne_.sunucu().yanit("/objects/" + std::string(64, 'd'), 200, "{\"schema\": 1}");
   sahne_.liste_yayinla(std::string(64, 'd'), 13);
-  EXPECT_EQ(liste_hatasi(), "Mod dizini imzalı listeyle uyuşmuyor");
+  dene({"other bytes under the pin", HataTuru::bozuk, neden::dizin_uyusmuyor});
 
   const std::string json_degil = "not json at all";
   sahne_.sunucu().yanit("/objects/" + sha256_hex(json_degil), 200, json_degil);
   sahne_.liste_yayinla(sha256_hex(json_degil), json_degil.size());
-  EXPECT_TRUE(liste_hatasi().starts_with("Mod dizini okunamadı: "));
+  const Hata okunamadi = dene({"not JSON", HataTuru::bozuk, neden::dizin_okunamadi});
+  EXPECT_FALSE(okunamadi.ayrinti.empty()) << "the JSON reader's text is the detail";
 }
 
 TEST_F(Dizin, SchemaMustBeExactlyOne) {
@@ -259,7 +275,9 @@ TEST_F(Dizin, SchemaMustBeExactlyOne) {
     const std::string govde = sema;
     sahne_.sunucu().yanit("/objects/" + sha256_hex(govde), 200, govde);
     sahne_.liste_yayinla(sha256_hex(govde), govde.size());
-    EXPECT_EQ(liste_hatasi(), "Mod dizininin biçimi değişmiş; launcher güncellenmeli") << sema;
+    const Hata h = liste_hatasi();
+    EXPECT_EQ(h.tur, HataTuru::bozuk) << sema;
+    EXPECT_EQ(h.neden, neden::dizin_bicimi) << sema << ": " << h;
   }
 }
 
@@ -591,12 +609,12 @@ TEST_F(Dizin, VersionAndFileMembersAreReadByTheirType) {
 // every part of the text is checked, also members nobody reads; nesting stops at 512 levels.
 TEST_F(Dizin, WhatTheReaderAccepts) {
   auto ic_ice = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
-  const std::string okunamadi = "Mod dizini okunamadı: ";
-  const std::string bicim = "Mod dizininin biçimi değişmiş; launcher güncellenmeli";
+  const std::string_view okunamadi = neden::dizin_okunamadi;
+  const std::string_view bicim = neden::dizin_bicimi;
   struct Ornek {
     const char* ad;
     std::string govde;
-    std::string beklenen;  // "" for a listing, else the start of the error
+    std::string_view beklenen;  // "" for a listing, else the failure (of kind bozuk)
   };
   const std::vector<Ornek> ornekler = {
       {"whitespace around", " \n{\"schema\":1}\r\n\t", ""},
@@ -641,11 +659,13 @@ TEST_F(Dizin, WhatTheReaderAccepts) {
       EXPECT_TRUE(l) << o.ad << ": " << l.error();
     } else {
       ASSERT_FALSE(l) << o.ad;
-      EXPECT_TRUE(l.error().starts_with(o.beklenen)) << o.ad << ": " << l.error();
+      EXPECT_EQ(l.error().tur, HataTuru::bozuk) << o.ad << ": " << l.error();
+      EXPECT_EQ(l.error().neden, o.beklenen) << o.ad << ": " << l.error();
     }
   }
   ham_yayinla(R"({"schema":1,"x":)" + ic_ice(600) + "}");
-  EXPECT_EQ(liste_hatasi(), okunamadi + "nested deeper than 512 levels");
+  EXPECT_EQ(liste_hatasi(),
+            Hata(HataTuru::bozuk, "nested deeper than 512 levels", neden::dizin_okunamadi));
 }
 
 TEST_F(Dizin, DuplicateListsKeepTheLastOne) {

@@ -7,6 +7,7 @@
 #include "base/ozet.hpp"
 #include "mods/islem.hpp"
 #include "mods/kayit.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/dagitim_sahnesi.hpp"
 #include "taklitler/minisign_araci.hpp"
 
@@ -66,7 +67,7 @@ TEST_F(Islem, InstallPlacesFileRecordAndLine) {
   mod_ekle("kestrel_api");
   yayinla();
   auto sonuc = yukle("solo");
-  ASSERT_TRUE(sonuc) << sonuc.error().metin;
+  ASSERT_TRUE(sonuc) << sonuc.error();
 
   EXPECT_TRUE(fs::exists(modlar_ / "Solo Mod [v2].kmod"));
   const Kayitlar kayitlar = kayitlari_oku(oyun_);
@@ -96,7 +97,7 @@ TEST_F(Islem, MutualDependenciesInstallBothOnce) {
   mod_ekle("pong", {"ping"});
   yayinla();
   auto sonuc = yukle("ping");
-  ASSERT_TRUE(sonuc) << sonuc.error().metin;
+  ASSERT_TRUE(sonuc) << sonuc.error();
   EXPECT_EQ(kayitlari_oku(oyun_).size(), 2u);
   EXPECT_EQ(indirme_sayisi("ping"), 1);
   EXPECT_EQ(indirme_sayisi("pong"), 1);
@@ -108,7 +109,7 @@ TEST_F(Islem, AChainOverTwelveInstallsTheFirstTwelve) {
   for (int i = 0; i < 15; ++i) mod_ekle(ad(i), {ad(i + 1)});
   yayinla();
   auto sonuc = yukle(ad(0));
-  ASSERT_TRUE(sonuc) << sonuc.error().metin;
+  ASSERT_TRUE(sonuc) << sonuc.error();
   const Kayitlar kayitlar = kayitlari_oku(oyun_);
   EXPECT_EQ(kayitlar.size(), 12u);
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(kayitlar.contains(ad(i))) << ad(i);
@@ -132,7 +133,8 @@ TEST_F(Islem, UnknownDependencyFailsAfterEarlierOnes) {
   yayinla();
   auto sonuc = yukle("app");
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error().metin, "Bu mod zzz_unknown modunu istiyor; o bu istemcide çalışmıyor.");
+  // The dependency's own failure (not in the index) gives the kind; the detail names it.
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::bulunamadi, "zzz_unknown", neden::gerekli_kurulamadi));
   const Kayitlar kayitlar = kayitlari_oku(oyun_);
   EXPECT_TRUE(kayitlar.contains("aaa_known"));
   EXPECT_FALSE(kayitlar.contains("app"));
@@ -145,7 +147,7 @@ TEST_F(Islem, HandPlacedFileIsNeverOverwritten) {
   dosya_yaz(modlar_ / "hand.kmod", "the player's own");
   auto sonuc = yukle("hand");
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error().metin, "hand.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::yazma, "hand.kmod", neden::elle_konmus));
   EXPECT_EQ(dosya_icerigi(modlar_ / "hand.kmod"), "the player's own");
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
 }
@@ -175,7 +177,7 @@ TEST_F(Islem, AFileWithThePackagesBytesAndNoRecordIsTakenUp) {
     EXPECT_EQ(kayitlari_oku(oyun_).contains("again"), d.kurulur);
     EXPECT_EQ(dosya_icerigi(modlar_ / "again.kmod"), d.kurulur ? paket : d.icerik);
     if (!d.kurulur) {
-      EXPECT_EQ(sonuc.error().metin, "again.kmod klasörde zaten var (elle konmuş); önce onu kaldır");
+      EXPECT_EQ(sonuc.error(), Hata(HataTuru::yazma, "again.kmod", neden::elle_konmus));
     }
   }
 }
@@ -231,7 +233,8 @@ TEST_F(Islem, PacksHaveNoLineAndNoDependencies) {
 
   auto gecis = mod_ac_kapat(veri_, oyun_acik_, "shiny", true, kaynak_);
   ASSERT_FALSE(gecis);
-  EXPECT_EQ(gecis.error().metin, "Bu paket oyunun içinden seçilir");
+  EXPECT_EQ(gecis.error().tur, HataTuru::gecersiz);
+  EXPECT_EQ(gecis.error().neden, neden::oyunda_secilir);
 
   ASSERT_TRUE(mod_kaldir(veri_, oyun_acik_, "shiny"));
   EXPECT_FALSE(fs::exists(oyun_ / "shaderpacks" / "Shiny.kshader"));
@@ -257,7 +260,8 @@ TEST_F(Islem, RemoveDeletesFileRecordAndLine) {
 
   auto yok = mod_kaldir(veri_, oyun_acik_, "keep");
   ASSERT_FALSE(yok);
-  EXPECT_EQ(yok.error().metin, "Bu paket yüklü değil");
+  EXPECT_EQ(yok.error().tur, HataTuru::bulunamadi);
+  EXPECT_EQ(yok.error().neden, neden::paket_yuklu_degil);
 }
 
 // A record whose file name would leave the kind's folder is dropped without deleting anything.
@@ -297,12 +301,13 @@ TEST_F(Islem, SwitchingOnClearsTheReasonAndRefusesRevokedFiles) {
   yayinla();
   auto sonuc = mod_ac_kapat(veri_, oyun_acik_, "bad", true, kaynak_);
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error().metin, "Dizinden kaldırıldı: stole");
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::gecersiz, "stole", neden::iptal_edilmis));
   EXPECT_EQ(acik_modlar(oyun_), std::set<std::string>{"flip"});
 
   auto yok = mod_ac_kapat(veri_, oyun_acik_, "nothing", true, kaynak_);
   ASSERT_FALSE(yok);
-  EXPECT_EQ(yok.error().metin, "Bu mod yüklü değil");
+  EXPECT_EQ(yok.error().tur, HataTuru::bulunamadi);
+  EXPECT_EQ(yok.error().neden, neden::mod_yuklu_degil);
 }
 
 TEST_F(Islem, SwitchingOnWorksWithoutAnIndex) {
@@ -325,7 +330,8 @@ TEST_F(Islem, NothingMovesWhileTheGameRuns) {
   for (auto sonuc : {yukle("busy"), mod_kaldir(veri_, oyun_acik_, "busy"),
                      mod_ac_kapat(veri_, oyun_acik_, "busy", false, kaynak_)}) {
     ASSERT_FALSE(sonuc);
-    EXPECT_EQ(sonuc.error().metin, "Önce oyunu kapat");
+    EXPECT_EQ(sonuc.error().tur, HataTuru::oyun_acik);
+    EXPECT_TRUE(sonuc.error().neden.empty()) << "the kind says it: " << sonuc.error();
   }
   EXPECT_EQ(indirme_sayisi("busy"), 1);
   EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), kayit_once);
@@ -342,7 +348,8 @@ TEST_F(Islem, DownloadMustMatchTheIndex) {
   for (const char* id : {"short", "other"}) {
     auto sonuc = yukle(id);
     ASSERT_FALSE(sonuc) << id;
-    EXPECT_EQ(sonuc.error().metin, "İndirilen dosya dizindekiyle uyuşmuyor") << id;
+    EXPECT_EQ(sonuc.error().tur, HataTuru::bozuk) << id;
+    EXPECT_EQ(sonuc.error().neden, neden::indirilen_uyusmuyor) << id;
   }
   EXPECT_FALSE(fs::exists(modlar_));
   EXPECT_FALSE(fs::exists(oyun_ / kayit_dosyasi_adi));
@@ -408,9 +415,9 @@ TEST_F(Islem, UnparsableRecordsAreKeptAndEveryActionRefuses) {
       dosya_yaz(modlar_ / "keep.kmod", "installed bytes");
       ModSonucu sonuc = e.calistir();
       ASSERT_FALSE(sonuc);
-      EXPECT_EQ(sonuc.error().tur, ModHatasiTuru::kayitlar_okunamadi);
-      EXPECT_TRUE(sonuc.error().metin.starts_with((oyun_ / kayit_dosyasi_adi).string() + ": "))
-          << sonuc.error().metin;
+      EXPECT_EQ(sonuc.error().neden, neden::kayitlar_okunamadi);
+      EXPECT_TRUE(sonuc.error().ayrinti.starts_with((oyun_ / kayit_dosyasi_adi).string() + ": "))
+          << sonuc.error();
       EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), d.icerik) << "byte for byte";
       EXPECT_EQ(anahtar_dosyasi(), anahtar);
       EXPECT_EQ(dosya_icerigi(modlar_ / "keep.kmod"), "installed bytes");
@@ -444,7 +451,7 @@ TEST_F(Islem, RecordsBrokenDuringADependencyAreKept) {
   });
   ModSonucu sonuc = yukle("app");
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error().tur, ModHatasiTuru::kayitlar_okunamadi) << sonuc.error().metin;
+  EXPECT_EQ(sonuc.error().neden, neden::kayitlar_okunamadi) << sonuc.error();
   EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), "{ broken");
 }
 
@@ -477,7 +484,7 @@ TEST_F(Islem, CommandsAtTheSameTimeAllTakeEffect) {
   for (auto& is : isler) {
     ASSERT_EQ(is.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     ModSonucu sonuc = is.get();
-    EXPECT_TRUE(sonuc) << sonuc.error().metin;
+    EXPECT_TRUE(sonuc) << sonuc.error();
   }
 
   const Kayitlar kayitlar = kayitlari_oku(oyun_);
@@ -523,7 +530,7 @@ TEST_F(Islem, ACommandWaitsForTheLockAndReadsAfterIt) {
 
   ASSERT_EQ(kapat.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   ModSonucu sonuc = kapat.get();
-  ASSERT_TRUE(sonuc) << sonuc.error().metin;
+  ASSERT_TRUE(sonuc) << sonuc.error();
   EXPECT_EQ(kayitlari_oku(oyun_), ikisi_birden);
   EXPECT_EQ(anahtar_dosyasi(), "mod.theirs:true\nmod.mine:false\n");
 }
@@ -557,8 +564,8 @@ TEST_F(Islem, GameStartedDuringADownloadStopsTheInstall) {
                          });
     ModSonucu sonuc = yukle(o.istenen);
     ASSERT_FALSE(sonuc);
-    EXPECT_EQ(sonuc.error().metin, "Önce oyunu kapat");
-    EXPECT_EQ(sonuc.error().tur, ModHatasiTuru::mesaj);
+    EXPECT_EQ(sonuc.error().tur, HataTuru::oyun_acik) << sonuc.error();
+    EXPECT_TRUE(sonuc.error().neden.empty()) << "not the dependency's failure: " << sonuc.error();
     EXPECT_FALSE(fs::exists(modlar_)) << "no package file placed";
     EXPECT_FALSE(fs::exists(oyun_ / kayit_dosyasi_adi));
     EXPECT_EQ(anahtar_dosyasi(), "<yok>");
@@ -581,7 +588,7 @@ TEST_F(Islem, GameStartedWhileWaitingForTheLockRefuses) {
   ASSERT_EQ(kaldir.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   ModSonucu sonuc = kaldir.get();
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error().metin, "Önce oyunu kapat");
+  EXPECT_EQ(sonuc.error().tur, HataTuru::oyun_acik) << sonuc.error();
   EXPECT_TRUE(fs::exists(modlar_ / "busy.kmod"));
   EXPECT_EQ(dosya_icerigi(oyun_ / kayit_dosyasi_adi), kayit_once);
 }
@@ -589,34 +596,38 @@ TEST_F(Islem, GameStartedWhileWaitingForTheLockRefuses) {
 struct HataOrnegi {
   std::string ad;
   std::function<void(Json& proje)> degistir;
-  std::string beklenen;  // exact, or a prefix ending in ": "
+  HataTuru tur;
+  std::string_view neden;
 };
 
 TEST_F(Islem, RefusalsBeforeAnythingIsWritten) {
   const std::vector<HataOrnegi> ornekler = {
       {"no version for this game", [](Json& p) { p["versions"][0]["game"] = "1.21"; },
-       "Bu oyun sürümü için dosyası yok"},
-      {"not for this client", [](Json& p) { p["kind"] = "datapack"; },
-       "Bu paket bu istemcide çalışmıyor"},
-      {"no url", [](Json& p) { p["versions"][0]["file"].erase("url"); }, "Dizindeki kayıt eksik"},
-      {"no file", [](Json& p) { p["versions"][0].erase("file"); }, "Dizindeki kayıt eksik"},
-      {"size zero", [](Json& p) { p["versions"][0]["file"]["size"] = 0; }, "Dosya boyutu geçersiz"},
+       HataTuru::bulunamadi, neden::surum_yok},
+      {"not for this client", [](Json& p) { p["kind"] = "datapack"; }, HataTuru::gecersiz,
+       neden::istemciye_uymuyor},
+      {"no url", [](Json& p) { p["versions"][0]["file"].erase("url"); }, HataTuru::bozuk,
+       neden::kayit_eksik},
+      {"no file", [](Json& p) { p["versions"][0].erase("file"); }, HataTuru::bozuk,
+       neden::kayit_eksik},
+      {"size zero", [](Json& p) { p["versions"][0]["file"]["size"] = 0; }, HataTuru::bozuk,
+       neden::boyut_gecersiz},
       {"size too large", [](Json& p) { p["versions"][0]["file"]["size"] = 67'108'865; },
-       "Dosya boyutu geçersiz"},
-      {"size as text", [](Json& p) { p["versions"][0]["file"]["size"] = "12"; },
-       "Dosya boyutu geçersiz"},
+       HataTuru::bozuk, neden::boyut_gecersiz},
+      {"size as text", [](Json& p) { p["versions"][0]["file"]["size"] = "12"; }, HataTuru::bozuk,
+       neden::boyut_gecersiz},
       {"unsafe name", [](Json& p) { p["versions"][0]["file"]["name"] = "../x.kmod"; },
-       "Dizindeki dosya adı ya da adresi kabul edilmedi"},
+       HataTuru::bozuk, neden::dosya_reddedildi},
       {"name of another kind", [](Json& p) { p["versions"][0]["file"]["name"] = "x.zip"; },
-       "Dizindeki dosya adı ya da adresi kabul edilmedi"},
+       HataTuru::bozuk, neden::dosya_reddedildi},
       {"address on another host",
        [](Json& p) { p["versions"][0]["file"]["url"] = "https://127.0.0.2:1/files/x"; },
-       "Dizindeki dosya adı ya da adresi kabul edilmedi"},
+       HataTuru::bozuk, neden::dosya_reddedildi},
       {"address not found",
        [this](Json& p) { p["versions"][0]["file"]["url"] = sahne_.adres("/files/missing"); },
-       "İndirilemedi: "},
+       HataTuru::ag, neden::indirilemedi},
       {"signed project, unsigned file", [](Json& p) { p["key"] = "RWQAAAAAAAAAAAAA"; },
-       "Paketin imzası eksik"},
+       HataTuru::imza_reddi, neden::imza_eksik},
   };
   for (const auto& o : ornekler) {
     projeler_.clear();
@@ -624,12 +635,9 @@ TEST_F(Islem, RefusalsBeforeAnythingIsWritten) {
     yayinla();
     auto sonuc = yukle("target");
     ASSERT_FALSE(sonuc) << o.ad;
-    if (o.beklenen.ends_with(": ")) {
-      EXPECT_TRUE(sonuc.error().metin.starts_with(o.beklenen))
-          << o.ad << ": " << sonuc.error().metin;
-    } else {
-      EXPECT_EQ(sonuc.error().metin, o.beklenen) << o.ad;
-    }
+    EXPECT_EQ(sonuc.error().tur, o.tur) << o.ad << ": " << sonuc.error();
+    EXPECT_EQ(sonuc.error().neden, o.neden) << o.ad << ": " << sonuc.error();
+    EXPECT_FALSE(sonuc.error().ayrinti.empty()) << o.ad << ": no detail for the log";
     EXPECT_FALSE(fs::exists(modlar_)) << o.ad;
   }
 }
@@ -639,10 +647,10 @@ TEST_F(Islem, IndexLookupFailures) {
   yayinla();
   auto yok = yukle("missing");
   ASSERT_FALSE(yok);
-  EXPECT_EQ(yok.error().metin, "Bu paket dizinde yok");
+  EXPECT_EQ(yok.error(), Hata(HataTuru::bulunamadi, "missing", neden::proje_yok));
   auto gecersiz = yukle("Bad_Id");
   ASSERT_FALSE(gecersiz);
-  EXPECT_EQ(gecersiz.error().metin, "Paket kimliği geçersiz");
+  EXPECT_EQ(gecersiz.error(), Hata(HataTuru::gecersiz, "Bad_Id", neden::kimlik_gecersiz));
 }
 
 TEST_F(Islem, ModWithoutManifestIsRefused) {
@@ -654,7 +662,9 @@ TEST_F(Islem, ModWithoutManifestIsRefused) {
   yayinla();
   auto sonuc = yukle("raw");
   ASSERT_FALSE(sonuc);
-  EXPECT_TRUE(sonuc.error().metin.starts_with("Paket açılamadı: ")) << sonuc.error().metin;
+  EXPECT_EQ(sonuc.error().tur, HataTuru::bozuk) << sonuc.error();
+  EXPECT_EQ(sonuc.error().neden, neden::paket_acilamadi) << sonuc.error();
+  EXPECT_FALSE(sonuc.error().ayrinti.empty()) << "the archive reader's text";
 }
 
 // The package is already in place when a version text turns out to be missing.
@@ -664,7 +674,8 @@ TEST_F(Islem, MissingVersionTextAfterTheFileIsPlaced) {
   yayinla();
   auto sonuc = yukle("noversion");
   ASSERT_FALSE(sonuc);
-  EXPECT_EQ(sonuc.error().metin, "Dizindeki kayıt eksik");
+  EXPECT_EQ(sonuc.error().tur, HataTuru::bozuk) << sonuc.error();
+  EXPECT_EQ(sonuc.error().neden, neden::kayit_eksik) << sonuc.error();
   EXPECT_TRUE(fs::exists(modlar_ / "noversion.kmod"));
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
 }
@@ -699,7 +710,8 @@ TEST_F(Islem, AuthorSignaturesOfBothFormsInstallAndATamperedOneDoesNot) {
     auto sonuc = yukle(o.id);
     EXPECT_EQ(sonuc.has_value(), o.kurulur) << o.id;
     if (!o.kurulur && !sonuc) {
-      EXPECT_EQ(sonuc.error().metin, "Dosya yazarın imzasıyla uyuşmuyor");
+      EXPECT_EQ(sonuc.error().tur, HataTuru::imza_reddi) << sonuc.error();
+      EXPECT_EQ(sonuc.error().neden, neden::imza_uyusmuyor) << sonuc.error();
     }
   }
   EXPECT_FALSE(fs::exists(modlar_ / "other_key.kmod"));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "mods/kayit.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/gecici_klasor.hpp"
 
 namespace velto::mods {
@@ -140,14 +141,18 @@ TEST_F(KayitDosyalari, AnyBadRecordHidesAll) {
     EXPECT_TRUE(kayitlari_oku(oyun_).empty()) << ad;
     auto kesin = kayitlari_oku_kesin(oyun_);
     ASSERT_FALSE(kesin) << ad;
-    EXPECT_TRUE(kesin.error().starts_with(onek)) << ad << ": " << kesin.error();
+    EXPECT_EQ(kesin.error().tur, HataTuru::bozuk) << ad;
+    EXPECT_EQ(kesin.error().neden, neden::kayitlar_okunamadi) << ad;
+    EXPECT_TRUE(kesin.error().ayrinti.starts_with(onek)) << ad << ": " << kesin.error();
   }
   for (const std::string metin : {"[]", "not json", "{\"a\": 1} x", ""}) {
     dosya_yaz(oyun_ / kayit_dosyasi_adi, metin);
     EXPECT_TRUE(kayitlari_oku(oyun_).empty()) << metin;
     auto kesin = kayitlari_oku_kesin(oyun_);
     ASSERT_FALSE(kesin) << metin;
-    EXPECT_TRUE(kesin.error().starts_with(onek)) << metin << ": " << kesin.error();
+    EXPECT_EQ(kesin.error().tur, HataTuru::bozuk) << metin;
+    EXPECT_EQ(kesin.error().neden, neden::kayitlar_okunamadi) << metin;
+    EXPECT_TRUE(kesin.error().ayrinti.starts_with(onek)) << metin << ": " << kesin.error();
   }
 }
 
@@ -156,7 +161,7 @@ TEST_F(KayitDosyalari, StrictReaderNamesWhatIsWrong) {
   struct Ornek {
     std::string ad;
     std::string icerik;
-    std::string neden;  // after "{path}: "
+    std::string ayrinti;  // after "{path}: "
   };
   const std::vector<Ornek> ornekler = {
       {"member missing", R"({"k": {"tur": "istemci", "surum": "1", "dosya": "k.kmod", "ad": "K"}})",
@@ -174,13 +179,16 @@ TEST_F(KayitDosyalari, StrictReaderNamesWhatIsWrong) {
     dosya_yaz(oyun_ / kayit_dosyasi_adi, o.icerik);
     auto kesin = kayitlari_oku_kesin(oyun_);
     ASSERT_FALSE(kesin) << o.ad;
-    EXPECT_EQ(kesin.error(), (oyun_ / kayit_dosyasi_adi).string() + ": " + o.neden) << o.ad;
+    EXPECT_EQ(kesin.error(),
+              Hata(HataTuru::bozuk, (oyun_ / kayit_dosyasi_adi).string() + ": " + o.ayrinti,
+                   neden::kayitlar_okunamadi))
+        << o.ad;
   }
   // Not JSON: the reader's own text names line and column.
   dosya_yaz(oyun_ / kayit_dosyasi_adi, "{\n  \"a\": {\n    \"tur\" \"istemci\"\n");
   auto bozuk = kayitlari_oku_kesin(oyun_);
   ASSERT_FALSE(bozuk);
-  EXPECT_NE(bozuk.error().find("line 3"), std::string::npos) << bozuk.error();
+  EXPECT_NE(bozuk.error().ayrinti.find("line 3"), std::string::npos) << bozuk.error();
 }
 
 TEST_F(KayitDosyalari, StrictReaderMissingAndUnreadable) {
@@ -192,7 +200,9 @@ TEST_F(KayitDosyalari, StrictReaderMissingAndUnreadable) {
   fs::create_directories(oyun_ / kayit_dosyasi_adi / "x");
   auto okunamaz = kayitlari_oku_kesin(oyun_);
   ASSERT_FALSE(okunamaz);
-  EXPECT_TRUE(okunamaz.error().starts_with((oyun_ / kayit_dosyasi_adi).string() + ": "))
+  EXPECT_EQ(okunamaz.error().tur, HataTuru::ic) << "it cannot be read: not a broken file";
+  EXPECT_EQ(okunamaz.error().neden, neden::kayitlar_okunamadi);
+  EXPECT_TRUE(okunamaz.error().ayrinti.starts_with((oyun_ / kayit_dosyasi_adi).string() + ": "))
       << okunamaz.error();
   EXPECT_TRUE(kayitlari_oku(oyun_).empty());
 }
@@ -228,7 +238,8 @@ TEST_F(KayitDosyalari, LockCannotBeMadeWhereAFileIsInTheWay) {
   dosya_yaz(klasor_ / "dosya", "not a folder");
   auto kilit = ModKilidi::al(klasor_ / "dosya" / "oyun");
   ASSERT_FALSE(kilit);
-  EXPECT_TRUE(kilit.error().starts_with((klasor_ / "dosya" / "oyun").string() + ": "))
+  EXPECT_EQ(kilit.error().tur, HataTuru::yazma);
+  EXPECT_TRUE(kilit.error().ayrinti.starts_with((klasor_ / "dosya" / "oyun").string() + ": "))
       << kilit.error();
 }
 
@@ -302,7 +313,9 @@ TEST_F(KayitDosyalari, AtomicWriteGoesThroughTheYeniSibling) {
   fs::create_directories(engel / "icinde");
   auto sonuc = atomik_yaz(engel, "bytes");
   ASSERT_FALSE(sonuc);
-  EXPECT_TRUE(sonuc.error().starts_with(engel.string() + ": ")) << sonuc.error();
+  EXPECT_EQ(sonuc.error().tur, HataTuru::yazma);
+  EXPECT_TRUE(sonuc.error().neden.empty()) << "the player is shown the detail itself";
+  EXPECT_TRUE(sonuc.error().ayrinti.starts_with(engel.string() + ": ")) << sonuc.error();
   EXPECT_EQ(dosya_icerigi(oyun_ / "engel.yeni"), "bytes");
 
   const fs::path uzantisiz = oyun_ / "uzantisiz";
@@ -317,7 +330,8 @@ TEST_F(KayitDosyalari, FailedWriteKeepsTheOldFile) {
   fs::create_directories(oyun_ / "kestrel-mods.yeni" / "x");
   auto sonuc = mod_satirini_yaz(oyun_, "a", Satir::kapali);
   ASSERT_FALSE(sonuc);
-  EXPECT_TRUE(sonuc.error().starts_with((oyun_ / anahtar_dosyasi_adi).string() + ": "))
+  EXPECT_EQ(sonuc.error().tur, HataTuru::yazma);
+  EXPECT_TRUE(sonuc.error().ayrinti.starts_with((oyun_ / anahtar_dosyasi_adi).string() + ": "))
       << sonuc.error();
   EXPECT_EQ(anahtar_dosyasi(), "mod.a:true\n");
 }

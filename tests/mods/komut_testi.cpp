@@ -9,6 +9,7 @@
 #include "base/base64.hpp"
 #include "mods/kayit.hpp"
 #include "platform/surec.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/dagitim_sahnesi.hpp"
 
 namespace velto::mods {

@@ -5,6 +5,7 @@
 #include "base/base64.hpp"
 #include "mods/paket.hpp"
 #include "mods/yazar_imzasi.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/gecici_klasor.hpp"
 #include "taklitler/minisign_araci.hpp"
 #include "taklitler/zip_yapici.hpp"
@@ -140,41 +141,45 @@ TEST(PaketGerekleriniOku, ManifestTable) {
 struct HataOrnegi {
   std::string ad;
   std::string paket;
-  std::string onek;  // the message begins with it
+  std::string_view neden;  // every one is of kind bozuk, with the reader's text as its detail
 };
 
 TEST(PaketGerekleriniOku, Failures) {
   const std::vector<HataOrnegi> ornekler = {
-      {"not a zip", "this is not an archive at all", "Paket açılamadı: "},
+      {"not a zip", "this is not an archive at all", neden::paket_acilamadi},
       {"manifest only in a subfolder",
        zip_yap(ZipYapici().dosya("mod/kestrel-mod.toml", "[dependencies]\na = \"*\"\n")),
-       "Paketin bildirimi yok: "},
+       neden::bildirim_yok},
       {"manifest with another case",
        zip_yap(ZipYapici().dosya("Kestrel-Mod.toml", "[dependencies]\na = \"*\"\n")),
-       "Paketin bildirimi yok: "},
-      {"empty bytes (an empty archive)", "", "Paketin bildirimi yok: "},
-      {"broken TOML", bildirimli("[dependencies\na = \n"), "Paketin bildirimi okunamadı: "},
-      {"key given twice", bildirimli("[dependencies]\na = 1\na = 2\n"),
-       "Paketin bildirimi okunamadı: "},
+       neden::bildirim_yok},
+      {"empty bytes (an empty archive)", "", neden::bildirim_yok},
+      {"broken TOML", bildirimli("[dependencies\na = \n"), neden::bildirim_okunamadi},
+      {"key given twice", bildirimli("[dependencies]\na = 1\na = 2\n"), neden::bildirim_okunamadi},
       // A non-ASCII code point after a number: header-only toml++ 3.3.0 reached an "unreachable"
       // branch here; the compiled library the program links reports a parse error.
-      {"non-ASCII after a number", bildirimli("a = 1\xc3\xa9\n"), "Paketin bildirimi okunamadı: "},
-      {"non-ASCII after a number in dependencies",
-       bildirimli("[dependencies]\nx = 1\xc3\xa9\n"), "Paketin bildirimi okunamadı: "},
+      {"non-ASCII after a number", bildirimli("a = 1\xc3\xa9\n"), neden::bildirim_okunamadi},
+      {"non-ASCII after a number in dependencies", bildirimli("[dependencies]\nx = 1\xc3\xa9\n"),
+       neden::bildirim_okunamadi},
   };
   for (const auto& o : ornekler) {
     auto sonuc = paket_gereklerini_oku(o.paket);
     ASSERT_FALSE(sonuc) << o.ad;
-    EXPECT_TRUE(sonuc.error().starts_with(o.onek)) << o.ad << ": " << sonuc.error();
-    EXPECT_GT(sonuc.error().size(), o.onek.size()) << o.ad << ": the reader's text is missing";
+    EXPECT_EQ(sonuc.error().tur, HataTuru::bozuk) << o.ad;
+    EXPECT_EQ(sonuc.error().neden, o.neden) << o.ad << ": " << sonuc.error().ayrinti;
+    EXPECT_FALSE(sonuc.error().ayrinti.empty()) << o.ad << ": the reader's text is missing";
   }
 }
 
-// Reading failures of the member itself carry the reader's text alone, without a Turkish prefix.
+// Reading failures of the member itself are named by nothing but the reader's text: the player
+// is shown that text alone.
 TEST(PaketGerekleriniOku, ReadFailuresHaveNoPrefix) {
   auto utf8_olmayan = paket_gereklerini_oku(bildirimli("[dependencies]\na = \"\xFF\xFE\"\n"));
   ASSERT_FALSE(utf8_olmayan);
-  EXPECT_EQ(utf8_olmayan.error().find("Paket"), std::string::npos) << utf8_olmayan.error();
+  EXPECT_EQ(utf8_olmayan.error().tur, HataTuru::bozuk);
+  EXPECT_TRUE(utf8_olmayan.error().neden.empty()) << utf8_olmayan.error().neden;
+  EXPECT_EQ(utf8_olmayan.error().ayrinti.find("Paket"), std::string::npos)
+      << utf8_olmayan.error().ayrinti;
 
   // A stored member whose bytes changed after the archive was made fails its checksum.
   const std::string bildirim = "[dependencies]\ncrc_check = \"*\"\n";
@@ -185,8 +190,10 @@ TEST(PaketGerekleriniOku, ReadFailuresHaveNoPrefix) {
   paket[yer] = 'C';
   auto bozuk = paket_gereklerini_oku(paket);
   ASSERT_FALSE(bozuk);
-  EXPECT_EQ(bozuk.error().find("Paket"), std::string::npos) << bozuk.error();
-  EXPECT_NE(bozuk.error().find("CRC"), std::string::npos) << bozuk.error();
+  EXPECT_EQ(bozuk.error().tur, HataTuru::bozuk);
+  EXPECT_TRUE(bozuk.error().neden.empty()) << bozuk.error().neden;
+  EXPECT_EQ(bozuk.error().ayrinti.find("Paket"), std::string::npos) << bozuk.error().ayrinti;
+  EXPECT_NE(bozuk.error().ayrinti.find("CRC"), std::string::npos) << bozuk.error().ayrinti;
 }
 
 // ---- Author signatures --------------------------------------------------------------------
@@ -256,41 +263,44 @@ TEST_F(YazarImzasi, Refusals) {
     nlohmann::json proje;
     nlohmann::json dosya;
     std::string govde;
-    std::string beklenen;  // exact message, or a prefix ending in ": "
+    std::string_view neden;  // of kind imza_reddi
+    bool ayrintili;          // the decoder's text is the detail
   };
   const std::vector<Ornek> ornekler = {
       {"signed project, file without signature",
        proje(yazar_->acik_base64),
        {{"name", "x.kmod"}},
        govde_,
-       "Paketin imzası eksik"},
+       neden::imza_eksik,
+       false},
       {"signature not a string",
        proje(yazar_->acik_base64),
        {{"signature", 5}},
        govde_,
-       "Paketin imzası eksik"},
-      {"key not base64", proje("not a key!"), dosya(imza), govde_, "Yazar anahtarı okunamadı: "},
-      {"key of another length", proje("AAAA"), dosya(imza), govde_, "Yazar anahtarı okunamadı: "},
+       neden::imza_eksik,
+       false},
+      {"key not base64", proje("not a key!"), dosya(imza), govde_, neden::anahtar_okunamadi, true},
+      {"key of another length", proje("AAAA"), dosya(imza), govde_, neden::anahtar_okunamadi, true},
       {"signature text garbage", proje(yazar_->acik_base64), dosya("garbage"), govde_,
-       "İmza okunamadı: "},
-      {"wrong key id", proje(yazar_->acik_base64), dosya(baskasinin), govde_,
-       "Dosya yazarın imzasıyla uyuşmuyor"},
-      {"same key id, other key", proje(sahte_anahtar), dosya(imza), govde_,
-       "Dosya yazarın imzasıyla uyuşmuyor"},
+       neden::imza_okunamadi, true},
+      {"wrong key id", proje(yazar_->acik_base64), dosya(baskasinin), govde_, neden::imza_uyusmuyor,
+       false},
+      {"same key id, other key", proje(sahte_anahtar), dosya(imza), govde_, neden::imza_uyusmuyor,
+       false},
       {"tampered file, pre-hashed", proje(yazar_->acik_base64), dosya(imza), govde_ + "!",
-       "Dosya yazarın imzasıyla uyuşmuyor"},
+       neden::imza_uyusmuyor, false},
       {"tampered file, legacy", proje(yazar_->acik_base64), dosya(eski_imza), govde_ + "!",
-       "Dosya yazarın imzasıyla uyuşmuyor"},
+       neden::imza_uyusmuyor, false},
       {"trusted comment changed", proje(yazar_->acik_base64), dosya(yorumu_degismis), govde_,
-       "Dosya yazarın imzasıyla uyuşmuyor"},
+       neden::imza_uyusmuyor, false},
   };
   for (const auto& o : ornekler) {
     auto sonuc = yazar_imzasini_dogrula(o.proje, o.dosya, o.govde);
     ASSERT_FALSE(sonuc) << o.ad;
-    if (o.beklenen.ends_with(": ")) {
-      EXPECT_TRUE(sonuc.error().starts_with(o.beklenen)) << o.ad << ": " << sonuc.error();
-    } else {
-      EXPECT_EQ(sonuc.error(), o.beklenen) << o.ad;
+    EXPECT_EQ(sonuc.error().tur, HataTuru::imza_reddi) << o.ad;
+    EXPECT_EQ(sonuc.error().neden, o.neden) << o.ad << ": " << sonuc.error().ayrinti;
+    if (o.ayrintili) {
+      EXPECT_FALSE(sonuc.error().ayrinti.empty()) << o.ad << ": the decoder's text is missing";
     }
   }
 }

@@ -6,10 +6,12 @@
 #include <chrono>
 
 #include "ortak.hpp"
+#include "platform/hata.hpp"
 #include "platform/kayit_defteri.hpp"
 #include "platform/kisayol.hpp"
 #include "platform/surec.hpp"
 #include "platform/yollar.hpp"
+#include "support/hata_yazimi.hpp"
 
 namespace velto::setup {
 namespace {
@@ -148,12 +150,34 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
     };
     auto sonuc = launcher_yerlestir(o2, true);
     ASSERT_FALSE(sonuc.has_value());
-    EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: Permission denied");
+    EXPECT_EQ(sonuc.error(), Hata(HataTuru::yazma, "Permission denied", neden::yerlestirilemedi));
     EXPECT_EQ(icerik(o2.kurulu), "kurulu launcher");
     EXPECT_FALSE(fs::exists(o2.yerel / "eski-4242.exe"));
     EXPECT_TRUE(fs::exists(o2.yerel / "yeni.exe")) << "the copy waits for the next attempt";
     EXPECT_FALSE(k2.kayitli()) << "nothing registered after a failure";
     EXPECT_FALSE(fs::exists(kisayol_yolu(*o2.baslat_menusu)));
+  }
+}
+
+// A full disk is told apart from the other failures of the move: the page may say so.
+TEST_F(Yerlestir, DoluDiskAyriTurdur) {
+  velto::deneme::dosya_yaz(o.kurulu, "kurulu launcher");
+  struct Satir {
+    const char* ad;
+    std::errc kod;
+    HataTuru tur;
+  };
+  for (const Satir& s : {Satir{"dolu disk", std::errc::no_space_on_device, HataTuru::disk_dolu},
+                         Satir{"izin yok", std::errc::permission_denied, HataTuru::yazma}}) {
+    SCOPED_TRACE(s.ad);
+    o.tasi = [&](const fs::path&, const fs::path&) -> platform::SistemSonucu<void> {
+      return Beklenmeyen(std::make_error_code(s.kod));
+    };
+    auto sonuc = launcher_yerlestir(o, true);
+    ASSERT_FALSE(sonuc.has_value());
+    EXPECT_EQ(sonuc.error(), Hata(s.tur, platform::sistem_metni(std::make_error_code(s.kod)),
+                                  neden::yerlestirilemedi));
+    EXPECT_EQ(icerik(o.kurulu), "kurulu launcher");
   }
 }
 
@@ -170,7 +194,7 @@ TEST_F(Yerlestir, Hatalar) {
   o.calisan = hata("Program yolu alınamadı");
   auto sonuc = launcher_yerlestir(o, true);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Program yolu alınamadı");
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::ic, "Program yolu alınamadı"));
 
   o = k.ortam();
   velto::deneme::dosya_yaz(k.kok / "dosya", "x");
@@ -178,13 +202,14 @@ TEST_F(Yerlestir, Hatalar) {
   o.kurulu = o.yerel / "VeltoMC Launcher.exe";
   sonuc = launcher_yerlestir(o, true);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: Not a directory");
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::yazma, "Not a directory", neden::yerlestirilemedi));
 
   o = k.ortam();
   o.calisan = k.kok / "yok.exe";
   sonuc = launcher_yerlestir(o, true);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Launcher yerine konamadı: No such file or directory");
+  EXPECT_EQ(sonuc.error(),
+            Hata(HataTuru::yazma, "No such file or directory", neden::yerlestirilemedi));
   EXPECT_FALSE(k.kayitli());
 }
 

@@ -13,6 +13,7 @@
 
 #include "documents.hpp"
 #include "signed_dist/dist_store.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/gecici_klasor.hpp"
 #include "taklitler/yerel_sunucu.hpp"
 
@@ -94,11 +95,11 @@ class StoreFixture : public ::testing::Test {
   fs::path folder() const { return dist::state_folder(dir.yol(), keys); }
   fs::path file(const std::string& name) const { return folder() / name; }
 
-  Sonuc<dist::DistState> refresh(const std::vector<std::string>& bases) {
+  HSonuc<dist::DistState> refresh(const std::vector<std::string>& bases) {
     return dist::refresh_state(dir.yol(), keys, bases);
   }
-  Sonuc<dist::DistState> refresh() { return refresh({host.base()}); }
-  Sonuc<dist::DistState> read() { return dist::read_state(dir.yol(), keys); }
+  HSonuc<dist::DistState> refresh() { return refresh({host.base()}); }
+  HSonuc<dist::DistState> read() { return dist::read_state(dir.yol(), keys); }
 
   // Serves roles 1..n, a releases list and a registry list of epoch n, and refreshes once.
   dist::DistState stored_at(std::uint64_t n, std::uint64_t seq = 1) {
@@ -118,7 +119,12 @@ class StoreFixture : public ::testing::Test {
 
 std::string status_error(const dist::DistState& state, Role role = Role::registry) {
   auto status = dist::list_status(state, role);
-  return status ? std::string("<verified>") : status.error();
+  return status ? std::string("<verified>") : status.error().ayrinti;
+}
+// The kind callers branch on; ic stands for a verified list.
+HataTuru status_kind(const dist::DistState& state, Role role = Role::registry) {
+  auto status = dist::list_status(state, role);
+  return status ? HataTuru::ic : status.error().tur;
 }
 
 std::string damaged(const fs::path& file, const std::string& why) {
@@ -141,6 +147,8 @@ TEST_F(StoreFixture, NeverRefreshedGivesTheBuiltInRolesAndNoLists) {
   EXPECT_EQ(status_error(*state, Role::releases),
             "no verified releases list yet: Kestrel's download hosts haven't answered");
   EXPECT_EQ(status_error(*state, Role::roles), "roles are not a list");
+  EXPECT_EQ(status_kind(*state), HataTuru::ag) << "nothing has arrived from the hosts";
+  EXPECT_EQ(status_kind(*state, Role::roles), HataTuru::gecersiz);
   EXPECT_FALSE(fs::exists(folder())) << "reading creates nothing";
 }
 
@@ -392,6 +400,7 @@ TEST_F(StoreFixture, RefusalsAreSortedWithoutRepeats) {
   EXPECT_EQ(status_error(state), "Kestrel's registry list arrived but was refused: a; b");
   EXPECT_EQ(status_error(state, Role::releases),
             "Kestrel's releases list arrived but was refused: z");
+  EXPECT_EQ(status_kind(state), HataTuru::imza_reddi);
 }
 
 TEST_F(StoreFixture, RefusalsFromSeveralBasesAreJoinedInByteOrder) {
@@ -494,6 +503,7 @@ TEST_F(StoreFixture, ADamagedListIsReplacedByTheNextListThatVerifies) {
       "key";
   EXPECT_EQ(state->registry.damage, why);
   EXPECT_EQ(status_error(*state), damaged(file("registry.json"), why));
+  EXPECT_EQ(status_kind(*state), HataTuru::bozuk);
   EXPECT_EQ(state->releases.state, ListState::verified);
 
   // The same epoch and seq as the damaged copy.
@@ -552,10 +562,10 @@ TEST_F(StoreFixture, ADamagedRolesJsonFailsReadingAndRefreshing) {
     const std::string message = damaged(file("roles.json"), why);
     auto state = read();
     ASSERT_FALSE(state) << c.name;
-    EXPECT_EQ(state.error(), message) << c.name;
+    EXPECT_EQ(state.error(), Hata(HataTuru::bozuk, message)) << c.name;
     auto refreshed = refresh();
     ASSERT_FALSE(refreshed) << c.name;
-    EXPECT_EQ(refreshed.error(), message) << c.name;
+    EXPECT_EQ(refreshed.error(), Hata(HataTuru::bozuk, message)) << c.name;
   }
   EXPECT_EQ(host.total(), requests) << "no new downloads until it is repaired";
 
@@ -584,7 +594,9 @@ TEST_F(StoreFixture, LocalTroubleFailsTheRefresh) {
   deneme::dosya_yaz(dir / "blocked", "a file where the folder should be");
   auto state = dist::refresh_state(dir / "blocked", keys, {host.base()});
   ASSERT_FALSE(state);
-  EXPECT_TRUE(state.error().starts_with(dist::state_folder(dir / "blocked", keys).string() + ": "))
+  EXPECT_EQ(state.error().tur, HataTuru::yazma) << state.error();
+  EXPECT_TRUE(
+      state.error().ayrinti.starts_with(dist::state_folder(dir / "blocked", keys).string() + ": "))
       << state.error();
   EXPECT_EQ(host.total(), 0u);
 }
@@ -668,7 +680,7 @@ TEST_F(StoreFixture, ManyRefreshesAtOnceOnlyMoveForward) {
     hosts.back()->put("roles-1.json", roles_doc(1));
     hosts.back()->put("registry.json", registry_doc(1, 10 + i, {hosts.back()->base()}));
   }
-  std::vector<std::future<Sonuc<dist::DistState>>> runs;
+  std::vector<std::future<HSonuc<dist::DistState>>> runs;
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < kThreads; ++i) {
       runs.push_back(

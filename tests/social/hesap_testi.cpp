@@ -3,6 +3,7 @@
 
 #include "platform/sistem.hpp"
 #include "social/hesap.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/api_taklidi.hpp"
 #include "taklitler/gecici_klasor.hpp"
 
@@ -211,7 +212,7 @@ TEST(Ac, DortHedefVeBilinmeyen) {
   struct Durum {
     const char* hedef;
     std::optional<std::string> acilan;  // none: nothing opened
-    std::optional<std::string> hata;
+    std::optional<std::string> hata;    // refused: the detail, which names the target
   };
   deneme::GeciciKlasor kok("velto-ac");
   const std::filesystem::path veri = kok / "veri" / "alt";
@@ -220,8 +221,8 @@ TEST(Ac, DortHedefVeBilinmeyen) {
       {"kayit", "https://site.ornek/giris.html#kayit", std::nullopt},
       {"discord", "https://discord.ornek/davet", std::nullopt},
       {"klasor", veri.string(), std::nullopt},
-      {"Sifre", std::nullopt, "bilinmeyen hedef"},
-      {"", std::nullopt, "bilinmeyen hedef"},
+      {"Sifre", std::nullopt, "Sifre"},
+      {"", std::nullopt, ""},
   };
   for (const Durum& d : durumlar) {
     std::vector<std::filesystem::path> acilanlar;
@@ -229,9 +230,10 @@ TEST(Ac, DortHedefVeBilinmeyen) {
       acilanlar.push_back(hedef);
       return {};
     };
-    Bos sonuc = ac(d.hedef, veri, "https://site.ornek", "https://discord.ornek/davet", acici);
+    HSonuc<> sonuc = ac(d.hedef, veri, "https://site.ornek", "https://discord.ornek/davet", acici);
     if (d.hata) {
-      EXPECT_EQ(sonuc, Bos(hata(*d.hata))) << d.hedef;
+      EXPECT_EQ(sonuc, HSonuc<>(hata(HataTuru::gecersiz, neden::hedef_bilinmiyor, *d.hata)))
+          << d.hedef;
       EXPECT_TRUE(acilanlar.empty()) << d.hedef;
       continue;
     }
@@ -245,7 +247,8 @@ TEST(Ac, DortHedefVeBilinmeyen) {
 TEST(Ac, AcilamayanHedefinHatasiDoner) {
   deneme::GeciciKlasor kok("velto-ac-hata");
   auto basarisiz = [](const std::filesystem::path&) -> Bos { return hata("No such file"); };
-  EXPECT_EQ(ac("discord", kok.yol(), "s", "d", basarisiz), Bos(hata("No such file")));
+  EXPECT_EQ(ac("discord", kok.yol(), "s", "d", basarisiz),
+            HSonuc<>(hata(HataTuru::ic, "No such file")));
 
   // The data root cannot be made: the system's text, nothing opened.
   dosya_yaz(kok / "dosya", "x");
@@ -254,9 +257,9 @@ TEST(Ac, AcilamayanHedefinHatasiDoner) {
     acildi = true;
     return {};
   };
-  Bos sonuc = ac("klasor", kok / "dosya" / "veri", "s", "d", kaydeden);
+  HSonuc<> sonuc = ac("klasor", kok / "dosya" / "veri", "s", "d", kaydeden);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "Not a directory");
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::yazma, "Not a directory"));
   EXPECT_FALSE(acildi);
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "social/kozmetik.hpp"
+#include "support/hata_yazimi.hpp"
 #include "taklitler/gecici_klasor.hpp"
 
 namespace velto::sosyal {
@@ -77,9 +78,11 @@ TEST_F(Secimler, GecersizSecimHicbirSeyYazmaz) {
   };
   for (const Durum& d : durumlar) {
     dosya_koy(onceki);
-    Bos sonuc = kozmetik_sec(veri_.yol(), d.esya, d.kip);
+    HSonuc<> sonuc = kozmetik_sec(veri_.yol(), d.esya, d.kip);
     if (!d.gecerli) {
-      EXPECT_EQ(sonuc, Bos(hata("Geçersiz seçim"))) << d.ad;
+      ASSERT_FALSE(sonuc.has_value()) << d.ad;
+      EXPECT_EQ(sonuc.error().tur, HataTuru::gecersiz) << d.ad;
+      EXPECT_EQ(sonuc.error().neden, neden::secim_gecersiz) << d.ad;
       EXPECT_EQ(dosya(), onceki) << d.ad;
       continue;
     }
@@ -89,7 +92,10 @@ TEST_F(Secimler, GecersizSecimHicbirSeyYazmaz) {
   for (auto [sapka, omuz, etiket] :
        {std::tuple{"s-Kral", "", ""}, {"", "o1", ""}, {"", "", "e velto"}}) {
     dosya_koy(onceki);
-    EXPECT_EQ(kozmetik_ek(veri_.yol(), sapka, omuz, etiket), Bos(hata("Geçersiz seçim")));
+    const auto sonuc = kozmetik_ek(veri_.yol(), sapka, omuz, etiket);
+    ASSERT_FALSE(sonuc.has_value()) << sapka << omuz << etiket;
+    EXPECT_EQ(sonuc.error().tur, HataTuru::gecersiz);
+    EXPECT_EQ(sonuc.error().neden, neden::secim_gecersiz);
     EXPECT_EQ(dosya(), onceki);
   }
 }
@@ -123,15 +129,19 @@ TEST_F(Secimler, OkuGecerliSecimiVerir) {
 TEST(SecimHatalari, KlasorVeDosya) {
   deneme::GeciciKlasor veri("velto-secim-hata");
   dosya_yaz(veri / "velto", "dosya");
-  Bos sonuc = kozmetik_sec(veri.yol(), std::nullopt, "normal");
+  HSonuc<> sonuc = kozmetik_sec(veri.yol(), std::nullopt, "normal");
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_TRUE(sonuc.error().starts_with("Klasör açılamadı: ")) << sonuc.error();
+  EXPECT_EQ(sonuc.error().tur, HataTuru::yazma) << sonuc.error();
+  EXPECT_EQ(sonuc.error().neden, neden::klasor_acilamadi) << sonuc.error();
+  EXPECT_FALSE(sonuc.error().ayrinti.empty()) << "the system's text";
 
   deneme::GeciciKlasor veri2("velto-secim-hata");
   std::filesystem::create_directories(secim_yolu(veri2.yol()) / "x");
   sonuc = kozmetik_ek(veri2.yol(), std::nullopt, std::nullopt, std::nullopt);
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_TRUE(sonuc.error().starts_with("Seçim yazılamadı: ")) << sonuc.error();
+  EXPECT_EQ(sonuc.error().tur, HataTuru::yazma) << sonuc.error();
+  EXPECT_EQ(sonuc.error().neden, neden::secim_yazilamadi) << sonuc.error();
+  EXPECT_FALSE(sonuc.error().ayrinti.empty()) << "the system's text";
 }
 
 // ---- Data files ------------------------------------------------------------------------------

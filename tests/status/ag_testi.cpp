@@ -18,6 +18,7 @@
 #include "platform/soket.hpp"
 #include "platform/surec.hpp"
 #include "status/durum.hpp"
+#include "support/hata_yazimi.hpp"
 
 namespace velto {
 namespace {
@@ -88,7 +89,8 @@ TEST(DurumAgi, ParcaParcaGelenCevap) {
 struct DusmanDurumu {
   const char* ad;
   std::string cevap;  // sent after the request; the connection then stays open
-  std::string hata;
+  HataTuru tur;
+  std::string_view neden;
 };
 
 class DusmanCevap : public testing::TestWithParam<DusmanDurumu> {};
@@ -99,7 +101,8 @@ TEST_P(DusmanCevap, KendiHatasiylaHemenBiter) {
   const auto bas = steady_clock::now();
   auto sonuc = sunucu_durumu(sunucu.adres());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), GetParam().hata);
+  EXPECT_EQ(sonuc.error().tur, GetParam().tur) << sonuc.error();
+  EXPECT_EQ(sonuc.error().neden, GetParam().neden) << sonuc.error();
   EXPECT_LT(steady_clock::now() - bas, 2s);
 }
 
@@ -108,16 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Announced one byte over the limit; nothing of the text follows, so reading it would
         // wait for the time limit.
-        DusmanDurumu{"cok_uzun", varint(6) + varint(0) + varint(1'000'001), "cevap çok büyük"},
-        DusmanDurumu{"paket_boyu_bes_bayttan_uzun", "\xFF\xFF\xFF\xFF\xFF\x01", "bozuk sayı"},
+        DusmanDurumu{"cok_uzun", varint(6) + varint(0) + varint(1'000'001), HataTuru::bozuk,
+                     durum_neden::cevap_cok_buyuk},
+        DusmanDurumu{"paket_boyu_bes_bayttan_uzun", "\xFF\xFF\xFF\xFF\xFF\x01", HataTuru::bozuk,
+                     durum_neden::bozuk_sayi},
         DusmanDurumu{"metin_boyu_bes_bayttan_uzun",
-                     varint(10) + varint(0) + "\x80\x80\x80\x80\x80\x01", "bozuk sayı"},
-        DusmanDurumu{"negatif_metin_boyu", varint(10) + varint(0) + varint(-1), "bozuk sayı"},
+                     varint(10) + varint(0) + "\x80\x80\x80\x80\x80\x01", HataTuru::bozuk,
+                     durum_neden::bozuk_sayi},
+        DusmanDurumu{"negatif_metin_boyu", varint(10) + varint(0) + varint(-1), HataTuru::bozuk,
+                     durum_neden::bozuk_sayi},
         DusmanDurumu{"oyuncular_yok", durum_paketi(R"({"description":"m","version":{}})"),
-                     "oyuncu sayısı yok"},
-        DusmanDurumu{"oyuncu_sayisi_metin",
-                     durum_paketi(R"({"players":{"max":"20","online":1}})"),
-                     "oyuncu sayısı yok"}),
+                     HataTuru::bozuk, durum_neden::oyuncu_sayisi_yok},
+        DusmanDurumu{"oyuncu_sayisi_metin", durum_paketi(R"({"players":{"max":"20","online":1}})"),
+                     HataTuru::bozuk, durum_neden::oyuncu_sayisi_yok}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 // A status text of the largest accepted size is read whole; what reaches the page is capped.
@@ -160,7 +166,8 @@ TEST(DurumAgi, ErkenKapananBaglanti) {
   });
   auto sonuc = sunucu_durumu(sunucu.adres());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "bağlantı kapandı");
+  EXPECT_EQ(sonuc.error().tur, HataTuru::ag) << sonuc.error();
+  EXPECT_EQ(sonuc.error().neden, durum_neden::baglanti_kapandi) << sonuc.error();
 }
 
 TEST(DurumAgi, NegatifCevrimiciVePngOlmayanSimge) {
@@ -176,7 +183,7 @@ TEST(DurumAgi, GecersizAdresBaglanmadanReddedilir) {
   for (const char* adres : {"h:0", "h:", "h:65536", "", "[::1]:25565"}) {
     auto sonuc = sunucu_durumu(adres);
     ASSERT_FALSE(sonuc.has_value()) << adres;
-    EXPECT_EQ(sonuc.error(), "adres geçersiz") << adres;
+    EXPECT_EQ(sonuc.error(), Hata(HataTuru::gecersiz, adres, durum_neden::adres_gecersiz));
   }
 }
 
@@ -189,8 +196,9 @@ TEST(DurumAgi, KapaliPortSisteminMetni) {
   }
   auto sonuc = sunucu_durumu("127.0.0.1:" + std::to_string(port));
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_FALSE(sonuc.error().empty());
-  EXPECT_NE(sonuc.error(), "adres geçersiz");
+  EXPECT_EQ(sonuc.error().tur, HataTuru::ag) << sonuc.error();
+  EXPECT_TRUE(sonuc.error().neden.empty()) << "the system's text says it: " << sonuc.error();
+  EXPECT_FALSE(sonuc.error().ayrinti.empty());
 }
 
 // Accepts and never answers: the 4-second receive limit ends the ping.
@@ -200,7 +208,7 @@ TEST(DurumAgi, HicCevapVermeyenSunucuDortSaniyedeBiter) {
   auto sonuc = sunucu_durumu(sunucu.adres());
   const auto gecen = steady_clock::now() - bas;
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), platform::zaman_asimi_hatasi().metin);
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::ag, platform::zaman_asimi_hatasi().metin));
   EXPECT_GE(gecen, 3900ms);
   EXPECT_LT(gecen, 7s);
 }
@@ -223,7 +231,7 @@ TEST(DurumAgi, DamlatanSunucuToplamSureyleBiter) {
   auto sonuc = sunucu_durumu(sunucu.adres(), sureler);
   const auto gecen = steady_clock::now() - bas;
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), platform::zaman_asimi_hatasi().metin);
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::ag, platform::zaman_asimi_hatasi().metin));
   EXPECT_GE(gecen, 2900ms);
   EXPECT_LT(gecen, 6s);
 }
@@ -302,15 +310,15 @@ TEST(DurumCozumleme, CozumleyicininCevabi) {
     std::string adres;
     platform::SoketSonucu<std::vector<platform::AgAdresi>> cevap;
     std::string sorulan;
-    std::string hata;
+    Hata hata;
   };
   const Satir satirlar[] = {
       {"sistem_hatasi", "sunucu.ornek",
-       Beklenmeyen(platform::SoketHatasi{platform::SoketHatasi::Tur::diger,
-                                         "Name or service not known"}),
-       "sunucu.ornek 25565", "Name or service not known"},
+       Beklenmeyen(
+           platform::SoketHatasi{platform::SoketHatasi::Tur::diger, "Name or service not known"}),
+       "sunucu.ornek 25565", Hata(HataTuru::ag, "Name or service not known")},
       {"bos_liste", "bos.ornek:19132", std::vector<platform::AgAdresi>{}, "bos.ornek 19132",
-       "adres çözülemedi"},
+       Hata(HataTuru::bulunamadi, "no address for bos.ornek", durum_neden::adres_cozulemedi)},
   };
   for (const auto& s : satirlar) {
     SCOPED_TRACE(s.ad);
@@ -333,7 +341,7 @@ TEST(DurumCozumleme, CevapsizCozumleyiciToplamSuredeBiter) {
   auto sonuc = sunucu_durumu(sunucu.adres(), sureler, cozumleyici.cozumleyici());
   const auto gecen = steady_clock::now() - bas;
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), platform::zaman_asimi_hatasi().metin);
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::ag, platform::zaman_asimi_hatasi().metin));
   EXPECT_GE(gecen, 1400ms);
   EXPECT_LT(gecen, 4s);
 }
@@ -349,7 +357,7 @@ TEST(DurumCozumleme, YavasCozumlemeToplamSuredenDuser) {
   auto sonuc = sunucu_durumu(sessiz.adres(), sureler, cozumleyici.cozumleyici());
   const auto gecen = steady_clock::now() - bas;
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), platform::zaman_asimi_hatasi().metin);
+  EXPECT_EQ(sonuc.error(), Hata(HataTuru::ag, platform::zaman_asimi_hatasi().metin));
   EXPECT_GE(gecen, 2400ms);
   EXPECT_LT(gecen, 3800ms) << "a bound started after the lookup would end at 4 s";
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/hata_yazimi.hpp"
+
 namespace velto {
 namespace {
 
@@ -84,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct CozmeDurumu {
   const char* ad;
   std::string metin;
-  // Either the expected error or the expected result.
-  std::string hata;
+  // Either the expected failure (of kind bozuk) or, when empty, the expected result.
+  std::string_view neden;
   SunucuDurumu beklenen{};
 };
 
@@ -94,9 +96,10 @@ class DurumMetni : public testing::TestWithParam<CozmeDurumu> {};
 TEST_P(DurumMetni, SonucaCevrilir) {
   const auto& d = GetParam();
   auto sonuc = durum_metnini_coz(d.metin);
-  if (!d.hata.empty()) {
+  if (!d.neden.empty()) {
     ASSERT_FALSE(sonuc.has_value());
-    EXPECT_EQ(sonuc.error(), d.hata);
+    EXPECT_EQ(sonuc.error().tur, HataTuru::bozuk) << sonuc.error();
+    EXPECT_EQ(sonuc.error().neden, d.neden) << sonuc.error();
     return;
   }
   ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
@@ -125,10 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CozmeDurumu{"tam_durum",
                     R"({"version":{"name":"26.3","protocol":1},"players":{"max":100,"online":7},
-                        "description":{"text":"\u00a7aVelto"},"favicon":")" + png + R"("})",
+                        "description":{"text":"\u00a7aVelto"},"favicon":")" +
+                        png + R"("})",
                     "",
                     {7, 100, 0, "Velto", "26.3", png}},
-        CozmeDurumu{"negatif_cevrimici_aynen", R"({"players":{"max":5,"online":-3}})", "",
+        CozmeDurumu{"negatif_cevrimici_aynen",
+                    R"({"players":{"max":5,"online":-3}})",
+                    "",
                     {-3, 5, 0, "", "", std::nullopt}},
         CozmeDurumu{"int64_sinirlari",
                     R"({"players":{"max":9223372036854775807,"online":-9223372036854775808}})",
@@ -136,39 +142,48 @@ INSTANTIATE_TEST_SUITE_P(
                     {INT64_MIN, INT64_MAX, 0, "", "", std::nullopt}},
         CozmeDurumu{"png_olmayan_simge",
                     R"({"players":{"max":1,"online":0},"favicon":"data:image/jpeg;base64,AAAA"})",
-                    "", {0, 1, 0, "", "", std::nullopt}},
+                    "",
+                    {0, 1, 0, "", "", std::nullopt}},
         CozmeDurumu{"yalniz_onek_simge_22_bayt",
-                    R"({"players":{"max":1,"online":0},"favicon":"data:image/png;base64,"})", "",
+                    R"({"players":{"max":1,"online":0},"favicon":"data:image/png;base64,"})",
+                    "",
                     {0, 1, 0, "", "", "data:image/png;base64,"}},
         CozmeDurumu{"metin_olmayan_simge",
-                    R"({"players":{"max":1,"online":0},"favicon":5})", "",
+                    R"({"players":{"max":1,"online":0},"favicon":5})",
+                    "",
                     {0, 1, 0, "", "", std::nullopt}},
         CozmeDurumu{"surum_adi_metin_degil",
-                    R"({"players":{"max":1,"online":0},"version":{"name":3}})", "",
+                    R"({"players":{"max":1,"online":0},"version":{"name":3}})",
+                    "",
                     {0, 1, 0, "", "", std::nullopt}},
         CozmeDurumu{"surum_adi_tavanda_aynen",
                     oyunculu(R"("version":{"name":")" + std::string(surum_tavani, 'v') + R"("})"),
-                    "", {0, 1, 0, "", std::string(surum_tavani, 'v'), std::nullopt}},
+                    "",
+                    {0, 1, 0, "", std::string(surum_tavani, 'v'), std::nullopt}},
         // Nor is this cap: whole euro signs (3 bytes each) only, one byte short of it.
         CozmeDurumu{"uzun_surum_adi_karakter_sinirinda_kesilir",
                     oyunculu(R"("version":{"name":")" + dizi_tekrar("\u20ac", 1000) + R"("})"),
-                    "", {0, 1, 0, "", dizi_tekrar("\u20ac", surum_tavani / 3), std::nullopt}},
+                    "",
+                    {0, 1, 0, "", dizi_tekrar("\u20ac", surum_tavani / 3), std::nullopt}},
         CozmeDurumu{"simge_tavanda_kalir",
-                    oyunculu(R"("favicon":")" + png_boyunda(simge_tavani) + R"(")"), "",
+                    oyunculu(R"("favicon":")" + png_boyunda(simge_tavani) + R"(")"),
+                    "",
                     {0, 1, 0, "", "", png_boyunda(simge_tavani)}},
         CozmeDurumu{"simge_tavandan_buyukse_yok",
-                    oyunculu(R"("favicon":")" + png_boyunda(simge_tavani + 1) + R"(")"), "",
+                    oyunculu(R"("favicon":")" + png_boyunda(simge_tavani + 1) + R"(")"),
+                    "",
                     {0, 1, 0, "", "", std::nullopt}},
         CozmeDurumu{"oyuncular_yok",
                     R"({"version":{"name":"x"},"description":"m","favicon":")" + png + R"("})",
-                    "oyuncu sayısı yok"},
-        CozmeDurumu{"max_yok", R"({"players":{"online":1}})", "oyuncu sayısı yok"},
+                    durum_neden::oyuncu_sayisi_yok},
+        CozmeDurumu{"max_yok", R"({"players":{"online":1}})", durum_neden::oyuncu_sayisi_yok},
         CozmeDurumu{"kesirli_sayi", R"({"players":{"max":10,"online":1.5}})",
-                    "oyuncu sayısı yok"},
-        CozmeDurumu{"metin_sayi", R"({"players":{"max":"10","online":1}})", "oyuncu sayısı yok"},
+                    durum_neden::oyuncu_sayisi_yok},
+        CozmeDurumu{"metin_sayi", R"({"players":{"max":"10","online":1}})",
+                    durum_neden::oyuncu_sayisi_yok},
         CozmeDurumu{"int64_ustu", R"({"players":{"max":9223372036854775808,"online":1}})",
-                    "oyuncu sayısı yok"},
-        CozmeDurumu{"nesne_degil", R"([1,2])", "oyuncu sayısı yok"}),
+                    durum_neden::oyuncu_sayisi_yok},
+        CozmeDurumu{"nesne_degil", R"([1,2])", durum_neden::oyuncu_sayisi_yok}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 std::string ic_ice_metin(int derinlik) {
@@ -185,13 +200,17 @@ TEST(DurumMetni, CokDerinAciklama) {
 
   auto reddedilen = durum_metnini_coz(ic_ice_metin(400'000));
   ASSERT_FALSE(reddedilen.has_value());
-  EXPECT_TRUE(reddedilen.error().starts_with("nested deeper than")) << reddedilen.error();
+  EXPECT_EQ(reddedilen.error().tur, HataTuru::bozuk) << reddedilen.error();
+  EXPECT_TRUE(reddedilen.error().neden.empty()) << "the reader's text says it";
+  EXPECT_TRUE(reddedilen.error().ayrinti.starts_with("nested deeper than")) << reddedilen.error();
 }
 
 TEST(DurumMetni, JsonDegilseOkuyucununHatasi) {
   auto sonuc = durum_metnini_coz("{bozuk");
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_NE(sonuc.error().find("parse error"), std::string::npos) << sonuc.error();
+  EXPECT_EQ(sonuc.error().tur, HataTuru::bozuk) << sonuc.error();
+  EXPECT_TRUE(sonuc.error().neden.empty()) << "the reader's text says it";
+  EXPECT_NE(sonuc.error().ayrinti.find("parse error"), std::string::npos) << sonuc.error();
 }
 
 TEST(DurumJson, UyelerBelirliSirada) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/iletiler.hpp"
 #include "status/durum.hpp"
 #include "velto/dagitim.hpp"
 
@@ -21,7 +22,7 @@ std::string oyun_sunucusu_adresi() {
 Cevap sunucu_durumu(const Argumanlar& argumanlar, Baglam&, Uygulama&) {
   const std::string adres = argumanlar.secimli_metin("adres").value_or(oyun_sunucusu_adresi());
   auto durum = velto::sunucu_durumu(adres);
-  if (!durum) return metin_hatasi(durum.error());
+  if (!durum) return metin_hatasi(ileti(durum.error()));
   return durum_json(*durum);
 }
 

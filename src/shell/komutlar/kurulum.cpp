@@ -5,14 +5,14 @@
 #include "install/kurulum.hpp"
 #include "install/minecraft.hpp"
 #include "install/onarim.hpp"
-#include "mods/islem.hpp"
+#include "shell/iletiler.hpp"
 
 namespace velto::komutlar {
 
 Cevap kur_oyun(const Argumanlar&, Baglam& b, Uygulama& uygulama) {
   // The installation swaps the package folder the running client was started from; a game
   // started while the package downloads stops the swap.
-  if (b.oyun_acik.load()) return metin_hatasi(std::string(mods::oyun_acik_mesaji));
+  if (b.oyun_acik.load()) return metin_hatasi(ileti({HataTuru::oyun_acik}));
   KurulumOrtami ortam = b.kurulum_ortami();
   ortam.oyun_acik_mi = [&b] { return b.oyun_acik.load(); };
   return bos_ya_da_hata(velto::oyunu_kur(
@@ -22,7 +22,7 @@ Cevap kur_oyun(const Argumanlar&, Baglam& b, Uygulama& uygulama) {
 
 Cevap onar(const Argumanlar&, Baglam& b, Uygulama& uygulama) {
   // The game reads these files while it runs, and a running program cannot be replaced.
-  if (b.oyun_acik.load()) return metin_hatasi(std::string(mods::oyun_acik_mesaji));
+  if (b.oyun_acik.load()) return metin_hatasi(ileti({HataTuru::oyun_acik}));
   Sonuc<OnarimOzeti> ozet = velto::oyunu_onar(
       b.yerel_dizin(), b.veri, [&uygulama](const Ilerleme& i) { ilerleme_gonder(uygulama, i); },
       b.kurulum_ortami());

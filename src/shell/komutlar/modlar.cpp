@@ -4,7 +4,7 @@
 
 #include "mods/dizin.hpp"
 #include "mods/islem.hpp"
-#include "mods/kayit.hpp"
+#include "shell/iletiler.hpp"
 
 namespace velto::komutlar {
 
@@ -18,24 +18,16 @@ mods::DizinKaynagi dizin_kaynagi(Baglam& b) {
   return kaynak;
 }
 
-// The player's sentence for each kind of failure of a mod action.
 Cevap islem_cevabi(const mods::ModSonucu& sonuc) {
   if (sonuc) return Json(nullptr);
-  const mods::ModHatasi& h = sonuc.error();
-  if (h.tur == mods::ModHatasiTuru::kayitlar_okunamadi) {
-    return metin_hatasi(
-        "Yüklü modların kaydı (velto-modlar.json) okunamadı; kayıtlar kaybolmasın diye dosyaya "
-        "dokunulmadı: " +
-        h.metin);
-  }
-  return metin_hatasi(h.metin);
+  return metin_hatasi(ileti(sonuc.error()));
 }
 
 }  // namespace
 
 Cevap mod_listesi(const Argumanlar& a, Baglam& b, Uygulama&) {
   auto liste = mods::mod_listesi(b.veri, a.mantik("zorla"), dizin_kaynagi(b));
-  if (!liste) return metin_hatasi(liste.error());
+  if (!liste) return metin_hatasi(ileti(liste.error()));
   return CevapDegeri::hazir(std::move(*liste));
 }
 

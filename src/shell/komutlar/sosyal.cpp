@@ -1,6 +1,7 @@
 #include "shell/komutlar/sosyal.hpp"
 
 #include "platform/kabuk.hpp"
+#include "shell/iletiler.hpp"
 #include "social/arkadas.hpp"
 #include "social/deri.hpp"
 #include "social/hesap.hpp"
@@ -10,6 +11,12 @@
 namespace velto::komutlar {
 
 namespace {
+
+// Null, or the player's sentence for the error.
+Cevap hata_cevabi(const HSonuc<>& sonuc) {
+  if (!sonuc) return metin_hatasi(ileti(sonuc.error()));
+  return Json(nullptr);
+}
 
 Cevap api_cevabi(sosyal::ApiSonuc sonuc) {
   if (!sonuc) return Beklenmeyen(std::move(sonuc.error()));
@@ -22,7 +29,7 @@ Cevap ac(const Argumanlar& a, Baglam& b, Uygulama&) {
   auto acici = [](const std::filesystem::path& hedef) {
     return platform::kabukla_ac(platform::SistemMetni(hedef));
   };
-  return bos_ya_da_hata(
+  return hata_cevabi(
       sosyal::ac(a.metin("hedef"), b.veri, b.site_adresi(), dagitim::discord_adresi, acici));
 }
 
@@ -53,8 +60,8 @@ Cevap deri(const Argumanlar& a, Baglam& b, Uygulama&) {
 }
 
 Cevap kozmetik_ek(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(sosyal::kozmetik_ek(b.veri, a.secimli_metin("sapka"),
-                                            a.secimli_metin("omuz"), a.secimli_metin("etiket")));
+  return hata_cevabi(sosyal::kozmetik_ek(b.veri, a.secimli_metin("sapka"), a.secimli_metin("omuz"),
+                                         a.secimli_metin("etiket")));
 }
 
 Cevap kozmetik_oku(const Argumanlar&, Baglam& b, Uygulama&) {
@@ -62,7 +69,7 @@ Cevap kozmetik_oku(const Argumanlar&, Baglam& b, Uygulama&) {
 }
 
 Cevap kozmetik_sec(const Argumanlar& a, Baglam& b, Uygulama&) {
-  return bos_ya_da_hata(sosyal::kozmetik_sec(b.veri, a.secimli_metin("esya"), a.metin("kip")));
+  return hata_cevabi(sosyal::kozmetik_sec(b.veri, a.secimli_metin("esya"), a.metin("kip")));
 }
 
 }  // namespace velto::komutlar
