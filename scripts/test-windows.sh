@@ -37,9 +37,18 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true; evre_bitir' EXIT
 wineboot --init >/dev/null 2>&1
 # wineboot returns before Wine's desktop process is up; a first top-level window made before it
-# fails without an error code of its own. Wait for the process (30 s at most), then a moment more.
+# fails without an error code of its own, and a desktop that a test program starts keeps that
+# program's output open to the end of the run. Wait for this prefix's own desktop process (another
+# prefix on the machine may have one already; 30 s at most), then a moment more.
+masaustu_var() {
+  local p
+  for p in $(pgrep -f 'explorer.exe'); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
 for _ in $(seq 1 300); do
-  pgrep -f 'explorer.exe' >/dev/null && break
+  masaustu_var && break
   sleep 0.1
 done
 sleep 2
