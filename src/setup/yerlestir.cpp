@@ -73,6 +73,9 @@ HSonuc<> launcher_yerlestir(const KurulumOrtami& o, bool masaustu) {
 
   if (!ayni_icerik(*o.calisan, o.kurulu)) {
     const fs::path yeni = o.yerel / "yeni.exe";
+    // A copy left by a failed attempt goes first: MinGW's copy_file refuses to overwrite a file
+    // ("File exists") even when told to.
+    fs::remove(yeni, kod);
     fs::copy_file(*o.calisan, yeni, fs::copy_options::overwrite_existing, kod);
     if (kod) return yerlestirilemedi(kod);
 

@@ -156,12 +156,17 @@ TEST_F(Yerlestir, TasimaBasarisizsaKuruluDosyaYerindeKalir) {
     EXPECT_TRUE(fs::exists(o2.yerel / "yeni.exe")) << "the copy waits for the next attempt";
     EXPECT_FALSE(k2.kayitli()) << "nothing registered after a failure";
     EXPECT_FALSE(fs::exists(kisayol_yolu(*o2.baslat_menusu)));
+
+    // The next attempt replaces the copy left waiting and installs.
+    o2.tasi = platform::yerine_tasi;
+    auto sonraki = launcher_yerlestir(o2, true);
+    ASSERT_TRUE(sonraki.has_value()) << sonraki.error().ayrinti;
+    EXPECT_EQ(icerik(o2.kurulu), "yeni launcher");
   }
 }
 
 // A full disk is told apart from the other failures of the move: the page may say so.
 TEST_F(Yerlestir, DoluDiskAyriTurdur) {
-  velto::deneme::dosya_yaz(o.kurulu, "kurulu launcher");
   struct Satir {
     const char* ad;
     std::errc kod;
@@ -170,14 +175,17 @@ TEST_F(Yerlestir, DoluDiskAyriTurdur) {
   for (const Satir& s : {Satir{"dolu disk", std::errc::no_space_on_device, HataTuru::disk_dolu},
                          Satir{"izin yok", std::errc::permission_denied, HataTuru::yazma}}) {
     SCOPED_TRACE(s.ad);
-    o.tasi = [&](const fs::path&, const fs::path&) -> platform::SistemSonucu<void> {
+    Kullanici k2;
+    KurulumOrtami o2 = k2.ortam();
+    velto::deneme::dosya_yaz(o2.kurulu, "kurulu launcher");
+    o2.tasi = [&](const fs::path&, const fs::path&) -> platform::SistemSonucu<void> {
       return Beklenmeyen(std::make_error_code(s.kod));
     };
-    auto sonuc = launcher_yerlestir(o, true);
+    auto sonuc = launcher_yerlestir(o2, true);
     ASSERT_FALSE(sonuc.has_value());
     EXPECT_EQ(sonuc.error(), Hata(s.tur, platform::sistem_metni(std::make_error_code(s.kod)),
                                   neden::yerlestirilemedi));
-    EXPECT_EQ(icerik(o.kurulu), "kurulu launcher");
+    EXPECT_EQ(icerik(o2.kurulu), "kurulu launcher");
   }
 }
 
