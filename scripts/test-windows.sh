@@ -53,6 +53,9 @@ for _ in $(seq 1 300); do
 done
 sleep 2
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+# No Linux menu entries for the shortcuts the tests make: winemenubuilder, started for each one,
+# would keep the test program's output open while it runs.
+wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f >/dev/null 2>&1
 # A crashing program ends at once with its backtrace on the error output, instead of waiting for a
 # crash dialog nobody can see until the test's time-out.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
