@@ -1031,7 +1031,7 @@
     profilEl.hidden = !profilVar;
     for (const e of [baslik, lobiTuvali, etiketler, oklar, paneller]) e.hidden = profilVar;
     if (profilVar) {
-      profilDoldur();
+      veltoErisim.odakKoru(profilEl, profilDoldur);
       return;
     }
     veltoErisim.odakKoru(paneller, panelleriCiz);

@@ -9,32 +9,39 @@
     'textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
   const gorunur = (el) => el.isConnected && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
   const odaklanabilirler = (kap) => [...kap.querySelectorAll(ODAKLANABILIR)].filter(gorunur);
+  // What a control is, across a redraw that makes it anew: the name of its row, its tag and class,
+  // and its data attributes or else its text.
+  const odakImi = (e) => {
+    const veri = Object.keys(e.dataset).length ? JSON.stringify(e.dataset) : e.textContent.trim();
+    return [e.closest('[data-ad]')?.dataset.ad ?? '', e.tagName, e.classList[0] ?? '', veri].join('|');
+  };
 
-  // Open dialogs, the newest last: {kap, kapat, donus}. Tab and Shift+Tab cycle inside the newest;
-  // Escape calls its `kapat`. A dialog ends when it is hidden or taken out of the page, however
-  // that happens (its own button, a page switch, a redraw); the focus then goes back to what had
-  // it before, unless the player has put it somewhere else meanwhile.
+  // Open dialogs, the newest last: {kap, kapat, donus, im, yedek}. Tab and Shift+Tab cycle inside
+  // the newest; Escape calls its `kapat`. A dialog ends when it is hidden or taken out of the page,
+  // however that happens (its own button, a page switch, a redraw); the focus then goes back to
+  // what had it before, unless the player has put it somewhere else meanwhile.
   const acik = [];
 
   function bitir(kayit) {
     const i = acik.indexOf(kayit);
     if (i < 0) return;
     acik.splice(i, 1);
+    if (!acik.length) gozcu.disconnect();
     const simdi = document.activeElement;
     const kayboldu = !simdi || simdi === document.body || kayit.kap.contains(simdi) || !gorunur(simdi);
     if (!kayboldu) return;
-    const hedef = kayit.donus?.isConnected && gorunur(kayit.donus) ? kayit.donus : kayit.yedek;
+    // An opener that a redraw replaced meanwhile is found again by what it is.
+    const yeniden = () => kayit.im && [...document.querySelectorAll(ODAKLANABILIR)].find((e) => gorunur(e) && odakImi(e) === kayit.im);
+    const hedef = kayit.donus?.isConnected && gorunur(kayit.donus) ? kayit.donus : (yeniden() ?? kayit.yedek);
     if (hedef && gorunur(hedef)) hedef.focus();
   }
   const bitenleriBitir = () => {
     for (const k of [...acik]) if (!gorunur(k.kap)) bitir(k);
   };
-  new MutationObserver(bitenleriBitir).observe(document.documentElement, {
-    subtree: true,
-    childList: true,
-    attributes: true,
-    attributeFilter: ['hidden', 'class'],
-  });
+  // Watches the page only while a dialog is open.
+  const gozcu = new MutationObserver(bitenleriBitir);
+  const izle = () =>
+    gozcu.observe(document.documentElement, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden', 'class'] });
 
   // `kap` has just been shown: it takes the focus (`ilk`, else its first focusable element) and
   // keeps it until it ends. `kapat` is what Escape does; it must hide or remove `kap`. `yedek`
@@ -43,7 +50,9 @@
     const eski = acik.find((k) => k.kap === kap);
     if (eski) acik.splice(acik.indexOf(eski), 1);
     const donus = eski?.donus ?? document.activeElement;
-    acik.push({ kap, kapat, donus, yedek });
+    const im = donus && donus !== document.body ? odakImi(donus) : null;
+    if (!acik.length) izle();
+    acik.push({ kap, kapat, donus, im, yedek });
     const hedef = ilk ?? odaklanabilirler(kap)[0] ?? kap;
     if (hedef === kap && !kap.hasAttribute('tabindex')) kap.tabIndex = -1;
     hedef.focus();
@@ -121,12 +130,7 @@
   }
 
   // A redraw that replaces the elements of `kap`: the one that had the focus is found again in the
-  // new content by what it is (the name of its row, its tag and class, and its data attributes or
-  // else its text) and takes it back.
-  const odakImi = (e) => {
-    const veri = Object.keys(e.dataset).length ? JSON.stringify(e.dataset) : e.textContent.trim();
-    return [e.closest('[data-ad]')?.dataset.ad ?? '', e.tagName, e.classList[0] ?? '', veri].join('|');
-  };
+  // new content by what it is, and takes it back.
   function odakKoru(kap, ciz) {
     const once = document.activeElement;
     const im = once && once !== kap && kap.contains(once) ? odakImi(once) : null;

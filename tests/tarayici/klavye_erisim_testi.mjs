@@ -370,6 +370,7 @@ const durumlar = [
       await tablaBul(sayfa, '.ark-satir-dugme[data-ad="Efe"]');
       await sayfa.keyboard.press('Enter');
       await sayfa.locator('.ark-profil:not([hidden]) .ark-uc').waitFor();
+      assert.match((await odak(sayfa)).sinif, /ark-geri/, 'profil açılınca odak kayboldu');
       await tablaBul(sayfa, '.ark-uc');
       assert.equal((await odak(sayfa)).ad, 'Diğer');
       await sayfa.keyboard.press('Enter');
@@ -386,7 +387,24 @@ const durumlar = [
       await sayfa.keyboard.press('Escape');
       assert.equal(await sayfa.locator(acilir).count(), 0);
       assert.equal((await odak(sayfa)).ad, 'Diğer');
+      // Muting from the menu redraws the actions: the new "…" button has the focus. The bell
+      // unmutes, and keeps the focus through its own redraw.
+      await sayfa.keyboard.press('Enter');
+      assert.equal((await odak(sayfa, acilir)).ad, 'Sessize al');
+      await sayfa.keyboard.press('Enter');
+      assert.equal(await sayfa.locator(acilir).count(), 0);
+      assert.equal((await odak(sayfa)).ad, 'Diğer', 'susturduktan sonra odak kayboldu');
+      assert.equal(await sayfa.getAttribute('.ark-zil', 'aria-label'), 'Sesini aç');
+      await tablaBul(sayfa, '.ark-zil');
+      await sayfa.keyboard.press('Enter');
+      await sayfa.locator('.ark-zil[aria-label="Sessize al"]').waitFor();
+      assert.match((await odak(sayfa)).sinif, /ark-zil/, 'zilden sonra odak kayboldu');
       await denetle(sayfa, 'profil');
+      // The back button takes the keyboard back to the friend's row in the list.
+      await tablaBul(sayfa, '.ark-geri', { geri: true });
+      await sayfa.keyboard.press('Enter');
+      await sayfa.locator('.ark-profil[hidden]').waitFor({ state: 'attached' });
+      assert.equal(await sayfa.evaluate(() => document.activeElement.dataset.ad), 'Efe');
       assert.deepEqual(hatalar, []);
     },
   ],
