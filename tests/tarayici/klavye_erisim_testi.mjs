@@ -32,13 +32,15 @@ const kapanacaklar = [];
 const UZUN = 60000;
 const BOYUTLAR = [[1920, 1080], [1280, 720]];
 
-// The world, and one command runner logged in as its player; the game jar the scenes' textures
-// come from is fetched once here, so that no page reloads for it in the middle of a case.
+// The world, and one command runner logged in as its player.
 const dunya = await yerelHizmet(hizmetler, [], gecici);
 function ortam(ad, ek = {}) {
   return denemeOrtami({ veri: path.join(gecici, ad, 'veri'), appdata: path.join(gecici, ad, 'appdata') }, { ...dunya.ortam, ...ek });
 }
-async function sunucuAc(ad, ek) {
+// A command runner of its own data root. For the launcher page (`jar`), the game jar the scenes'
+// textures come from is fetched first: the page would otherwise reload for it in the middle of a
+// case.
+async function sunucuAc(ad, ek, { jar = true } = {}) {
   const s = await komutSunucusu(komut, ortam(ad, ek));
   const anahtar = new URL(s.adres).searchParams.get('anahtar');
   s.cagir = (k, argumanlar = {}) =>
@@ -47,21 +49,24 @@ async function sunucuAc(ad, ek) {
       headers: { 'Content-Type': 'application/json', 'X-Velto-Anahtar': anahtar },
       body: JSON.stringify({ ad: k, argumanlar }),
     }).then((y) => y.json());
+  if (jar) await s.cagir('jar_hazirla');
   return s;
 }
 const s = await sunucuAc('oyuncu');
 assert.deepEqual(await s.cagir('ark_giris', { ad: 'oyuncu', sifre: 'velto123', kod: null }), { sonuc: 'Oyuncu' });
-await s.cagir('jar_hazirla');
 
 // A page of `sunucu` at `sayfaAdi` in a context of its own, reachable only at its origin, on one
 // theme; `hazir` tells when the page is ready for the case.
 async function sayfaAc(sunucu, { sayfaAdi = 'index.html', genislik = 1280, yukseklik = 720 } = {}) {
   const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik }, locale: 'tr-TR' });
-  kapanacaklar.push(() => baglam.close().catch(() => {}));
+  // Closing a context whose page is in the middle of a navigation can wait for ever; bounded, the
+  // next case still runs and the browser's own close ends it.
+  kapanacaklar.push(() => Promise.race([baglam.close().catch(() => {}), new Promise((r) => setTimeout(r, 10000))]));
   await tekTema(baglam);
   await baglam.route('**/*', (r) => (new URL(r.request().url()).origin === sunucu.koken ? r.continue() : r.abort()));
   const sayfa = await baglam.newPage();
   sayfa.setDefaultTimeout(UZUN);
+  await sayfa.bringToFront();
   const hatalar = [];
   sayfa.on('pageerror', (h) => hatalar.push(String(h)));
   const komutlar = komutlariIzle(sayfa);
@@ -79,6 +84,13 @@ async function sayfaAc(sunucu, { sayfaAdi = 'index.html', genislik = 1280, yukse
 // the page's policy keeps a script out of them.
 async function denetle(sayfa, durum) {
   if (!(await sayfa.evaluate(() => typeof window.axe === 'object'))) await sayfa.evaluate(axe.source);
+  // A section that is still fading in has the colours of half its way: the contrast is measured
+  // once the short animations and transitions (the fades) have ended. The endless and the long
+  // ones are decoration or progress (a slide's fill).
+  await sayfa.evaluate(() => {
+    const solmalar = document.getAnimations().filter((a) => a.playState === 'running' && a.effect?.getComputedTiming().endTime <= 1000);
+    return Promise.race([Promise.all(solmalar.map((a) => a.finished.catch(() => {}))), new Promise((r) => setTimeout(r, 2000))]);
+  });
   const sonuc = await sayfa.evaluate(() => window.axe.run(document, { iframes: false, resultTypes: ['violations'] }));
   const ihlaller = sonuc.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(' | ')}`);
   assert.deepEqual(ihlaller, [], `${durum}: axe`);
@@ -137,7 +149,11 @@ async function ekranlar(sayfa, ad) {
   const onceki = sayfa.viewportSize();
   for (const [g, y] of BOYUTLAR) {
     await sayfa.setViewportSize({ width: g, height: y });
-    await sayfa.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    // The stage is scaled again; two frames, or a bounded wait when the page draws none.
+    await sayfa.evaluate(() => new Promise((r) => {
+      requestAnimationFrame(() => requestAnimationFrame(r));
+      setTimeout(r, 2000);
+    }));
     await sayfa.screenshot({ path: path.join(ekranKlasoru, `klavye-${ad}-${g}x${y}.png`), animations: 'disabled', timeout: UZUN });
   }
   await sayfa.setViewportSize(onceki);
@@ -442,7 +458,7 @@ const durumlar = [
     'installer page: the checkbox and Kur by keyboard, the failure takes the focus to "Yeniden dene"',
     async () => {
       // The download server is unreachable: the game step fails at once.
-      const k = await sunucuAc('kurulum', { VELTO_KURULUM: '1', VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json' });
+      const k = await sunucuAc('kurulum', { VELTO_KURULUM: '1', VELTO_DAGITIM: 'https://127.0.0.1:9/yayin.json' }, { jar: false });
       kapanacaklar.push(k.bitir);
       const { sayfa, hatalar, komutlar } = await sayfaAc(k, { sayfaAdi: 'kurulum.html', genislik: 960, yukseklik: 600 });
       await denetle(sayfa, 'kurulum: hoş geldin');
@@ -462,5 +478,17 @@ const durumlar = [
   ],
 ];
 
+// Each case is bounded: a page that stops answering fails its case instead of holding the run.
+const DURUM_SURESI = 120000;
+const sinirli = ([ad, f]) => [
+  ad,
+  () => {
+    let zamanlayici;
+    const sure = new Promise((_, reddet) => {
+      zamanlayici = setTimeout(() => reddet(new Error(`${DURUM_SURESI / 1000} s içinde bitmedi`)), DURUM_SURESI);
+    });
+    return Promise.race([f(), sure]).finally(() => clearTimeout(zamanlayici));
+  },
+];
 // The world and the first command runner live through every case; they end with the process.
-await durumlariCalistir(durumlar, { kapanacaklar, tarayici, gecici });
+await durumlariCalistir(durumlar.map(sinirli), { kapanacaklar, tarayici, gecici });
