@@ -176,11 +176,13 @@
 
   $('#kart-arkadas').addEventListener('click', () => sayfaGit(4));
   $('#kart-gorunum').addEventListener('click', () => sayfaGit(2));
+  for (const k of ['#kart-arkadas', '#kart-gorunum', '#kart-mod']) veltoErisim.dugmeGibi($(k));
 
   // ---- Mods card ----
   const modAlt = $('#mod-alt');
   const modSatir = $('#mod-satir');
   let modCizimi = 0;
+  let anahtarOdakta = false;
 
   async function modKartiCiz() {
     const bu = ++modCizimi;
@@ -211,8 +213,11 @@
     anahtar.classList.toggle('acik', ilk.acik);
     anahtar.title = ilk.acik ? 'Açık: kapatmak için tıkla' : 'Kapalı: açmak için tıkla';
     anahtar.setAttribute('aria-label', anahtar.title);
+    veltoErisim.anahtarYaz(anahtar, ilk.acik);
     anahtar.addEventListener('click', async (e) => {
       e.stopPropagation();
+      // Disabled, the switch loses the focus; the redrawn one takes it back.
+      anahtarOdakta = document.activeElement === anahtar;
       anahtar.disabled = true;
       try {
         await invoke('mod_ac_kapat', { id: ilk.id, acik: !ilk.acik });
@@ -222,6 +227,8 @@
       modKartiCiz();
     });
     modSatir.append(ad, anahtar);
+    if (anahtarOdakta) anahtar.focus();
+    anahtarOdakta = false;
   }
   $('#kart-mod').addEventListener('click', () => sayfaGit(3));
   yan[0].addEventListener('click', modKartiCiz);

@@ -204,16 +204,22 @@
   // ---- Settings panel ----
   const panel = $('#ayarlar');
   function panelAc(acik = panel.hidden) {
+    const acilir = acik && panel.hidden;
     panel.hidden = !acik;
+    if (acilir) veltoErisim.pencereTut(panel, { kapat: () => panelAc(false) });
   }
   $('#ayar-kapat').addEventListener('click', () => panelAc(false));
   const temaDugmeleri = [...document.querySelectorAll('#tema-secim button')];
   for (const d of temaDugmeleri) {
     d.classList.toggle('secili', d.dataset.tema === ayar.tema);
+    d.setAttribute('aria-pressed', String(d.dataset.tema === ayar.tema));
     d.addEventListener('click', () => {
       ayar.tema = d.dataset.tema;
       kaydet();
-      for (const x of temaDugmeleri) x.classList.toggle('secili', x === d);
+      for (const x of temaDugmeleri) {
+        x.classList.toggle('secili', x === d);
+        x.setAttribute('aria-pressed', String(x === d));
+      }
       sakinkenYenile();
     });
   }
@@ -241,6 +247,9 @@
   function sayfaGit(no) {
     const hedef = sayfalar.get(no);
     if (!hedef) return;
+    // A card or button of the page being left that had the focus hands it to the new page's
+    // side button, so the keyboard goes on from there and not from the top of the window.
+    const odakGidecek = [...sayfalar].some(([k, kayit]) => k !== no && kayit.el.contains(document.activeElement));
     for (const [k, kayit] of sayfalar) {
       const gorunur = k === no;
       const onceGorunur = !kayit.el.hidden;
@@ -258,8 +267,13 @@
     document.body.classList.toggle('arka-bulanik', no !== 0 && !hedef.kendiZemini);
     window.veltoSayfa = no !== 0;
     duraklat();
-    yan.forEach((d, i) => d.classList.toggle('secili', i === no));
+    yan.forEach((d, i) => {
+      d.classList.toggle('secili', i === no);
+      if (i === no) d.setAttribute('aria-current', 'page');
+      else d.removeAttribute('aria-current');
+    });
     panelAc(false);
+    if (odakGidecek) yan[no]?.focus();
   }
 
   function sayfaEkle(no, kayit) {
@@ -271,6 +285,7 @@
   sayfaEkle(0, { el: $('#ana') });
   document.body.dataset.sayfa = '0';
   yan[0].classList.add('secili');
+  yan[0].setAttribute('aria-current', 'page');
   yan[5].addEventListener('click', () => panelAc());
   $('#hesap-dugme').addEventListener('click', () => panelAc(true));
 
@@ -343,6 +358,7 @@
       d.setAttribute('aria-label', TEMALAR[tema]);
       d.style.backgroundImage = `url("${sabitResim(tema)}")`;
       d.classList.toggle('secili', i === simdiki);
+      d.setAttribute('aria-pressed', String(i === simdiki));
       d.addEventListener('click', () => temaGec(i));
       kutu.append(d);
     });

@@ -346,14 +346,25 @@
       if (!m.contains(e.target)) m.remove();
     }
   });
-  function acilir(yer, icerik) {
+  // A pop-up is a small dialog: it takes the focus, Escape closes it and the focus goes back to
+  // the button that opened it.
+  function acilir(yer, icerik, etiket) {
     for (const m of document.querySelectorAll('.ark-acilir')) m.remove();
     const m = h('div', 'ark-acilir');
+    m.setAttribute('role', 'dialog');
+    m.setAttribute('aria-label', etiket);
     m.addEventListener('click', (e) => e.stopPropagation());
     m.append(...icerik);
     yer.append(m);
+    veltoErisim.pencereTut(m, { kapat: () => m.remove() });
     return m;
   }
+  // Pop-up headings sit under the page's title, whatever tag their style gave them.
+  const araBaslik = (metin) => {
+    const b = h('h4', '', metin);
+    b.setAttribute('aria-level', '2');
+    return b;
+  };
 
   // The header is rebuilt only when the account changes, so typing and open menus survive.
   function baslikKur() {
@@ -403,23 +414,27 @@
   function gizlilikMenusu(yer) {
     if (!durum) return;
     const g = durum.ben?.gizlilik ?? {};
-    const satirlar = [h('h4', '', 'Gizlilik')];
+    const satirlar = [araBaslik('Gizlilik')];
     for (const [anahtar, yazi] of [['istek', 'Herkes istek atabilsin'], ['gorun', 'Çevrimiçi görüneyim'], ['davet', 'Davet alabileyim']]) {
       const s = h('label', 'ark-anahtar-satir');
       const a = h('button', 'anahtar');
       a.type = 'button';
       a.dataset.anahtar = anahtar;
       a.classList.toggle('acik', g[anahtar] !== false);
+      veltoErisim.anahtarYaz(a, g[anahtar] !== false);
       a.addEventListener('click', async () => {
         const yeni = !a.classList.contains('acik');
         const c = await dene(() => ark('ayar', { gizlilik: { [anahtar]: yeni } }));
-        if (c) a.classList.toggle('acik', yeni);
+        if (c) {
+          a.classList.toggle('acik', yeni);
+          veltoErisim.anahtarYaz(a, yeni);
+        }
       });
       s.append(h('span', '', yazi), a);
       satirlar.push(s);
     }
     if (durum.engelli?.length) {
-      satirlar.push(h('h4', '', 'Engellediklerin'));
+      satirlar.push(araBaslik('Engellediklerin'));
       for (const ad of durum.engelli) {
         const s = h('div', 'ark-engel-satir');
         s.append(
@@ -431,7 +446,7 @@
         satirlar.push(s);
       }
     }
-    acilir(yer, satirlar).classList.add('ark-gizlilik');
+    acilir(yer, satirlar, 'Gizlilik').classList.add('ark-gizlilik');
   }
 
   // ---- Lobby ----
@@ -528,6 +543,7 @@
   function panel(baslikMetni, sayi) {
     const p = h('div', 'ark-panel');
     const b = h('h3', '', baslikMetni);
+    b.setAttribute('aria-level', '2');
     const r = sayi !== undefined ? rozet(sayi, 'ark-panel-sayi') : null;
     if (r) b.append(r);
     p.append(b);
@@ -555,6 +571,7 @@
     const yazi = h('div', 'ark-kisi-yazi');
     yazi.append(h('b', '', ben.ad ?? hesap), h('span', '', ben.secim === 'gizli' ? 'Görünmüyorsun' : 'Çevrimiçi'));
     const sec = h('select', 'ark-secim');
+    sec.setAttribute('aria-label', 'Müsaitlik');
     for (const [deger, metin] of SECIMLER) {
       const o = h('option', '', metin);
       o.value = deger;
@@ -635,7 +652,11 @@
     profilAd = ad;
     sohbet = { ad, mesajlar: [], daha: false, yukleniyor: false };
     profilIskeleti = null;
+    const odakVardi = document.activeElement && document.activeElement !== document.body;
     ciz();
+    // What opened the profile is hidden with the lists now: the keyboard goes on from its back button.
+    const simdi = document.activeElement;
+    if (odakVardi && (!simdi || simdi === document.body || !simdi.checkVisibility())) profilEl.querySelector('.ark-geri')?.focus();
     const n = nesil;
     ark(`profil?ad=${encodeURIComponent(ad)}`).then(
       (p) => {
@@ -693,8 +714,11 @@
         </form>
       </div>`;
     profilEl.querySelector('.ark-geri').addEventListener('click', () => {
+      const ad = profilAd;
+      const odakta = profilEl.contains(document.activeElement);
       profilKapat();
       ciz();
+      if (odakta) (paneller.querySelector(`.ark-satir-dugme[data-ad="${CSS.escape(ad ?? '')}"]`) ?? yan[4])?.focus();
     });
     const kutu = profilEl.querySelector('.ark-yaz-kutu');
     kutu.placeholder = `${k.ad} adlı arkadaşına yaz…`;
@@ -767,7 +791,7 @@
       }),
       dugme('Şikayet et', 'ark-menu-satir', () => {
         m.replaceChildren(
-          h('h4', '', 'Neden?'),
+          araBaslik('Neden?'),
           ...SIKAYET_NEDENLERI.map((neden) =>
             dugme(neden, 'ark-menu-satir', () => {
               m.remove();
@@ -775,10 +799,11 @@
             }),
           ),
         );
+        veltoErisim.odaklanabilirler(m)[0]?.focus();
       }),
       onayli('Arkadaşlıktan çıkar', () => dene(() => ark('sil', { ad }), `${ad} arkadaşlıktan çıkarıldı`)),
       onayli('Engelle', () => dene(() => ark('engelle', { ad }), `${ad} engellendi`)),
-    ]);
+    ], 'Diğer');
     m.classList.add('ark-menu');
   }
 
@@ -998,7 +1023,7 @@
 
   // ---- Drawing everything ----
   function ciz() {
-    kartCiz();
+    veltoErisim.odakKoru($('#kart-arkadas'), kartCiz);
     rozetCiz();
     if (!sayfaAcik()) return;
     baslikGuncelle();
@@ -1006,10 +1031,10 @@
     profilEl.hidden = !profilVar;
     for (const e of [baslik, lobiTuvali, etiketler, oklar, paneller]) e.hidden = profilVar;
     if (profilVar) {
-      profilDoldur();
+      veltoErisim.odakKoru(profilEl, profilDoldur);
       return;
     }
-    panelleriCiz();
+    veltoErisim.odakKoru(paneller, panelleriCiz);
     if (hesap && durum) {
       lobiyiCiz().catch((e) => console.error(e));
     } else {

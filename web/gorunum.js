@@ -147,7 +147,7 @@
         <button data-yon="cikar" class="ikincil">Hepsini çıkar</button>
       </div>
     </div>
-    <div class="gor-kartlar">
+    <div class="gor-kartlar" id="gor-kartlar" role="tabpanel">
       <h2 class="gor-kat-baslik"></h2>
       <p class="gor-kat-aciklama"></p>
       <div class="gor-izgara"></div>
@@ -172,6 +172,8 @@
         d.innerHTML = `${svg(k.ikon)}<span></span>`;
         d.querySelector('span').textContent = k.baslik;
         d.classList.toggle('secili', k.id === acikKat);
+        d.id = `gor-kat-${k.id}`;
+        d.setAttribute('aria-controls', 'gor-kartlar');
         if (k.id !== 'emote' && secim[k.id]) d.append(h('i', 'gor-nokta'));
         d.addEventListener('click', () => {
           acikKat = k.id;
@@ -230,6 +232,7 @@
     const k = h('button', 'gor-kart');
     k.dataset.id = oge.id;
     k.classList.toggle('takili', takili);
+    k.setAttribute('aria-pressed', String(takili));
     if (kat === 'etiket') {
       const r = h('div', `gor-kart-etiket etiket-${oge.stil}`);
       r.append(h('span', 'gor-rozet'), h('b', '', ayar.ad));
@@ -273,10 +276,15 @@
   }
 
   function ciz() {
-    kategorileriCiz();
-    kartlariCiz();
+    veltoErisim.odakKoru(kategoriKutusu, kategorileriCiz);
+    veltoErisim.sekmeler(kategoriKutusu, [...kategoriKutusu.children], (d) => d.dataset.kat === acikKat);
+    el.querySelector('.gor-kartlar').setAttribute('aria-labelledby', `gor-kat-${acikKat}`);
+    veltoErisim.odakKoru(el.querySelector('.gor-kartlar'), kartlariCiz);
     etiketCiz();
-    for (const d of el.querySelectorAll('.gor-kipler button')) d.classList.toggle('secili', d.dataset.kip === kip);
+    for (const d of el.querySelectorAll('.gor-kipler button')) {
+      d.classList.toggle('secili', d.dataset.kip === kip);
+      d.setAttribute('aria-pressed', String(d.dataset.kip === kip));
+    }
   }
 
   const sirtEsyasi = () => secim.sirt ?? secim.pelerin;

@@ -13,7 +13,12 @@
   olcekle();
   window.addEventListener('resize', olcekle);
 
-  const hal = (ad) => (document.body.dataset.hal = ad);
+  // The button that was pressed goes with its section; the focus moves to the first button of the
+  // new one (the installing section has none and keeps it on the page).
+  function hal(ad) {
+    document.body.dataset.hal = ad;
+    document.querySelector(`.hal[data-icin="${ad}"] button`)?.focus();
+  }
 
   function adimIsaretle(simdiki) {
     const sira = ADIMLAR.indexOf(simdiki);
@@ -29,6 +34,7 @@
     const yuzde = Math.floor(Math.min(1, Math.max(0, Number(oran) || 0)) * 100);
     $('#yuzde').textContent = `%${yuzde}`;
     $('#dolgu').style.width = `${yuzde}%`;
+    $('#cubuk').setAttribute('aria-valuenow', String(yuzde));
     $('#cubuk-ikon').style.left = `${yuzde}%`;
     $('#gorev').textContent = yazi;
   }

@@ -66,7 +66,7 @@
     </header>
     <nav id="md-sekmeler" class="md-sekmeler"></nav>
     <p id="md-bilgi" class="md-bilgi"></p>
-    <div id="md-liste" class="md-liste"></div>
+    <div id="md-liste" class="md-liste" role="tabpanel"></div>
     <footer class="md-alt"><span id="md-gizli"></span><span id="md-tarih"></span></footer>`;
   $('#sayfalar').append(sayfa);
   const q = (s) => sayfa.querySelector(s);
@@ -77,6 +77,8 @@
   const sekmeDugmeleri = SEKMELER.map((s) => {
     const d = el('button', 'md-sekme');
     d.dataset.sekme = s.id;
+    d.id = `md-sekme-${s.id}`;
+    d.setAttribute('aria-controls', 'md-liste');
     d.append(el('span', '', s.ad), el('b', 'md-sayi', '…'));
     d.addEventListener('click', () => {
       sekme = s.id;
@@ -150,6 +152,7 @@
     }
     const govde = el('div', 'md-govde');
     const baslik = el('h4', 'md-ad');
+    baslik.setAttribute('aria-level', '2');
     baslik.append(el('span', '', m.ad));
     if (m.resmi) baslik.append(el('b', 'resmi', 'RESMİ'));
     govde.append(baslik);
@@ -184,6 +187,7 @@
         anahtar.classList.toggle('acik', !!m.acik);
         anahtar.title = m.acik ? 'Açık: kapatmak için tıkla' : 'Kapalı: açmak için tıkla';
         anahtar.setAttribute('aria-label', anahtar.title);
+        veltoErisim.anahtarYaz(anahtar, m.acik);
         anahtar.disabled = mesgul;
         anahtar.addEventListener('click', () => islem(m, 'ac_kapat'));
         dugmeler.append(anahtar);
@@ -191,6 +195,26 @@
     }
     kart.append(dugmeler);
     return kart;
+  }
+
+  // A redraw replaces the cards: the button that had the focus hands it to the same button of
+  // the new card (or its first one that can take it). While every button of that card is busy the
+  // focus waits, and the next redraw gives it.
+  let bekleyenOdak = null; // {id, sinif}
+  function odakAl() {
+    const a = document.activeElement;
+    if (a && listeKutusu.contains(a)) return { id: a.closest('.md-kart')?.dataset.id, sinif: a.classList[0] };
+    return !a || a === document.body ? bekleyenOdak : null;
+  }
+  function odakVer(o) {
+    bekleyenOdak = null;
+    if (!o?.id) return;
+    const kart = [...listeKutusu.querySelectorAll('.md-kart')].find((k) => k.dataset.id === o.id);
+    if (!kart) return;
+    const adaylar = [...kart.querySelectorAll('button')];
+    const hedef = adaylar.find((d) => d.classList[0] === o.sinif && !d.disabled) ?? adaylar.find((d) => !d.disabled);
+    if (hedef) hedef.focus();
+    else bekleyenOdak = o;
   }
 
   function ciz() {
@@ -204,6 +228,9 @@
       d.classList.toggle('secili', s.id === sekme);
       d.querySelector('.md-sayi').textContent = sayilar[s.id] === null ? '…' : String(sayilar[s.id]);
     });
+    veltoErisim.sekmeler(q('#md-sekmeler'), sekmeDugmeleri, (d) => d.dataset.sekme === sekme);
+    listeKutusu.setAttribute('aria-labelledby', `md-sekme-${sekme}`);
+    const odak = odakAl();
     const aranan = aramaKutusu.value.trim() !== '';
     q('#md-bilgi').textContent = SEKMELER.find((s) => s.id === sekme).bilgi;
 
@@ -247,6 +274,7 @@
       for (const k of kartlar) if (!ikonlar.has(k.dataset.id)) gozcu.observe(k);
     }
     listeKutusu.scrollTop = kaydirma;
+    odakVer(odak);
 
     const gizli = Number(liste.gosterilmeyen) || 0;
     q('#md-gizli').textContent = gizli > 0 ? `${gizli} paket daha var; bu istemcide henüz çalışmadıkları için gösterilmiyor.` : '';

@@ -132,9 +132,9 @@
         <div id="sn-liste" class="sn-liste"></div>
       </section>
     </div>
-    <div id="sn-pencere" class="sn-pencere" hidden>
+    <div id="sn-pencere" class="sn-pencere" role="dialog" aria-modal="true" aria-labelledby="sn-pencere-baslik" hidden>
       <form id="sn-form" class="sn-form" autocomplete="off" novalidate>
-        <h2>Sunucu ekle</h2>
+        <h2 id="sn-pencere-baslik">Sunucu ekle</h2>
         <label class="alan"><span>Sunucu adı</span><input id="sn-ad" maxlength="40" placeholder="Arkadaşımın sunucusu" spellcheck="false"></label>
         <label class="alan"><span>Adres</span><input id="sn-adres" maxlength="260" placeholder="${ORNEK}" spellcheck="false"></label>
         <p id="sn-hata" class="sn-hata" role="alert"></p>
@@ -176,6 +176,7 @@
     const n = durum ? cubukSayisi(durum.ms) : 0;
     kutu.replaceChildren(...Array.from({ length: 5 }, (_, i) => el('i', i < n ? 'dolu' : '')));
     kutu.dataset.cubuk = String(n);
+    kutu.setAttribute('role', 'img');
     kutu.setAttribute('aria-label', `${n} çubuk`);
   }
 
@@ -254,7 +255,7 @@
       return;
     }
     liste.replaceChildren(
-      ...gorunen.map((s) => {
+      ...gorunen.map((s, sira) => {
         const d = durumlar.get(s.adres);
         const satir = el('div', 'sn-satir');
         satir.dataset.adres = s.adres;
@@ -282,6 +283,9 @@
           listeKaydet();
           durumlar.delete(s.adres);
           listeCiz();
+          // The row with the focus is gone: the next row's delete button, else the add button.
+          const sonraki = q(`#sn-liste .sn-satir:nth-child(${Math.min(sira + 1, sunucular.length)}) .sn-sil`);
+          (sonraki ?? q('#sn-liste .sn-bos') ?? q('#sn-ekle')).focus();
         });
         satir.append(simge, yazi, sinyal, sayi, katil, sil);
         return satir;
@@ -366,7 +370,7 @@
     adresKutusu.value = '';
     hataYeri.textContent = '';
     pencere.hidden = false;
-    adKutusu.focus();
+    veltoErisim.pencereTut(pencere, { kapat: pencereKapat, ilk: adKutusu, yedek: q('#sn-ekle') });
   }
   const pencereKapat = () => {
     pencere.hidden = true;
