@@ -467,7 +467,7 @@ function tekleriBirak(nesne) {
 // nothing sways, breathes or flaps: a canvas draws one frame at rest after each change of what it
 // shows (a skin, an item put on, an emote, a turn, its drawing size, being shown again) and then
 // the loop sleeps until the next change.
-const cizimler = new Set(); // {tuval, gorunur(), ciz(t), aralik, son, sayac, butce, gl, kirli}
+const cizimler = new Set(); // {tuval, gorunur(), kapi(), ciz(t), aralik, son, sayac, butce, gl, kirli}
 const istatistik = { kare: 0 };
 const azHareket = window.matchMedia?.('(prefers-reduced-motion: reduce)') ?? null;
 function duraganMi() {
@@ -490,8 +490,9 @@ function degisti() {
   if (cizimler.size) iste();
 }
 // Canvases that take up room on the page; one of them may be shown by a change of opacity or
-// visibility that no event reports, so while any is laid out the loop looks twice a second
-// (standing still, only while one of them has a frame to draw).
+// visibility that no event reports, so while any is laid out the loop looks twice a second:
+// not for one whose gate is shut (the shell tells when that opens), and standing still only
+// for one with a frame to draw.
 const yerlesik = new Set();
 const gozcu = new IntersectionObserver((girdiler) => {
   for (const g of girdiler) {
@@ -521,7 +522,7 @@ function dongu(simdi) {
     if (!durgun) enYakin = Math.min(enYakin, aralik);
   }
   if (enYakin < Infinity) iste(enYakin);
-  else if (durgun ? [...cizimler].some((c) => c.kirli && yerlesik.has(c.tuval)) : yerlesik.size) iste(500);
+  else if ([...cizimler].some((c) => yerlesik.has(c.tuval) && (!durgun || c.kirli) && c.kapi())) iste(500);
 }
 // The shell tells of every change of its pauses and pages, the rotation's too; a still canvas
 // draws again only when one of these has changed since it last asked.
@@ -549,8 +550,10 @@ function ekrandaMi(tuval) {
 }
 
 // A scene of renderer `r` on `tuval`, drawn at most `sikligi` times a second (30 for one
-// character, fewer for the group scenes with shadows) and only while `gorunur` says so.
-function cizimEkle(tuval, r, ciz, { gorunur = () => ekrandaMi(tuval), sikligi = 30 } = {}) {
+// character, fewer for the group scenes with shadows) and only while its gate `kapi` is open and
+// the canvas is on screen. A gate is what the shell reports a change of (`veltoKarakterUyandir`).
+function cizimEkle(tuval, r, ciz, { kapi = () => true, sikligi = 30 } = {}) {
+  const gorunur = () => kapi() && ekrandaMi(tuval);
   const butce = kareButcesi({
     enKisa: 1000 / sikligi,
     genislik: tuval.width,
@@ -563,7 +566,7 @@ function cizimEkle(tuval, r, ciz, { gorunur = () => ekrandaMi(tuval), sikligi = 
     // The whole page then spares the processor too (app.css: body.hafif).
     yavaslayinca: () => document.body.classList.add('hafif'),
   });
-  const c = { tuval, ciz, gorunur, aralik: 1000 / sikligi, son: -Infinity, sayac: 0, butce, gl: r.getContext(), r, kirli: true };
+  const c = { tuval, ciz, gorunur, kapi, aralik: 1000 / sikligi, son: -Infinity, sayac: 0, butce, gl: r.getContext(), r, kirli: true };
   cizimler.add(c);
   gozcu.observe(tuval);
   iste();
@@ -701,7 +704,7 @@ function ana(tuval) {
     k.kok.rotation.y = -0.35 + S(t * 0.4) * 0.12;
     k.kare(t);
     r.render(sahne, kamera);
-  }, { gorunur: () => document.body.dataset.sayfa === '0' && ekrandaMi(tuval) });
+  }, { kapi: () => document.body.dataset.sayfa === '0' });
   return {
     giydir: (id) => k.giy('sirt', id ?? null),
   };
