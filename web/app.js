@@ -399,6 +399,9 @@
   // Transition particles: bubbles for the sea, petals for sakura, falling dots otherwise.
   const tuval = $('#gecis');
   const cizim = tuval.getContext('2d');
+  // Out of the page while no particles fly: an empty canvas over the whole stage is still blended
+  // into every frame the page shows, which without a graphics chip is a pass of the processor.
+  tuval.hidden = true;
   // Decoration only: left out for players who asked for less motion (the still background or the
   // system's setting) and on machines that draw slowly (body.hafif, set by the frame budget).
   function taneciklerOynat(tema) {
@@ -411,10 +414,14 @@
       a: Math.random() * Math.PI * 2,
     }));
     const bas = performance.now();
+    tuval.hidden = false;
     const kare = (simdi) => {
       const t = Math.min(1, (simdi - bas) / GECIS);
       cizim.clearRect(0, 0, 1600, 940);
-      if (t >= 1) return;
+      if (t >= 1) {
+        tuval.hidden = true;
+        return;
+      }
       cizim.globalAlpha = Math.sin(Math.PI * t);
       for (const p of parcalar) {
         if (tema === 'deniz') {
