@@ -552,10 +552,12 @@ function ekrandaMi(tuval) {
 // A scene of renderer `r` on `tuval`, drawn at most `sikligi` times a second (30 for one
 // character, fewer for the group scenes with shadows) and only while its gate `kapi` is open and
 // the canvas is on screen. A gate is what the shell reports a change of (`veltoKarakterUyandir`).
-function cizimEkle(tuval, r, ciz, { kapi = () => true, sikligi = 30 } = {}) {
+// `pay` is the share of one core its frames may take where they are dear (kare-butcesi.js).
+function cizimEkle(tuval, r, ciz, { kapi = () => true, sikligi = 30, pay = 0.25 } = {}) {
   const gorunur = () => kapi() && ekrandaMi(tuval);
   const butce = kareButcesi({
     enKisa: 1000 / sikligi,
+    pay,
     genislik: tuval.width,
     yukseklik: tuval.height,
     // A new size empties the drawing buffer: a still canvas draws its frame again.
@@ -704,7 +706,9 @@ function ana(tuval) {
     k.kok.rotation.y = -0.35 + S(t * 0.4) * 0.12;
     k.kare(t);
     r.render(sahne, kamera);
-  }, { kapi: () => document.body.dataset.sayfa === '0' });
+    // Beside the live scene, which draws on the same processor where frames are dear: half the
+    // share (its idle motion is slow enough for a few frames a second).
+  }, { kapi: () => document.body.dataset.sayfa === '0', pay: 0.125 });
   return {
     giydir: (id) => k.giy('sirt', id ?? null),
   };
