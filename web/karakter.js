@@ -332,7 +332,7 @@ class Karakter {
     const [mi, md] = deriMalzemesi(doku);
     for (const m of this.ic) m.material = mi;
     for (const m of this.dis) m.material = md;
-    degisti();
+    this.degisti();
   }
 
   // Puts on an item of a slot ("sirt": wing, cape or bag; "sapka"; "omuz"), or takes the slot's
@@ -358,7 +358,7 @@ class Karakter {
       grup.add(yeni.nesne);
       this.canli[yer] = yeni;
     }
-    degisti();
+    this.degisti();
   }
 
   emote(id) {
@@ -375,7 +375,13 @@ class Karakter {
       m.position.set(...konum);
       this.yer.el.add(m);
     }
-    degisti();
+    this.degisti();
+  }
+
+  // What it shows has changed: the canvases draw again, if it stands in a scene of one yet (a
+  // picture being made is not).
+  degisti() {
+    if (this.kok.parent) degisti();
   }
 
   kare(t) {
@@ -564,6 +570,7 @@ function cizimEkle(tuval, r, ciz, { kapi = () => true, sikligi = 30, pay = 0.25 
     boyutla: (g, y) => {
       r.setSize(g, y, false);
       c.kirli = true;
+      iste();
     },
     // The whole page then spares the processor too (app.css: body.hafif).
     yavaslayinca: () => document.body.classList.add('hafif'),

@@ -104,6 +104,18 @@ async function boyunca(sayfa, ms) {
   const sonra = await sayimlar(sayfa);
   return { kareler: sonra.kareler - once.kareler, raf: sonra.raf - once.raf, karakter: sonra.karakter - once.karakter };
 }
+const SESSIZ = { kareler: 0, raf: 0, karakter: 0 };
+// Waits, on the page's clock, for half a second in which nothing was drawn or asked for: the
+// pictures of the cards are made once in the background after the page opens and may still be
+// under way. A loop that keeps drawing never gets there within the bound.
+async function sakinlesir(sayfa, neden) {
+  let son = null;
+  for (let i = 0; i < 20; i++) {
+    son = await boyunca(sayfa, 500);
+    if (son.kareler === 0 && son.raf === 0 && son.karakter === 0) return;
+  }
+  assert.fail(`${neden}: still drawing after 10 s of the page's clock, ${JSON.stringify(son)} in the last half second`);
+}
 // The names of the page's running CSS animations and transitions that are not indicators of work.
 const susleme = (sayfa) =>
   sayfa.evaluate(
@@ -137,20 +149,20 @@ const durumlar = [
   ].map(([ad, secenek, hazirla]) => [`${ad}: nothing moves, nothing keeps waking the page`, async () => {
     const { sayfa, hatalar } = await anaSayfa(secenek);
     await hazirla(sayfa);
-    // The character's one still frame after the change.
-    await saatIlerlet(sayfa, 500);
-    const dur = await boyunca(sayfa, 2000);
-    assert.deepEqual(dur, { kareler: 0, raf: 0, karakter: 0 }, 'standing still, nothing draws or asks for frames');
-    assert.deepEqual(await susleme(sayfa), [], 'no decoration animates on the home page');
-    // A theme chosen by its dot: a cut, without the transition particles.
+    // Every layer built: each draws its one frame as it joins, standing still or not.
     await bekle(
-      'the second layer ready',
+      'every layer ready',
       async () => {
         await sayfa.clock.fastForward(250);
-        return sayfa.evaluate(() => document.querySelectorAll('#katmanlar iframe')[1]?.contentWindow?.veltoHazir === true);
+        return sayfa.evaluate(() => [...document.querySelectorAll('#katmanlar iframe')].filter((f) => f.contentWindow?.veltoHazir === true).length === 3);
       },
       { sure: 60000, aralik: 50 },
     );
+    // The character's one still frame after the change.
+    await sakinlesir(sayfa, 'standing still');
+    assert.deepEqual(await boyunca(sayfa, 2000), SESSIZ, 'standing still, nothing draws or asks for frames');
+    assert.deepEqual(await susleme(sayfa), [], 'no decoration animates on the home page');
+    // A theme chosen by its dot: a cut, without the transition particles.
     // Clicked again a step later while the page refuses (a transition of the rotation began less
     // than its length ago).
     const tema = await sayfa.evaluate(() => document.body.dataset.tema);
@@ -171,10 +183,18 @@ const durumlar = [
     const gecis = await boyunca(sayfa, 1500);
     assert.equal(gecis.raf, 0, 'no transition particles');
     // A change of what the character shows (the player's skin): drawn once, then still again.
+    const once = (await sayimlar(sayfa)).karakter;
     await sayfa.evaluate(() => window.veltoKarakter.benimDerim('img/ponkari.png'));
-    const degisim = await boyunca(sayfa, 500);
-    assert.ok(degisim.karakter >= 1, `the change drawn: ${JSON.stringify(degisim)}`);
-    assert.deepEqual(await boyunca(sayfa, 1500), { kareler: 0, raf: 0, karakter: 0 }, 'still again after the change');
+    await bekle(
+      'the change drawn',
+      async () => {
+        await sayfa.clock.fastForward(250);
+        return (await sayimlar(sayfa)).karakter > once;
+      },
+      { sure: 10000, aralik: 20 },
+    );
+    await sakinlesir(sayfa, 'after the change');
+    assert.deepEqual(await boyunca(sayfa, 1500), SESSIZ, 'still again after the change');
     // The servers page: its slideshow and badges stand still too.
     await sayfa.click('#yan .yan-dugme[data-no="1"]');
     await saatIlerlet(sayfa, 500);
