@@ -5,7 +5,9 @@
 // over the measured span, as a share of one core, with the target beside it, split by process
 // kind (browser, renderer, the GPU process where software GL draws, ...), with the frames the
 // scenes and the page's own canvases drew; on the home page also how long a script call and a
-// click on the side menu wait (95th percentile). Prints figures only; asserts nothing.
+// click on the side menu wait (95th percentile); per state also how often the scripts were woken
+// (animation-frame and timer callbacks) and the page's running CSS animations. Prints figures
+// only; asserts nothing.
 //
 //   node bench/sayfa_bench.mjs VELTO_KOMUT [--sure SECONDS] [--durum TEXT]
 import { execFileSync, spawn } from 'node:child_process';
@@ -77,21 +79,46 @@ const tarayici = await chromium.launch({
 });
 const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
 // Every document counts the frames it draws with WebGL (three.js clears once per frame): the
-// scene frames and the page's own canvases (the character).
+// scene frames and the page's own canvases (the character); and how often its scripts were woken:
+// animation-frame callbacks and timer callbacks (a page at rest should have neither).
 await baglam.addInitScript(() => {
   window.__kareler = 0;
+  window.__raf = 0;
+  window.__zamanlayici = 0;
   const asil = WebGL2RenderingContext.prototype.clear;
   WebGL2RenderingContext.prototype.clear = function (...a) {
     window.__kareler++;
     return asil.apply(this, a);
   };
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (f) => raf((t) => {
+    window.__raf++;
+    f(t);
+  });
+  for (const ad of ['setTimeout', 'setInterval']) {
+    const asilZ = window[ad].bind(window);
+    window[ad] = (f, ...a) => asilZ(typeof f === 'function' ? (...b) => {
+      window.__zamanlayici++;
+      f(...b);
+    } : f, ...a);
+  }
 });
 const sayfa = await baglam.newPage();
+// Per count: the scene frames together, and the holding page.
 const kareSayilari = () =>
-  sayfa.evaluate(() => ({
-    sahne: [...document.querySelectorAll('#katmanlar iframe')].reduce((t, f) => t + (f.contentWindow.__kareler ?? 0), 0),
-    sayfa: window.__kareler,
-  }));
+  sayfa.evaluate(() => {
+    const cerceveler = [...document.querySelectorAll('#katmanlar iframe')].map((f) => f.contentWindow);
+    const topla = (ad) => cerceveler.reduce((t, w) => t + (w[ad] ?? 0), 0);
+    return {
+      sahne: topla('__kareler'),
+      sayfa: window.__kareler,
+      raf: { sahne: topla('__raf'), sayfa: window.__raf },
+      zamanlayici: { sahne: topla('__zamanlayici'), sayfa: window.__zamanlayici },
+    };
+  });
+// The page's running CSS animations and transitions (the scene frames have none of their own).
+const calisanAnimasyonlar = () =>
+  sayfa.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').map((a) => a.animationName ?? a.transitionProperty ?? '?'));
 
 // Processor time and wake-ups of Chromium's processes and the command runner (all children of
 // this process) over `sure` s.
@@ -116,7 +143,14 @@ async function olc(sure) {
     const n = p === sunucu.pid ? 'velto-komut' : surecTuru(p);
     adlara.set(n, (adlara.get(n) ?? 0) + (i1 - i0) / TIK);
   }
-  const kare = { sahne: (k1.sahne - k0.sahne) / gecen, sayfa: (k1.sayfa - k0.sayfa) / gecen };
+  const hiz = (a, b) => (b - a) / gecen;
+  const kare = {
+    sahne: hiz(k0.sahne, k1.sahne),
+    sayfa: hiz(k0.sayfa, k1.sayfa),
+    raf: { sahne: hiz(k0.raf.sahne, k1.raf.sahne), sayfa: hiz(k0.raf.sayfa, k1.raf.sayfa) },
+    zamanlayici: { sahne: hiz(k0.zamanlayici.sahne, k1.zamanlayici.sahne), sayfa: hiz(k0.zamanlayici.sayfa, k1.zamanlayici.sayfa) },
+    animasyonlar: await calisanAnimasyonlar(),
+  };
   return { yuzde: (100 * islemci) / gecen, uyanma: uyanma / gecen, adlara, kare };
 }
 
@@ -124,6 +158,11 @@ function satir(ad, hedef, { yuzde, uyanma, adlara, kare }) {
   const parca = [...adlara].filter(([, s]) => s >= 0.05).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${s.toFixed(1)} s`).join(', ');
   console.log(`${ad.padEnd(38)} %${yuzde.toFixed(1).padStart(5)} bir çekirdeğin (hedef ≤ %${hedef}), ${uyanma.toFixed(0)} uyanma/s  [${parca}]`);
   console.log(`  kare/s: sahneler ${kare.sahne.toFixed(1)}, sayfanın tuvalleri ${kare.sayfa.toFixed(1)}; yük ${os.loadavg()[0].toFixed(1)}`);
+  const { raf, zamanlayici, animasyonlar } = kare;
+  console.log(`  betik uyanmaları/s: animasyon karesi sahneler ${raf.sahne.toFixed(1)}, sayfa ${raf.sayfa.toFixed(1)}; zamanlayıcı sahneler ${zamanlayici.sahne.toFixed(1)}, sayfa ${zamanlayici.sayfa.toFixed(1)}`);
+  const adet = new Map();
+  for (const a of animasyonlar) adet.set(a, (adet.get(a) ?? 0) + 1);
+  console.log(`  süren CSS animasyonları: ${animasyonlar.length}${adet.size ? ` (${[...adet].map(([a, n]) => `${a} ×${n}`).join(', ')})` : ''}`);
 }
 
 // The 95th percentile of `n` timings of `f` (ms).

@@ -19,9 +19,10 @@
 # sayfa: the pages in Chromium with software GL through the command runner's browser mode (the
 #   optimised one): the processor share of the browser and the runner on the home page with a live
 #   scene, with another page open, with the still background and hidden, split by process kind
-#   (the GPU process is where software GL draws); wake-ups and frames drawn per second; the load
-#   of the machine; how long a script call and a click on the menu wait. ARGS go to the program
-#   (e.g. --sure 30, --durum TEXT).
+#   (the GPU process is where software GL draws); wake-ups and frames drawn per second, the
+#   scripts' animation-frame and timer callbacks per second and the CSS animations still running;
+#   the load of the machine; how long a script call and a click on the menu wait. ARGS go to the
+#   program (e.g. --sure 30, --durum TEXT).
 # onar: the repair (oyunu_onar) of a sound installation and of one with every 20th file damaged
 #   in place, next to sha1sum over the same files (one process, and one per processor), for the
 #   stand-in world the tests install ("dunya") and for one of a real installation's size ("tam",

@@ -184,18 +184,26 @@
   window.veltoGizli = false;
   window.veltoHareketsiz = ayar.hareketsiz;
   window.veltoSayfa = false;
+  // The system's setting for less motion counts like the still background: the scenes stand on
+  // their first frame, the characters stand still, and decoration does not move (body.durgun).
+  const azHareket = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const durgunMu = () => ayar.hareketsiz || azHareket.matches;
 
   function duraklat() {
     window.veltoGizli = kucuk || oyun;
     window.veltoHareketsiz = ayar.hareketsiz;
+    document.body.classList.toggle('durgun', durgunMu());
     katmanlar.forEach((k, i) => {
       if (!k.cerceve?.contentWindow) return;
       k.cerceve.contentWindow.veltoDur =
-        window.veltoGizli || window.veltoSayfa || ayar.hareketsiz || i !== simdiki;
+        window.veltoGizli || window.veltoSayfa || durgunMu() || i !== simdiki;
     });
+    donmeyiAyarla();
     // The character renderer sleeps while nothing of it is shown; what is shown may have changed.
     window.veltoKarakterUyandir?.();
   }
+  azHareket.addEventListener?.('change', duraklat);
+  document.body.classList.toggle('durgun', durgunMu());
   veltoPencere.boyutDegisince(async () => {
     kucuk = await veltoPencere.kucukMu();
     duraklat();
@@ -295,7 +303,9 @@
   const katmanKutusu = $('#katmanlar');
   const oynaResim = $('.oyna-resim');
   let ustSira = 1;
-  let gecen = 0;
+  let gecen = 0; // ms of the rotation period counted so far
+  let sayimBasi = null; // since when the period is being counted (null: it stands still)
+  let donmeZamanlayici = 0;
   let sonGecis = -Infinity;
 
   function katmanKur(tema, canli) {
@@ -370,6 +380,7 @@
     if (performance.now() - sonGecis < GECIS) return;
     sonGecis = performance.now();
     gecen = 0;
+    if (sayimBasi !== null) sayimBasi = performance.now();
     const eski = simdiki;
     katmaniGoster(i);
     temaAyarla(yeni.tema);
@@ -386,20 +397,38 @@
     }, GECIS);
   }
 
-  setInterval(() => {
+  // Rotation: the period is counted unless there are fewer than two themes, the window is hidden
+  // or a page is open. One timer waits for what is left of it, and none runs while the count
+  // stands still, so a launcher at rest is not woken four times a second for nothing. A move that
+  // cannot be made yet (the next layer not ready, a transition under way) is tried again a
+  // quarter of a second later.
+  function donmeyiAyarla() {
+    if (sayimBasi !== null) gecen += performance.now() - sayimBasi;
+    sayimBasi = null;
+    clearTimeout(donmeZamanlayici);
+    donmeZamanlayici = 0;
     if (temaListesi.length < 2 || window.veltoGizli || window.veltoSayfa || simdiki < 0) return;
-    gecen += 250;
-    if (gecen >= SURE) temaGec((simdiki + 1) % temaListesi.length);
-  }, 250);
+    sayimBasi = performance.now();
+    const kalan = SURE - gecen;
+    donmeZamanlayici = setTimeout(() => {
+      donmeZamanlayici = 0;
+      gecen += performance.now() - sayimBasi;
+      sayimBasi = null;
+      temaGec((simdiki + 1) % temaListesi.length);
+      donmeyiAyarla();
+    }, kalan > 0 ? kalan : 250);
+  }
 
   // Transition particles: bubbles for the sea, petals for sakura, falling dots otherwise.
   const tuval = $('#gecis');
   const cizim = tuval.getContext('2d');
+  // Out of the page while no particles fly: an empty canvas over the whole stage is still blended
+  // into every frame the page shows, which without a graphics chip is a pass of the processor.
+  tuval.hidden = true;
   // Decoration only: left out for players who asked for less motion (the still background or the
   // system's setting) and on machines that draw slowly (body.hafif, set by the frame budget).
-  const azHareket = window.matchMedia('(prefers-reduced-motion: reduce)');
   function taneciklerOynat(tema) {
-    if (ayar.hareketsiz || azHareket.matches || document.body.classList.contains('hafif')) return;
+    if (durgunMu() || document.body.classList.contains('hafif')) return;
     const parcalar = Array.from({ length: 170 }, () => ({
       x: Math.random() * 1600,
       y: Math.random() * 940,
@@ -408,10 +437,14 @@
       a: Math.random() * Math.PI * 2,
     }));
     const bas = performance.now();
+    tuval.hidden = false;
     const kare = (simdi) => {
       const t = Math.min(1, (simdi - bas) / GECIS);
       cizim.clearRect(0, 0, 1600, 940);
-      if (t >= 1) return;
+      if (t >= 1) {
+        tuval.hidden = true;
+        return;
+      }
       cizim.globalAlpha = Math.sin(Math.PI * t);
       for (const p of parcalar) {
         if (tema === 'deniz') {

@@ -2,7 +2,9 @@
 // bundle): the player model with Minecraft-layout skins, the cosmetic items on it, emotes, the
 // home-page character, the group scenes of the friends page and the pictures of items, busts and
 // blocks. All drawing goes through one animation loop that draws a scene only while its canvas
-// is on screen and the window is not hidden, at most 30 times a second (group scenes 20).
+// is on screen and the window is not hidden, at most 30 times a second (group scenes 20); with
+// the still background or the system's reduced-motion setting it draws a still frame only when
+// what a canvas shows changes.
 import * as THREE from './three/three.module.js';
 import { kareButcesi } from './kare-butcesi.js';
 
@@ -330,6 +332,7 @@ class Karakter {
     const [mi, md] = deriMalzemesi(doku);
     for (const m of this.ic) m.material = mi;
     for (const m of this.dis) m.material = md;
+    this.degisti();
   }
 
   // Puts on an item of a slot ("sirt": wing, cape or bag; "sapka"; "omuz"), or takes the slot's
@@ -355,6 +358,7 @@ class Karakter {
       grup.add(yeni.nesne);
       this.canli[yer] = yeni;
     }
+    this.degisti();
   }
 
   emote(id) {
@@ -371,6 +375,13 @@ class Karakter {
       m.position.set(...konum);
       this.yer.el.add(m);
     }
+    this.degisti();
+  }
+
+  // What it shows has changed: the canvases draw again, if it stands in a scene of one yet (a
+  // picture being made is not).
+  degisti() {
+    if (this.kok.parent) degisti();
   }
 
   kare(t) {
@@ -388,7 +399,8 @@ class Karakter {
       this.eklem.kafa.rotation.y = S(t * 0.7) * 0.2;
     }
     if (this.emoteAdi && EMOTELER[this.emoteAdi]) {
-      const a = EMOTELER[this.emoteAdi](performance.now() / 1000 - this.emoteBas);
+      // Standing still, an emote shows one pose of it: where the short ones have arrived.
+      const a = EMOTELER[this.emoteAdi](duraganMi() ? DURGUN_EMOTE : performance.now() / 1000 - this.emoteBas);
       for (const [ad, aci] of Object.entries(a)) {
         if (ad !== 'kok') this.eklem[ad]?.rotation.set(...aci);
       }
@@ -456,8 +468,21 @@ function tekleriBirak(nesne) {
 // Each canvas has its own frame budget (kare-butcesi.js). The loop sleeps entirely while nothing
 // is on screen: it is woken when the window shows again, when a canvas comes into view, when a
 // scene is added and when the shell changes what is shown (`veltoKarakterUyandir`).
-const cizimler = new Set(); // {tuval, gorunur(), ciz(t), aralik, son, sayac, butce, gl}
+//
+// Standing still (the player chose the still background, or the system asks for reduced motion)
+// nothing sways, breathes or flaps: a canvas draws one frame at rest after each change of what it
+// shows (a skin, an item put on, an emote, a turn, its drawing size, being shown again) and then
+// the loop sleeps until the next change.
+const cizimler = new Set(); // {tuval, gorunur(), kapi(), ciz(t), aralik, son, sayac, butce, gl, kirli}
 const istatistik = { kare: 0 };
+const azHareket = window.matchMedia?.('(prefers-reduced-motion: reduce)') ?? null;
+function duraganMi() {
+  return window.veltoHareketsiz === true || azHareket?.matches === true;
+}
+// The time a still frame is drawn at: every idle motion is at rest there.
+const DURGUN_AN = 0;
+// The time into an emote its still pose is taken from.
+const DURGUN_EMOTE = 0.6;
 let istendi = false;
 function iste(bekleMs = 0) {
   if (istendi) return;
@@ -465,8 +490,15 @@ function iste(bekleMs = 0) {
   if (bekleMs > 20) setTimeout(() => requestAnimationFrame(dongu), bekleMs - 10);
   else requestAnimationFrame(dongu);
 }
+// Something any canvas may show has changed: each draws again (once, when standing still).
+function degisti() {
+  for (const c of cizimler) c.kirli = true;
+  if (cizimler.size) iste();
+}
 // Canvases that take up room on the page; one of them may be shown by a change of opacity or
-// visibility that no event reports, so while any is laid out the loop looks twice a second.
+// visibility that no event reports, so while any is laid out the loop looks twice a second:
+// not for one whose gate is shut (the shell tells when that opens), and standing still only
+// for one with a frame to draw.
 const yerlesik = new Set();
 const gozcu = new IntersectionObserver((girdiler) => {
   for (const g of girdiler) {
@@ -478,8 +510,10 @@ const gozcu = new IntersectionObserver((girdiler) => {
 function dongu(simdi) {
   istendi = false;
   if (document.hidden || window.veltoGizli) return;
+  const durgun = duraganMi();
   let enYakin = Infinity;
   for (const c of cizimler) {
+    if (durgun && !c.kirli) continue;
     if (!c.gorunur()) continue;
     const aralik = Math.max(c.aralik, c.butce.aralik);
     if (simdi - c.son < aralik - 2) {
@@ -488,15 +522,29 @@ function dongu(simdi) {
     }
     c.son = simdi;
     c.sayac++;
+    c.kirli = false;
     istatistik.kare++;
-    c.butce.ciz(c.gl, () => c.ciz(simdi / 1000));
-    enYakin = Math.min(enYakin, aralik);
+    c.butce.ciz(c.gl, () => c.ciz(durgun ? DURGUN_AN : simdi / 1000, durgun));
+    if (!durgun) enYakin = Math.min(enYakin, aralik);
   }
   if (enYakin < Infinity) iste(enYakin);
-  else if (yerlesik.size) iste(500);
+  else if ([...cizimler].some((c) => yerlesik.has(c.tuval) && (!durgun || c.kirli) && c.kapi())) iste(500);
 }
-document.addEventListener('visibilitychange', () => iste());
-window.veltoKarakterUyandir = () => iste();
+// The shell tells of every change of its pauses and pages, the rotation's too; a still canvas
+// draws again only when one of these has changed since it last asked.
+let gorunumDurumu = '';
+function uyandir() {
+  const simdiki = [document.hidden, window.veltoGizli, window.veltoSayfa, document.body?.dataset.sayfa, duraganMi()].join();
+  if (simdiki === gorunumDurumu) {
+    if (!duraganMi()) iste();
+    return;
+  }
+  gorunumDurumu = simdiki;
+  degisti();
+}
+document.addEventListener('visibilitychange', uyandir);
+azHareket?.addEventListener?.('change', uyandir);
+window.veltoKarakterUyandir = uyandir;
 
 function ekrandaMi(tuval) {
   if (!tuval.isConnected || tuval.offsetParent === null) return false;
@@ -508,17 +556,26 @@ function ekrandaMi(tuval) {
 }
 
 // A scene of renderer `r` on `tuval`, drawn at most `sikligi` times a second (30 for one
-// character, fewer for the group scenes with shadows) and only while `gorunur` says so.
-function cizimEkle(tuval, r, ciz, { gorunur = () => ekrandaMi(tuval), sikligi = 30 } = {}) {
+// character, fewer for the group scenes with shadows) and only while its gate `kapi` is open and
+// the canvas is on screen. A gate is what the shell reports a change of (`veltoKarakterUyandir`).
+// `pay` is the share of one core its frames may take where they are dear (kare-butcesi.js).
+function cizimEkle(tuval, r, ciz, { kapi = () => true, sikligi = 30, pay = 0.25 } = {}) {
+  const gorunur = () => kapi() && ekrandaMi(tuval);
   const butce = kareButcesi({
     enKisa: 1000 / sikligi,
+    pay,
     genislik: tuval.width,
     yukseklik: tuval.height,
-    boyutla: (g, y) => r.setSize(g, y, false),
+    // A new size empties the drawing buffer: a still canvas draws its frame again.
+    boyutla: (g, y) => {
+      r.setSize(g, y, false);
+      c.kirli = true;
+      iste();
+    },
     // The whole page then spares the processor too (app.css: body.hafif).
     yavaslayinca: () => document.body.classList.add('hafif'),
   });
-  const c = { tuval, ciz, gorunur, aralik: 1000 / sikligi, son: -Infinity, sayac: 0, butce, gl: r.getContext(), r };
+  const c = { tuval, ciz, gorunur, kapi, aralik: 1000 / sikligi, son: -Infinity, sayac: 0, butce, gl: r.getContext(), r, kirli: true };
   cizimler.add(c);
   gozcu.observe(tuval);
   iste();
@@ -656,7 +713,9 @@ function ana(tuval) {
     k.kok.rotation.y = -0.35 + S(t * 0.4) * 0.12;
     k.kare(t);
     r.render(sahne, kamera);
-  }, { gorunur: () => document.body.dataset.sayfa === '0' && ekrandaMi(tuval) });
+    // Beside the live scene, which draws on the same processor where frames are dear: half the
+    // share (its idle motion is slow enough for a few frames a second).
+  }, { kapi: () => document.body.dataset.sayfa === '0', pay: 0.125 });
   return {
     giydir: (id) => k.giy('sirt', id ?? null),
   };
@@ -696,8 +755,9 @@ function onizleme(tuval) {
 
   let aci = 0;
   let hedefAci = 0;
-  cizimEkle(tuval, r, (t) => {
-    aci += (hedefAci - aci) * 0.18;
+  cizimEkle(tuval, r, (t, durgun) => {
+    // Standing still, a turn is made at once rather than eased over frames.
+    aci = durgun ? hedefAci : aci + (hedefAci - aci) * 0.18;
     k.kok.rotation.y = aci;
     parilti.rotation.y = t * 0.2;
     parilti.position.y = S(t) * 0.8;
@@ -712,14 +772,17 @@ function onizleme(tuval) {
     dondur: (da) => {
       hedefAci += da;
       aci += da;
+      degisti();
     },
     yon: (a) => {
       hedefAci = Math.round((hedefAci - a) / (2 * P)) * 2 * P + a;
+      degisti();
     },
     arkadanMi: () => Math.cos(hedefAci) < 0,
     kip: (normal) => {
       hale.visible = normal;
       parilti.visible = normal;
+      degisti();
     },
     giy: (yer, id) => k.giy(yer, id),
     emote: (id) => k.emote(id),
@@ -805,6 +868,7 @@ function lobi(tuval, { uzak = 174, egim = 0.085, yukari = 10.4, zemin: zeminli =
       return { grup, karakter, kaide, halka };
     });
     r.render(sahne, kamera);
+    degisti();
     return kisiler.map((kisi) => ({
       kafa: yansit(new THREE.Vector3(kisi.x ?? 0, 39, kisi.z ?? 0)),
       alt: yansit(new THREE.Vector3(kisi.x ?? 0, 0, kisi.z ?? 0)),

@@ -330,6 +330,50 @@
   let ust = 0;
   let slaytZamanlayici = 0;
   const slaytAdresi = (ad) => `img/sunucu/${ad}.webp`;
+  // The blurred background of each slide, made once and small (the blur hides the pixels):
+  // otherwise a page-sized layer is blurred again at every frame of its fade, which without a
+  // graphics chip costs more than all the rest of the page. Answers the picture's address, or
+  // null where the canvas cannot filter (the layer then keeps its own blur).
+  const ZEMIN_OLCEGI = 4;
+  const bulaniklar = new Map(); // slide address → Promise<address | null>
+  function bulanikZemin(adres) {
+    if (!bulaniklar.has(adres)) {
+      bulaniklar.set(adres, new Promise((coz) => {
+        const r = new Image();
+        r.onerror = () => coz(null);
+        r.onload = () => {
+          const t = document.createElement('canvas');
+          t.width = Math.round(1680 / ZEMIN_OLCEGI);
+          t.height = Math.round(1020 / ZEMIN_OLCEGI);
+          const c = t.getContext('2d');
+          const suzgec = `blur(${30 / ZEMIN_OLCEGI}px) brightness(0.45) saturate(1.2)`;
+          if (!c || !('filter' in c)) return coz(null);
+          c.filter = suzgec;
+          if (c.filter === 'none') return coz(null);
+          // Covering the canvas, and past its edges by the blur's reach, so the edges blur into
+          // picture rather than into nothing.
+          const kenar = 2 * (30 / ZEMIN_OLCEGI);
+          const olcek = Math.max((t.width + 2 * kenar) / r.naturalWidth, (t.height + 2 * kenar) / r.naturalHeight);
+          const g = r.naturalWidth * olcek;
+          const y = r.naturalHeight * olcek;
+          c.drawImage(r, (t.width - g) / 2, (t.height - y) / 2, g, y);
+          t.toBlob((b) => coz(b ? URL.createObjectURL(b) : null), 'image/png');
+        };
+        r.src = adres;
+      }));
+    }
+    return bulaniklar.get(adres);
+  }
+  function zeminKoy(zemin, adres) {
+    zemin.dataset.adres = adres;
+    zemin.classList.remove('onceden');
+    zemin.style.backgroundImage = `url("${adres}")`;
+    bulanikZemin(adres).then((bulanik) => {
+      if (!bulanik || zemin.dataset.adres !== adres) return;
+      zemin.style.backgroundImage = `url("${bulanik}")`;
+      zemin.classList.add('onceden');
+    });
+  }
   const kucukDugmeler = SLAYTLAR.map((ad, i) => {
     const d = el('button', 'slayt-kucuk');
     d.style.backgroundImage = `url("${slaytAdresi(ad)}")`;
@@ -344,7 +388,7 @@
     ust = 1 - ust;
     const adres = slaytAdresi(SLAYTLAR[slayt]);
     slaytResimleri[ust].src = adres;
-    zeminler[ust].style.backgroundImage = `url("${adres}")`;
+    zeminKoy(zeminler[ust], adres);
     slaytResimleri[ust].classList.add('ustte');
     zeminler[ust].classList.add('ustte');
     slaytResimleri[1 - ust].classList.remove('ustte');
