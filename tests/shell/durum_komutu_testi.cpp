@@ -9,6 +9,7 @@
 
 #include "shell/komutlar.hpp"
 #include "status/ham_sunucu.hpp"
+#include "shell/sessiz_uygulama.hpp"
 
 namespace velto {
 namespace {
@@ -18,13 +19,7 @@ using deneme::durum_paketi;
 using deneme::HamSunucu;
 using deneme::varint;
 
-class SessizUygulama : public Uygulama {
- public:
-  void olay_gonder(std::string_view, const Json&) override {}
-  void pencereyi_kucult() override {}
-  void pencereyi_geri_getir_ve_odakla() override {}
-  void cik(int) override {}
-};
+using deneme::SessizUygulama;
 
 class DurumKomutu : public ::testing::Test {
  protected:

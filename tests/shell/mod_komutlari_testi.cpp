@@ -11,19 +11,14 @@
 #include "mods/dizin.hpp"
 #include "shell/komutlar.hpp"
 #include "taklitler/dagitim_sahnesi.hpp"
+#include "shell/sessiz_uygulama.hpp"
 
 namespace velto {
 namespace {
 
 using namespace std::chrono_literals;
 
-class SessizUygulama : public Uygulama {
- public:
-  void olay_gonder(std::string_view, const Json&) override {}
-  void pencereyi_kucult() override {}
-  void pencereyi_geri_getir_ve_odakla() override {}
-  void cik(int) override {}
-};
+using deneme::SessizUygulama;
 
 class ModKomutlariBaglami : public ::testing::Test {
  protected:

@@ -12,19 +12,14 @@
 #include "shell/komutlar.hpp"
 #include "social/kozmetik.hpp"
 #include "taklitler/gecici_klasor.hpp"
+#include "shell/sessiz_uygulama.hpp"
 
 namespace velto {
 namespace {
 
 using namespace std::chrono_literals;
 
-class SessizUygulama : public Uygulama {
- public:
-  void olay_gonder(std::string_view, const Json&) override {}
-  void pencereyi_kucult() override {}
-  void pencereyi_geri_getir_ve_odakla() override {}
-  void cik(int) override {}
-};
+using deneme::SessizUygulama;
 
 class SosyalKomutu : public ::testing::Test {
  protected:
