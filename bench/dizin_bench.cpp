@@ -33,6 +33,7 @@
 #include "base/http.hpp"
 #include "base/ozet.hpp"
 #include "bench_ortak.hpp"
+#include "core/hata_yazimi.hpp"
 #include "mods/dizin.hpp"
 #include "mods/kayit.hpp"
 #include "taklitler/ed25519.hpp"

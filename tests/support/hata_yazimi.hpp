@@ -2,17 +2,10 @@
 
 #include <ostream>
 
-#include "core/hata.hpp"
+#include "core/hata_yazimi.hpp"
 
-// How the test programs print an error: its kind, its name when it has one, and its detail, so
-// that a failed comparison or a streamed message shows all three.
+// A failed comparison of errors in a test shows their kind, name and detail.
 namespace velto {
-
-inline std::ostream& operator<<(std::ostream& os, const Hata& h) {
-  os << tur_adi(h.tur);
-  if (!h.neden.empty()) os << " " << h.neden;
-  return os << ": " << h.ayrinti;
-}
 
 inline void PrintTo(const Hata& h, std::ostream* os) {
   *os << h;
