@@ -391,9 +391,11 @@ export function calistir({ cizici: r, sahne, kamera, guncelle }) {
     genislik: 1600,
     yukseklik: 940,
     boyutla: (g, y) => r.setSize(g, y, false),
-    // A backdrop may move slowly: without a graphics chip, a frame of a scene costs a few hundred
-    // ms of processor time, and the player's launcher stays light beside the game.
-    enUzun: 1000,
+    // A backdrop may move slowly: without a graphics chip a frame of a scene costs a second or
+    // more of processor time over all cores, and the launcher beside the game must stay light
+    // (a share of a core), so such a machine sees a new frame every few seconds. With a graphics
+    // chip frames are cheap and this is never reached.
+    enUzun: 6000,
     // The holding page then spares the processor too (app.css: body.hafif).
     yavaslayinca: () => window.parent.document.body.classList.add('hafif'),
   });
