@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "base/http.hpp"
 #include "base/ozet.hpp"
 #include "bench_ortak.hpp"
+#include "core/hata_yazimi.hpp"
 #include "indirme/indir.hpp"
 
 namespace {
@@ -210,7 +212,11 @@ Olcum velto_calistir(const Ayarlar& a, const std::vector<velto::IndirmeOgesi>& o
   o.sunucu_islemci = surec_islemci_suresi(sunucu) - sunucu_once;
   o.tepe = tepe_bellek();
   o.basarili = sonuc.has_value();
-  if (!sonuc) o.hata = sonuc.error().metin;
+  if (!sonuc) {
+    std::ostringstream yazi;
+    yazi << sonuc.error();
+    o.hata = yazi.str();
+  }
   return o;
 }
 

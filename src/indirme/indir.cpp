@@ -18,6 +18,7 @@ namespace velto {
 
 namespace {
 
+namespace neden = indirme::neden;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
@@ -42,22 +43,25 @@ bool bekle(const Bekleme& islev, milliseconds sure, const DurdurmaIstegi& durdur
   return false;
 }
 
-IndirmeHatasi durduruldu() {
-  return {IndirmeHatasiTuru::durduruldu, std::string(indirme_durduruldu)};
+Hata durduruldu() {
+  return {HataTuru::iptal, "stopped", neden::durduruldu};
 }
 
-std::string indirilemedi(std::string_view neden) {
-  return "İndirilemedi (" + std::string(neden) + ")";
-}
-
+// The last attempt's error of kucuk_indir as the diagnostic line writes it.
 std::string sunucu_dedi(long durum) {
   return "sunucu " + std::to_string(durum) + " dedi";
 }
 
-// A full disk has its own kind and text: retrying cannot help, and the player must free space.
-IndirmeHatasi dosya_hatasi(const std::error_code& kod) {
-  if (platform::disk_dolu_mu(kod)) return {IndirmeHatasiTuru::disk_dolu, "Diskte yer kalmadı"};
-  return {IndirmeHatasiTuru::yazma, yazilamadi(kod)};
+std::string govde_uzun(std::uint64_t sinir) {
+  return "body longer than " + std::to_string(sinir) + " bytes";
+}
+
+// A full disk has its own kind: retrying cannot help, and the player must free space.
+Hata dosya_hatasi(const std::error_code& kod) {
+  if (platform::disk_dolu_mu(kod)) {
+    return {HataTuru::disk_dolu, platform::sistem_metni(kod), neden::yer_kalmadi};
+  }
+  return {HataTuru::yazma, platform::sistem_metni(kod), neden::yazilamadi};
 }
 
 // One attempt of dosya_indir: the partial file, the digest and the bytes it added to the counter.
@@ -77,8 +81,7 @@ class Deneme {
     if (!sonuc) {
       // A callback's own error (status, folder, file) is already the attempt's error.
       if (sonuc.error().tur == http::HataTuru::iptal && hata_) return Beklenmeyen(*hata_);
-      return Beklenmeyen(
-          IndirmeHatasi{IndirmeHatasiTuru::baglanti, indirilemedi(sonuc.error().metin)});
+      return Beklenmeyen(Hata{HataTuru::ag, sonuc.error().metin, neden::indirilemedi});
     }
     // An empty body may end the transfer before the status was handed over.
     if (!dosya_) {
@@ -101,21 +104,21 @@ class Deneme {
   }
 
  private:
-  // Keeps the typed error for calistir and stops the transfer with its text.
-  Bos reddet(IndirmeHatasi h) {
-    std::string metin = h.metin;
+  // Keeps the typed error for calistir and stops the transfer with its detail.
+  Bos reddet(Hata h) {
+    std::string ayrinti = h.ayrinti;
     hata_ = std::move(h);
-    return hata(std::move(metin));
+    return velto::hata(std::move(ayrinti));
   }
 
   Bos basla(long durum) {
     if (durum >= 400) {
-      return reddet({IndirmeHatasiTuru::baglanti, indirilemedi(sunucu_dedi(durum))});
+      return reddet({HataTuru::ag, std::to_string(durum), neden::sunucu_reddetti});
     }
     std::error_code kod;
     fs::create_directories(hedef_.parent_path(), kod);
     if (kod) {
-      return reddet({IndirmeHatasiTuru::yazma, "Klasör açılamadı: " + platform::sistem_metni(kod)});
+      return reddet({HataTuru::yazma, platform::sistem_metni(kod), neden::klasor_acilamadi});
     }
     yarim_ = yarim_yolu(hedef_);
     auto dosya = YazmaDosyasi::olustur(yarim_);
@@ -129,8 +132,7 @@ class Deneme {
   Bos yaz(std::string_view parca) {
     // A body longer than the known size can never be the file: stop before the disk fills.
     if (boyut_ > 0 && parca.size() > boyut_ - std::min(boyut_, yazilan_)) {
-      return reddet({IndirmeHatasiTuru::baglanti,
-                     indirilemedi("body longer than " + std::to_string(boyut_) + " bytes")});
+      return reddet({HataTuru::ag, govde_uzun(boyut_), neden::indirilemedi});
     }
     ozet_.guncelle(parca);
     yazilan_ += parca.size();
@@ -156,8 +158,9 @@ class Deneme {
     dosya_.reset();
     if (kod) return Beklenmeyen(dosya_hatasi(kod));
     // Compared as text: the expected digest is lowercase hexadecimal, anything else never matches.
-    if (ozet_.bitir() != beklenen) {
-      return Beklenmeyen(IndirmeHatasi{IndirmeHatasiTuru::bozuk, "İnen dosya bozuk çıktı"});
+    if (std::string gelen = ozet_.bitir(); gelen != beklenen) {
+      return Beklenmeyen(
+          Hata{HataTuru::bozuk, "digest " + gelen + ", expected " + beklenen, neden::bozuk_cikti});
     }
     if (const auto ad = yeniden_adlandir(yarim_, hedef_)) return Beklenmeyen(dosya_hatasi(ad));
     return {};
@@ -170,8 +173,8 @@ class Deneme {
   std::optional<YazmaDosyasi> dosya_;
   std::string tampon_;
   std::uint64_t yazilan_ = 0;
-  std::optional<IndirmeHatasi> hata_;  // the error a callback stopped the transfer with
-  std::uint64_t boyut_;                // 0: not known
+  std::optional<Hata> hata_;  // the error a callback stopped the transfer with
+  std::uint64_t boyut_;       // 0: not known
   const DurdurmaIstegi& durdurma_;
 };
 
@@ -264,7 +267,7 @@ struct TopluDurum {
   IlerlemeSayaci sayac{0};
   std::mutex kilit;
   std::condition_variable cv;
-  std::optional<IndirmeHatasi> ilk_hata;
+  std::optional<Hata> ilk_hata;
   std::size_t biten_isci = 0;
 };
 
@@ -307,16 +310,16 @@ fs::path yarim_yolu(const fs::path& hedef) {
 IndirmeSonucu dosya_indir(const std::string& adres, const fs::path& hedef, const std::string& ozet,
                           OzetTuru tur, IlerlemeSayaci& sayac, std::uint64_t boyut,
                           const Bekleme& bekleme, const DurdurmaIstegi& durdurma) {
-  IndirmeHatasi son_hata{IndirmeHatasiTuru::baglanti, ""};
+  Hata son_hata{HataTuru::ag};
   for (const milliseconds pause : dosya_beklemeleri) {
     if (bekle(bekleme, pause, durdurma)) return Beklenmeyen(durduruldu());
     Deneme deneme(hedef, tur, sayac, boyut, durdurma);
     auto sonuc = deneme.calistir(adres, ozet);
     if (sonuc) return {};
-    const bool durdu = sonuc.error().tur == IndirmeHatasiTuru::durduruldu;
+    const bool durdu = sonuc.error().tur == HataTuru::iptal;
     deneme.geri_al(durdu);
     son_hata = std::move(sonuc.error());
-    if (durdu || son_hata.tur == IndirmeHatasiTuru::disk_dolu) break;
+    if (durdu || son_hata.tur == HataTuru::disk_dolu) break;
   }
   return Beklenmeyen(std::move(son_hata));
 }
@@ -383,20 +386,20 @@ std::optional<std::string> parca_indir(const std::string& adres, std::uint64_t b
   return std::move(yanit->govde);
 }
 
-Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
-                               const Bekleme& bekleme, std::uint64_t sinir,
-                               const DurdurmaIstegi& durdurma) {
+HSonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
+                                const Bekleme& bekleme, std::uint64_t sinir,
+                                const DurdurmaIstegi& durdurma) {
   std::string son_hata;
   for (const milliseconds pause : kucuk_beklemeleri) {
-    if (bekle(bekleme, pause, durdurma)) return hata(std::string(indirme_durduruldu));
+    if (bekle(bekleme, pause, durdurma)) return Beklenmeyen(durduruldu());
     auto yanit = http::indir_bellege(adres, {}, sinir, http::indirme_okuma_suresi, durdurma);
-    if (!yanit && durdurma.istendi_mi()) return hata(std::string(indirme_durduruldu));
+    if (!yanit && durdurma.istendi_mi()) return Beklenmeyen(durduruldu());
     if (!yanit) {
       son_hata = yanit.error().metin;
       continue;
     }
     if (yanit->kesildi) {
-      son_hata = "body longer than " + std::to_string(sinir) + " bytes";
+      son_hata = govde_uzun(sinir);
       continue;
     }
     if (yanit->durum >= 400) {
@@ -409,8 +412,9 @@ Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1
     }
     return std::move(yanit->govde);
   }
-  std::cerr << "indirilemedi: " + adres + ": " + son_hata + "\n" << std::flush;
-  return hata(std::string(baglanti_mesaji));
+  std::string ayrinti = adres + ": " + son_hata;
+  std::cerr << "indirilemedi: " + ayrinti + "\n" << std::flush;
+  return hata(HataTuru::ag, neden::baglanilamadi, std::move(ayrinti));
 }
 
 }  // namespace velto

@@ -12,37 +12,22 @@
 
 #include "base/ozet.hpp"
 #include "core/durdurma.hpp"
-#include "core/sonuc.hpp"
+#include "core/hata.hpp"
 #include "core/zaman.hpp"
+#include "indirme/hatalar.hpp"
 #include "indirme/yayin.hpp"
 
 // Verified downloads: a file gets its final name only after the digest of its bytes matched.
 // Every download goes through the process's one download client (base/http.hpp).
 namespace velto {
 
-// What every caller shows when the network let it down; downloads resume where they stopped.
-inline constexpr std::string_view baglanti_mesaji =
-    "İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene; kaldığı yerden devam eder.";
-
-// Why a download failed, so that callers choose their message by the kind, never by the text.
-enum class IndirmeHatasiTuru {
-  baglanti,    // the network or the server let it down; retrying may help
-  disk_dolu,   // the disk (or the quota) is full: "Diskte yer kalmadı"
-  bozuk,       // the bytes did not match their digest: "İnen dosya bozuk çıktı"
-  yazma,       // a folder or file could not be made or written
-  durduruldu,  // a stop request ended it: "İndirme durduruldu". What was done stays as a kill
-               // would leave it: finished files under their names, the partial file of a
-               // transfer under way beside its destination (never reused), nothing renamed
-};
-
-inline constexpr std::string_view indirme_durduruldu = "İndirme durduruldu";
-
-struct IndirmeHatasi {
-  IndirmeHatasiTuru tur;
-  std::string metin;  // the player's text: "İndirilemedi (...)", "Dosya yazılamadı: ..." ...
-};
-
-using IndirmeSonucu = Sonuc<void, IndirmeHatasi>;
+// A download fails with one of the kinds ag (the network or the server; retrying may help),
+// disk_dolu (not retried), bozuk (the bytes did not match their digest), yazma (a folder or file
+// could not be made or written) or iptal (a stop request ended it), named by a constant of
+// indirme/hatalar.hpp. After iptal what was done stays as a kill would leave it: finished files
+// under their names, the partial file of a transfer under way beside its destination (never
+// reused), nothing renamed.
+using IndirmeSonucu = HSonuc<>;
 
 // Bytes written by all downloads of one job; a failed attempt gives its bytes back.
 using IlerlemeSayaci = std::atomic<std::uint64_t>;
@@ -55,10 +40,10 @@ std::filesystem::path yarim_yolu(const std::filesystem::path& hedef);
 // Downloads `adres` to `hedef` through a partial file, hashing while writing; `ozet` is compared
 // as text with the lowercase hexadecimal digest. Up to 5 attempts after pauses of 0, 1, 3, 8 and
 // 15 s, waited by `bekle`; a full disk stops at once. A known size `boyut` (> 0) bounds the
-// body: an attempt whose body goes past it stops there with
-// "İndirilemedi (body longer than {boyut} bytes)" and leaves no partial file; a file of unknown
+// body: an attempt whose body goes past it stops there (indirilemedi, "body longer than {boyut}
+// bytes") and leaves no partial file; a file of unknown
 // size is bounded by the free space alone. Blocks its thread. A stop request (`durdurma`) ends the
-// transfer under way and the pauses at once (durduruldu).
+// transfer under way and the pauses at once (iptal).
 IndirmeSonucu dosya_indir(const std::string& adres, const std::filesystem::path& hedef,
                           const std::string& ozet, OzetTuru tur, IlerlemeSayaci& sayac,
                           std::uint64_t boyut = 0, const Bekleme& bekle = {},
@@ -92,7 +77,7 @@ enum class VarOlanDosya {
 // error stops the batch (started work finishes) and is returned.
 // `ilerleme` (bytes done, bytes in total) is called every 150 ms from the calling thread, and
 // once more with (total, total) at the end. A stop request (`durdurma`) ends the transfers under
-// way; no worker takes another item, and the batch ends with durduruldu unless every item was
+// way; no worker takes another item, and the batch ends with iptal unless every item was
 // already done. A later batch of the same items takes the finished files as they are.
 IndirmeSonucu toplu_indir(
     const std::vector<IndirmeOgesi>& ogeler, std::size_t isci_sayisi,
@@ -114,11 +99,12 @@ inline constexpr std::uint64_t kucuk_belge_siniri = 64ull << 20;
 // A small document into memory: up to 4 attempts after pauses of 0, 1, 3 and 8 s, waited by
 // `bekle`. A body longer than `sinir` fails its attempt with "body longer than {sinir} bytes" (it
 // is not read further). A non-empty `sha1` must match the body ("dosya bozuk" otherwise). After
-// the last failure one line "indirilemedi: {address}: {error}" goes to standard error and the
-// error is baglanti_mesaji. A stop request ends it at once with indirme_durduruldu, without that
-// line.
-Sonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
-                               const Bekleme& bekle = {}, std::uint64_t sinir = kucuk_belge_siniri,
-                               const DurdurmaIstegi& durdurma = {});
+// the last failure one line "indirilemedi: {address}: {error}" goes to standard error (a
+// diagnostic for whoever reads it, not the player's) and the error is ag, baglanilamadi, with
+// "{address}: {error}" as its detail. A stop request ends it at once (iptal, durduruldu), without
+// that line.
+HSonuc<std::string> kucuk_indir(const std::string& adres, const std::string& sha1,
+                                const Bekleme& bekle = {}, std::uint64_t sinir = kucuk_belge_siniri,
+                                const DurdurmaIstegi& durdurma = {});
 
 }  // namespace velto

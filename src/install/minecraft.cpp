@@ -34,8 +34,8 @@ std::optional<std::string> saklanan_belge(const fs::path& yol, const std::string
 
 Sonuc<json> oku_ve_coz(const std::string& adres, const std::string& sha1, const Bekleme& bekle,
                        const DurdurmaIstegi& durdurma) {
-  Sonuc<std::string> govde = kucuk_indir(adres, sha1, bekle, kucuk_belge_siniri, durdurma);
-  if (!govde) return hata(govde.error());
+  HSonuc<std::string> govde = kucuk_indir(adres, sha1, bekle, kucuk_belge_siniri, durdurma);
+  if (!govde) return hata(indirme_mesaji(govde.error()));
   return json_oku(*govde);
 }
 
@@ -89,9 +89,15 @@ Bos belge_yaz(const fs::path& yol, std::string_view baytlar) {
   return hata(yazilamadi(kod));
 }
 
-std::string indirme_mesaji(const IndirmeHatasi& h) {
-  if (h.tur == IndirmeHatasiTuru::baglanti) return std::string(baglanti_mesaji);
-  return h.metin;
+std::string indirme_mesaji(const Hata& h) {
+  namespace n = indirme::neden;
+  if (h.tur == HataTuru::ag) return std::string(baglanti_mesaji);
+  if (h.neden == n::yer_kalmadi) return "Diskte yer kalmadı";
+  if (h.neden == n::bozuk_cikti) return "İnen dosya bozuk çıktı";
+  if (h.neden == n::durduruldu) return "İndirme durduruldu";
+  if (h.neden == n::klasor_acilamadi) return "Klasör açılamadı: " + h.ayrinti;
+  if (h.neden == n::yazilamadi) return "Dosya yazılamadı: " + h.ayrinti;
+  return h.ayrinti;
 }
 
 Sonuc<json> surum_belgesi(const fs::path& yerel, const MojangKaynaklari& kaynaklar,
@@ -100,9 +106,9 @@ Sonuc<json> surum_belgesi(const fs::path& yerel, const MojangKaynaklari& kaynakl
   if (std::optional<std::string> saklanan = saklanan_belge(yol, kaynaklar.surum_sha1)) {
     return json_oku(*saklanan);
   }
-  Sonuc<std::string> baytlar = kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1,
-                                           bekle, kucuk_belge_siniri, durdurma);
-  if (!baytlar) return hata(baytlar.error());
+  HSonuc<std::string> baytlar = kucuk_indir(surum_belgesi_adresi(kaynaklar), kaynaklar.surum_sha1,
+                                            bekle, kucuk_belge_siniri, durdurma);
+  if (!baytlar) return hata(indirme_mesaji(baytlar.error()));
   if (Bos yazildi = belge_yaz(yol, *baytlar); !yazildi) return hata(yazildi.error());
   return json_oku(*baytlar);
 }
@@ -118,9 +124,9 @@ Sonuc<std::vector<IndirmeOgesi>> minecraft_isleri(const fs::path& yerel, const j
   Sonuc<VarlikDizini> dizin = varlik_dizini(belge);
   if (!dizin) return hata(dizin.error());
   // Fetched every time: the index is small and the stored copy is not trusted.
-  Sonuc<std::string> baytlar =
+  HSonuc<std::string> baytlar =
       kucuk_indir(dizin->adres, dizin->sha1, bekle, kucuk_belge_siniri, durdurma);
-  if (!baytlar) return hata(baytlar.error());
+  if (!baytlar) return hata(indirme_mesaji(baytlar.error()));
   Bos yazildi = belge_yaz(mc / "assets" / "indexes" / dizin->dosya, *baytlar);
   if (!yazildi) return hata(yazildi.error());
   Sonuc<json> dizin_belgesi = json_oku(*baytlar);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/hata.hpp"
 #include "core/sonuc.hpp"
 #include "core/zaman.hpp"
 #include "indirme/indir.hpp"
@@ -55,10 +56,10 @@ Sonuc<std::vector<IndirmeOgesi>> java_isleri(const std::filesystem::path& yerel,
                                              const DurdurmaIstegi& durdurma = {});
 
 // The whole Minecraft and Java download job of an installation, reporting
-// "Minecraft dosyaları indiriliyor" from 0.1 to 0.7. A download error that begins with
-// "İndirilemedi" becomes the connection message.
-// A stop request ends the documents' downloads and the batch (indirme_durduruldu or the batch's
-// text; the installation answers its own).
+// "Minecraft dosyaları indiriliyor" from 0.1 to 0.7. A download error is answered with
+// indirme_mesaji (a failed connection with the connection message).
+// A stop request ends the documents' downloads and the batch ("İndirme durduruldu"; the
+// installation answers its own).
 Bos minecraft_indir(const std::filesystem::path& yerel, const IlerlemeAlici& alici,
                     const MojangKaynaklari& kaynaklar, const Bekleme& bekle = {},
                     const DurdurmaIstegi& durdurma = {});
@@ -68,8 +69,15 @@ Bos minecraft_indir(const std::filesystem::path& yerel, const IlerlemeAlici& ali
 bool jar_hazirla(const std::filesystem::path& yerel, const MojangKaynaklari& kaynaklar,
                  const Bekleme& bekle = {}, const DurdurmaIstegi& durdurma = {});
 
-// The player's message for a failed download: the connection message when the network let it
-// down, else the download's own text (full disk, corrupt file, write error).
-std::string indirme_mesaji(const IndirmeHatasi& h);
+// What the installation and the repair show when the network let them down; downloads resume
+// where they stopped.
+inline constexpr std::string_view baglanti_mesaji =
+    "İnternete bağlanılamadı. Bağlantını kontrol edip yeniden dene; kaldığı yerden devam eder.";
+
+// The player's message for a failed download (of indir.hpp): the connection message for every
+// error of kind ag, else the download's own sentence ("Diskte yer kalmadı", "İnen dosya bozuk
+// çıktı", "Dosya yazılamadı: {system text}", "İndirme durduruldu", ...). An error the downloads
+// do not name gives its detail.
+std::string indirme_mesaji(const Hata& h);
 
 }  // namespace velto

@@ -170,9 +170,9 @@ Sonuc<json> Onarim::belge_al(const fs::path& yol, const std::string& adres,
   if (vardi) ++ozet_.denetlenen;
   if (vardi && !sha1.empty() && sha1_hex(**saklanan) == sha1) return json_oku(**saklanan);
 
-  Sonuc<std::string> baytlar =
+  HSonuc<std::string> baytlar =
       kucuk_indir(adres, sha1, ortam_.bekle, kucuk_belge_siniri, ortam_.durdurma);
-  if (!baytlar) return hata(baytlar.error());
+  if (!baytlar) return hata(indirme_mesaji(baytlar.error()));
   if (!vardi || **saklanan != *baytlar) {
     if (Bos yazildi = belge_yaz(yol, *baytlar); !yazildi) return hata(yazildi.error());
     if (vardi) ++ozet_.onarilan;

@@ -10,6 +10,7 @@
 #include "base/dosya.hpp"
 #include "base/ozet.hpp"
 #include "core/durdurma.hpp"
+#include "core/hata_yazimi.hpp"
 #include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
 #include "taklitler/gecici_klasor.hpp"
@@ -27,6 +28,9 @@ using Saat = std::chrono::steady_clock;
 
 // A stop ends within about a second; the bound leaves room for a loaded machine.
 constexpr auto durma_siniri = std::chrono::seconds(5);
+
+// What every stopped download ends with.
+const Hata durduruldu{HataTuru::iptal, "stopped", indirme::neden::durduruldu};
 
 std::string oku(const fs::path& yol) {
   return dosya_oku(yol).value_or("");
@@ -103,8 +107,7 @@ TEST_P(TopluDurdurmaTesti, DurdurmaBirSaniyedeBitirirKalanSonrakiCalismadaTamaml
   EXPECT_LT(bitis - istendi, durma_siniri);
   ASSERT_TRUE(sonuc.has_value());
   ASSERT_FALSE(sonuc->has_value());
-  EXPECT_EQ(sonuc->error().tur, IndirmeHatasiTuru::durduruldu);
-  EXPECT_EQ(sonuc->error().metin, "İndirme durduruldu");
+  EXPECT_EQ(sonuc->error(), durduruldu);
   EXPECT_FALSE(fs::exists(objects / "b"));  // nothing unverified takes its name
   EXPECT_EQ(!yarim_dosyalar(objects).empty(), d.yarim_kalir);
   if (d.digerleri_biter) {
@@ -116,7 +119,7 @@ TEST_P(TopluDurdurmaTesti, DurdurmaBirSaniyedeBitirirKalanSonrakiCalismadaTamaml
   // The next run finds what the stopped one finished and fetches only the rest.
   sunucu_.yanit("/b", 200, b);
   IndirmeSonucu sonraki = toplu_indir(ogeler, 2, {}, kayit.islev());
-  ASSERT_TRUE(sonraki.has_value()) << sonraki.error().metin;
+  ASSERT_TRUE(sonraki.has_value()) << sonraki.error();
   EXPECT_EQ(oku(objects / "a"), a);
   EXPECT_EQ(oku(objects / "b"), b);
   EXPECT_EQ(oku(objects / "c"), c);
@@ -168,7 +171,7 @@ TEST(TopluDurdurma, OnceIstenenDurdurmadaHicIstekGitmez) {
       toplu_indir({{sunucu.adres("/a"), klasor / "a", sha1_hex(a), {}, a.size()}}, 4, {}, {},
                   VarOlanDosya::boyutu_tutarsa_guven, durdurma.istek());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::durduruldu);
+  EXPECT_EQ(sonuc.error(), durduruldu);
   EXPECT_EQ(sunucu.istek_sayisi("/a"), 0);
   EXPECT_FALSE(fs::exists(klasor / "a"));
 }
@@ -185,12 +188,12 @@ TEST(KucukIndirDurdurma, BeklemedeDurdurulurBaglantiMesajiVermez) {
     durdurma.durdur();
   });
   const auto bas = Saat::now();
-  Sonuc<std::string> sonuc =
+  HSonuc<std::string> sonuc =
       kucuk_indir(sunucu.adres("/belge"), "", {}, kucuk_belge_siniri, durdurma.istek());
   const auto sure = Saat::now() - bas;
   durduran.join();
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), "İndirme durduruldu");
+  EXPECT_EQ(sonuc.error(), durduruldu);
   // Without the stop the pauses alone take 12 s.
   EXPECT_LT(sure, durma_siniri);
   EXPECT_LT(sunucu.istek_sayisi("/belge"), 4);

@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <thread>
 
 #include "base/ozet.hpp"
+#include "core/hata_yazimi.hpp"
 #include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
 #include "taklitler/gecici_klasor.hpp"
@@ -27,6 +29,27 @@ using deneme::YerelSunucu;
 
 const std::vector<long long> bes_bekleme{0, 1'000, 3'000, 8'000, 15'000};
 const std::vector<long long> dort_bekleme{0, 1'000, 3'000, 8'000};
+
+// The error a download is expected to fail with: its kind, its name, and its detail (none: any
+// non-empty detail, where it is a library's or the system's text).
+struct BeklenenHata {
+  HataTuru tur;
+  std::string_view neden;
+  std::optional<std::string> ayrinti = std::nullopt;
+};
+
+void hata_bekle(const Hata& h, const BeklenenHata& b) {
+  EXPECT_EQ(h.tur, b.tur) << h;
+  EXPECT_EQ(h.neden, b.neden) << h;
+  if (b.ayrinti) {
+    EXPECT_EQ(h.ayrinti, *b.ayrinti);
+  } else {
+    EXPECT_FALSE(h.ayrinti.empty()) << h;
+  }
+}
+
+namespace neden = indirme::neden;
+const BeklenenHata bozuk_cikti{HataTuru::bozuk, neden::bozuk_cikti};
 
 class DosyaIndirTesti : public ::testing::Test {
  protected:
@@ -82,8 +105,7 @@ struct TekrarDurumu {
   const char* ad;
   std::function<void(YerelSunucu&, const std::string& govde)> kur;
   std::function<std::string(const std::string& govde)> ozet;
-  std::string hata_basi;  // the error text, or its beginning when it holds the system's text
-  bool tam = true;
+  BeklenenHata hata;
 };
 
 void PrintTo(const TekrarDurumu& d, std::ostream* os) {
@@ -100,11 +122,7 @@ TEST_P(TekrarTesti, FiveAttemptsThenTheLastError) {
   const auto sonuc = indir("/a", klasor_ / "hedef.zip", d.ozet(govde_));
 
   ASSERT_FALSE(sonuc.has_value());
-  if (d.tam) {
-    EXPECT_EQ(sonuc.error().metin, d.hata_basi);
-  } else {
-    EXPECT_TRUE(sonuc.error().metin.starts_with(d.hata_basi)) << sonuc.error().metin;
-  }
+  hata_bekle(sonuc.error(), d.hata);
   EXPECT_EQ(bekleme_.sureler(), bes_bekleme);
   EXPECT_EQ(sunucu_.istek_sayisi("/a"), 5);
   EXPECT_EQ(sayac_.load(), 1'000u);
@@ -114,15 +132,17 @@ TEST_P(TekrarTesti, FiveAttemptsThenTheLastError) {
 INSTANTIATE_TEST_SUITE_P(
     Indirme, TekrarTesti,
     ::testing::Values(
-        TekrarDurumu{
-            "status_404", [](YerelSunucu& s, const std::string&) { s.yanit("/a", 404, "yok"); },
-            [](const std::string& g) { return sha1_hex(g); }, "İndirilemedi (sunucu 404 dedi)"},
-        TekrarDurumu{
-            "status_503", [](YerelSunucu& s, const std::string& g) { s.yanit("/a", 503, g); },
-            [](const std::string& g) { return sha1_hex(g); }, "İndirilemedi (sunucu 503 dedi)"},
+        TekrarDurumu{"status_404",
+                     [](YerelSunucu& s, const std::string&) { s.yanit("/a", 404, "yok"); },
+                     [](const std::string& g) { return sha1_hex(g); },
+                     BeklenenHata{HataTuru::ag, neden::sunucu_reddetti, "404"}},
+        TekrarDurumu{"status_503",
+                     [](YerelSunucu& s, const std::string& g) { s.yanit("/a", 503, g); },
+                     [](const std::string& g) { return sha1_hex(g); },
+                     BeklenenHata{HataTuru::ag, neden::sunucu_reddetti, "503"}},
         TekrarDurumu{"digest_mismatch",
                      [](YerelSunucu& s, const std::string& g) { s.yanit("/a", 200, g + "x"); },
-                     [](const std::string& g) { return sha1_hex(g); }, "İnen dosya bozuk çıktı"},
+                     [](const std::string& g) { return sha1_hex(g); }, bozuk_cikti},
         // Compared as text: the right digest spelled in capitals never matches.
         TekrarDurumu{"uppercase_expected_digest",
                      [](YerelSunucu& s, const std::string& g) { s.yanit("/a", 200, g); },
@@ -131,12 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                        for (char& c : ozet) c = static_cast<char>(std::toupper(c));
                        return ozet;
                      },
-                     "İnen dosya bozuk çıktı"},
+                     bozuk_cikti},
         TekrarDurumu{"body_breaks_off",
                      [](YerelSunucu& s, const std::string& g) {
                        s.yarim("/a", g.substr(0, 100'000), g.size(), deneme::Kesinti::kopar);
                      },
-                     [](const std::string& g) { return sha1_hex(g); }, "İndirilemedi (", false}),
+                     [](const std::string& g) { return sha1_hex(g); },
+                     BeklenenHata{HataTuru::ag, neden::indirilemedi}}),
     [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 // A known size bounds the body: a longer or endless one stops as soon as it passes the size,
@@ -147,19 +168,19 @@ TEST_F(DosyaIndirTesti, KnownSizeBoundsTheBody) {
     std::function<void(YerelSunucu&)> kur;
     std::uint64_t boyut;
     std::string ozet;
-    std::optional<std::string> hata;  // none: the download succeeds
+    std::optional<std::string> ayrinti;  // of the error; none: the download succeeds
   };
   const std::string tam = govde_.substr(0, 1'000);
   const std::vector<Durum> tablo = {
       {"longer than the size", [&](YerelSunucu& s) { s.yanit("/a", 200, govde_); }, 1'000,
-       sha1_hex(tam), "İndirilemedi (body longer than 1000 bytes)"},
+       sha1_hex(tam), "body longer than 1000 bytes"},
       {"endless",
        [&](YerelSunucu& s) {
          s.yarim("/a", govde_, std::size_t{1} << 40, deneme::Kesinti::durakla);
        },
-       50'000, sha1_hex(govde_.substr(0, 50'000)), "İndirilemedi (body longer than 50000 bytes)"},
-      {"exactly the size", [&](YerelSunucu& s) { s.yanit("/a", 200, tam); }, 1'000,
-       sha1_hex(tam), std::nullopt},
+       50'000, sha1_hex(govde_.substr(0, 50'000)), "body longer than 50000 bytes"},
+      {"exactly the size", [&](YerelSunucu& s) { s.yanit("/a", 200, tam); }, 1'000, sha1_hex(tam),
+       std::nullopt},
       {"shorter than the size", [&](YerelSunucu& s) { s.yanit("/a", 200, tam); }, 2'000,
        sha1_hex(tam), std::nullopt},
   };
@@ -172,14 +193,13 @@ TEST_F(DosyaIndirTesti, KnownSizeBoundsTheBody) {
     const std::size_t onceki_beklemeler = bekleme_.sureler().size();
     const auto sonuc = dosya_indir(sunucu.adres("/a"), klasor / "f.bin", d.ozet, OzetTuru::sha1,
                                    sayac_, d.boyut, bekleme_.islev());
-    if (!d.hata) {
-      ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
+    if (!d.ayrinti) {
+      ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
       EXPECT_EQ(deneme::dosya_icerigi(klasor / "f.bin"), tam);
       continue;
     }
     ASSERT_FALSE(sonuc.has_value());
-    EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
-    EXPECT_EQ(sonuc.error().metin, *d.hata);
+    hata_bekle(sonuc.error(), {HataTuru::ag, neden::indirilemedi, *d.ayrinti});
     const std::vector<long long> beklemeler = bekleme_.sureler();
     EXPECT_EQ(std::vector<long long>(beklemeler.begin() + onceki_beklemeler, beklemeler.end()),
               bes_bekleme);
@@ -208,9 +228,7 @@ TEST_F(DosyaIndirTesti, NoServerIsRetriedWithTheClientsDescription) {
   const auto sonuc =
       dosya_indir(adres, klasor_ / "f", sha1_hex(govde_), OzetTuru::sha1, sayac_, 0, bekleme_.islev());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
-  EXPECT_TRUE(sonuc.error().metin.starts_with("İndirilemedi (")) << sonuc.error().metin;
-  EXPECT_GT(sonuc.error().metin.size(), std::string("İndirilemedi ()").size());
+  hata_bekle(sonuc.error(), {HataTuru::ag, neden::indirilemedi});
   EXPECT_EQ(bekleme_.sureler(), bes_bekleme);
 }
 
@@ -219,9 +237,7 @@ TEST_F(DosyaIndirTesti, FolderThatCannotBeMade) {
   deneme::dosya_yaz(klasor_ / "dosya", "bir dosya, klasör değil");
   const auto sonuc = indir("/a", klasor_ / "dosya" / "alt" / "f", sha1_hex(govde_));
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::yazma);
-  EXPECT_TRUE(sonuc.error().metin.starts_with("Klasör açılamadı: ")) << sonuc.error().metin;
-  EXPECT_GT(sonuc.error().metin.size(), std::string("Klasör açılamadı: ").size());
+  hata_bekle(sonuc.error(), {HataTuru::yazma, neden::klasor_acilamadi});
   EXPECT_EQ(sunucu_.istek_sayisi("/a"), 5);
 }
 
@@ -229,8 +245,7 @@ TEST_F(DosyaIndirTesti, FolderThatCannotBeMade) {
 void disk_dolu_bekle(const IndirmeSonucu& sonuc, const BeklemeKaydi& bekleme,
                      const YerelSunucu& sunucu, const IlerlemeSayaci& sayac, std::uint64_t onceki) {
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::disk_dolu);
-  EXPECT_EQ(sonuc.error().metin, "Diskte yer kalmadı");
+  hata_bekle(sonuc.error(), {HataTuru::disk_dolu, neden::yer_kalmadi});
   EXPECT_EQ(bekleme.sureler(), std::vector<long long>{0});
   EXPECT_EQ(sunucu.istek_sayisi("/a"), 1);
   EXPECT_EQ(sayac.load(), onceki);
@@ -332,7 +347,7 @@ TEST_F(DosyaIndirTesti, WatchedDownloadReportsFromAnotherThread) {
     cagrilar.push_back({oran, std::this_thread::get_id()});
   });
 
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
   EXPECT_EQ(deneme::dosya_icerigi(klasor_ / "oyun.zip"), govde_);
   std::lock_guard k(kilit);
   ASSERT_GE(cagrilar.size(), 3u);
@@ -362,8 +377,8 @@ TEST_F(DosyaIndirTesti, WatchedDownloadUsesSha256) {
   const Dosya dosya{"1.0.0", sunucu_.adres("/a"), sha1_hex(govde_), govde_.size()};
   const auto sonuc = dosya_indir_izle(dosya, klasor_ / "f", sayac_, [](double) {}, bekleme_.islev());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::bozuk);
-  EXPECT_EQ(sonuc.error().metin, "İnen dosya bozuk çıktı");
+  hata_bekle(sonuc.error(), {HataTuru::bozuk, neden::bozuk_cikti,
+                             "digest " + sha256_hex(govde_) + ", expected " + sha1_hex(govde_)});
   EXPECT_EQ(bekleme_.sureler(), bes_bekleme);
 }
 
@@ -373,7 +388,7 @@ struct KucukDurum {
   const char* ad;
   std::vector<Cevap> cevaplar;  // one per attempt; the last one repeats
   std::function<std::string(const std::string& govde)> sha1;
-  std::optional<std::string> sonuc;   // the body, or none for the connection message
+  std::optional<std::string> sonuc;   // the body, or none for a failure to connect
   std::vector<long long> beklemeler;  // the pauses taken
   std::string stderr_sonu;            // the diagnostic line's end (after the address)
 };
@@ -407,7 +422,7 @@ TEST_P(KucukIndirTesti, Attempts) {
     EXPECT_EQ(hata_akisi, "");
   } else {
     ASSERT_FALSE(sonuc.has_value());
-    EXPECT_EQ(sonuc.error(), baglanti_mesaji);
+    hata_bekle(sonuc.error(), {HataTuru::ag, neden::baglanilamadi, adres + ": " + d.stderr_sonu});
     EXPECT_EQ(hata_akisi, "indirilemedi: " + adres + ": " + d.stderr_sonu + "\n");
   }
   EXPECT_EQ(bekleme_.sureler(), d.beklemeler);
@@ -480,7 +495,8 @@ TEST(KucukIndir, EndlessDocumentStopsAtTheCap) {
   const auto sonuc = kucuk_indir(adres, "", bekleme.islev(), sinir);
   const std::string hata_akisi = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), baglanti_mesaji);
+  hata_bekle(sonuc.error(),
+             {HataTuru::ag, neden::baglanilamadi, adres + ": body longer than 1048576 bytes"});
   EXPECT_EQ(hata_akisi, "indirilemedi: " + adres + ": body longer than 1048576 bytes\n");
   EXPECT_EQ(bekleme.sureler(), dort_bekleme);
   // A body of exactly the cap is whole, at the first attempt.
@@ -489,7 +505,7 @@ TEST(KucukIndir, EndlessDocumentStopsAtTheCap) {
   EXPECT_EQ(bekleme.sureler().size(), dort_bekleme.size() + 1);
 }
 
-TEST(KucukIndir, NoServerGivesTheConnectionMessage) {
+TEST(KucukIndir, NoServerFailsToConnect) {
   BeklemeKaydi bekleme;
   std::string adres;
   {
@@ -500,7 +516,9 @@ TEST(KucukIndir, NoServerGivesTheConnectionMessage) {
   const auto sonuc = kucuk_indir(adres, "", bekleme.islev());
   const std::string hata_akisi = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error(), baglanti_mesaji);
+  hata_bekle(sonuc.error(), {HataTuru::ag, neden::baglanilamadi});
+  EXPECT_TRUE(sonuc.error().ayrinti.starts_with(adres + ": ")) << sonuc.error();
+  EXPECT_EQ(hata_akisi, "indirilemedi: " + sonuc.error().ayrinti + "\n");
   EXPECT_TRUE(hata_akisi.starts_with("indirilemedi: " + adres + ": ")) << hata_akisi;
   EXPECT_GT(hata_akisi.size(), ("indirilemedi: " + adres + ": \n").size());
   EXPECT_EQ(bekleme.sureler(), dort_bekleme);

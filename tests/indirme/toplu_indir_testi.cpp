@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/ozet.hpp"
+#include "core/hata_yazimi.hpp"
 #include "indirme/indir.hpp"
 #include "indirme/ortak.hpp"
 #include "taklitler/gecici_klasor.hpp"
@@ -89,7 +90,7 @@ TEST_F(TopluIndirTesti, ReusesWhatIsPresentAndDownloadsTheRest) {
 
   const auto sonuc = toplu_indir(ogeler, 3, ilerleme_.islev(), bekleme_.islev());
 
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[0].hedef), a_bozuk);
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[1].hedef), b);
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[2].hedef), c);
@@ -131,7 +132,7 @@ TEST_F(TopluIndirTesti, DamagedDestinationsAreReplacedWhenAskedTo) {
       toplu_indir(ogeler, 3, ilerleme_.islev(), bekleme_.islev(), VarOlanDosya::yeniden_indir);
 
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().metin, "İndirilemedi (sunucu 404 dedi)");
+  EXPECT_EQ(sonuc.error(), (Hata{HataTuru::ag, "404", indirme::neden::sunucu_reddetti}));
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[0].hedef), a);
   EXPECT_EQ(deneme::dosya_icerigi(ogeler[1].hedef), b);
   // The copy that could not be had leaves the damaged file as it was, and no partial file.
@@ -162,8 +163,8 @@ TEST_F(TopluIndirTesti, BodyLongerThanTheItemsSizeFails) {
   o.sha1 = sha1_hex(icerik.substr(0, 1'000));
   const auto sonuc = toplu_indir({o}, 2, ilerleme_.islev(), bekleme_.islev());
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().tur, IndirmeHatasiTuru::baglanti);
-  EXPECT_EQ(sonuc.error().metin, "İndirilemedi (body longer than 1000 bytes)");
+  EXPECT_EQ(sonuc.error(),
+            (Hata{HataTuru::ag, "body longer than 1000 bytes", indirme::neden::indirilemedi}));
   EXPECT_EQ(sunucu_.istek_sayisi("/uzun"), 5);
   EXPECT_EQ(deneme::klasor_icerigi(hedef_ / "objects"), std::vector<std::string>{});
 }
@@ -174,7 +175,7 @@ TEST_F(TopluIndirTesti, ManyItemsOnSeveralWorkers) {
     ogeler.push_back(oge("n" + std::to_string(i), rastgele_baytlar(1'000 + i * 97, i)));
   }
   const auto sonuc = toplu_indir(ogeler, 4, ilerleme_.islev(), bekleme_.islev());
-  ASSERT_TRUE(sonuc.has_value()) << sonuc.error().metin;
+  ASSERT_TRUE(sonuc.has_value()) << sonuc.error();
   for (const IndirmeOgesi& o : ogeler) {
     EXPECT_EQ(dosya_ozeti(OzetTuru::sha1, o.hedef), o.sha1) << o.hedef;
   }
@@ -223,7 +224,7 @@ TEST_P(IlkHataTesti, FirstErrorWins) {
   const auto sonuc = toplu_indir(ogeler, 2, ilerleme_.islev(), bekleme_.islev());
 
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().metin, "İndirilemedi (sunucu 404 dedi)");
+  EXPECT_EQ(sonuc.error(), (Hata{HataTuru::ag, "404", indirme::neden::sunucu_reddetti}));
   EXPECT_EQ(sunucu_.istek_sayisi("/yavas"), ikinci_bozuk ? 5 : 1);
   EXPECT_EQ(fs::exists(hedef_ / "yavas"), !ikinci_bozuk);
   EXPECT_EQ(sunucu_.istek_sayisi("/sonraki"), 0);
@@ -253,7 +254,8 @@ TEST_F(TopluIndirTesti, FullDiskEndsTheBatch) {
   const auto sonuc = toplu_indir({o}, 4, {}, bekleme_.islev());
 
   ASSERT_FALSE(sonuc.has_value());
-  EXPECT_EQ(sonuc.error().metin, "Diskte yer kalmadı");
+  EXPECT_EQ(sonuc.error().tur, HataTuru::disk_dolu) << sonuc.error();
+  EXPECT_EQ(sonuc.error().neden, indirme::neden::yer_kalmadi);
   EXPECT_EQ(bekleme_.sureler(), std::vector<long long>{0});
   EXPECT_EQ(deneme::klasor_icerigi(o.hedef.parent_path()), std::vector<std::string>{});
 }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/durdurma.hpp"
 #include "indirme/indir.hpp"
 #include "install/minecraft.hpp"
+#include "platform/hata.hpp"
 #include "taklitler/gecici_klasor.hpp"
 #include "taklitler/mojang_taklidi.hpp"
 #include "taklitler/yerel_sunucu.hpp"
@@ -225,6 +227,54 @@ TEST_F(MinecraftIndirme, BozukDosyaMetniAynenDoner) {
   Bos indi = minecraft_indir(g_, {}, mojang_.kaynaklar(minecraft_), beklemeden);
   ASSERT_FALSE(indi.has_value());
   EXPECT_EQ(indi.error(), "İnen dosya bozuk çıktı");
+}
+
+// Every failure of the downloads has the sentence the player is shown for it.
+TEST(IndirmeMesaji, HerHataninCumlesi) {
+  namespace n = indirme::neden;
+  const struct {
+    Hata hata;
+    std::string metin;
+  } tablo[] = {
+      {{HataTuru::ag, "404", n::sunucu_reddetti}, std::string(baglanti_mesaji)},
+      {{HataTuru::ag, "Timeout was reached", n::indirilemedi}, std::string(baglanti_mesaji)},
+      {{HataTuru::ag, "https://x/a: dosya bozuk", n::baglanilamadi}, std::string(baglanti_mesaji)},
+      {{HataTuru::disk_dolu, "No space left on device", n::yer_kalmadi}, "Diskte yer kalmadı"},
+      {{HataTuru::bozuk, "digest ab, expected cd", n::bozuk_cikti}, "İnen dosya bozuk çıktı"},
+      {{HataTuru::iptal, "stopped", n::durduruldu}, "İndirme durduruldu"},
+      {{HataTuru::yazma, "Not a directory", n::klasor_acilamadi},
+       "Klasör açılamadı: Not a directory"},
+      {{HataTuru::yazma, "Permission denied", n::yazilamadi},
+       "Dosya yazılamadı: Permission denied"},
+      // Not a download's own failure: its detail as it is.
+      {{HataTuru::ic, "beklenmedik"}, "beklenmedik"},
+  };
+  for (const auto& d : tablo) {
+    EXPECT_EQ(indirme_mesaji(d.hata), d.metin) << d.hata.neden;
+  }
+}
+
+// A folder the batch cannot make is answered with the system's text after the fixed sentence.
+TEST_F(MinecraftIndirme, KlasorAcilamayincaSistemMetniyleDoner) {
+  deneme::dosya_yaz(g_ / "java", "bir dosya, klasör değil");
+  std::error_code kod;
+  fs::create_directories(g_ / "java" / "bin", kod);
+  ASSERT_TRUE(kod);
+  Bos indi = indir();
+  ASSERT_FALSE(indi.has_value());
+  EXPECT_EQ(indi.error(), "Klasör açılamadı: " + platform::sistem_metni(kod));
+}
+
+// A stop request before the first document is answered as a stopped download, not as a
+// network that let the job down.
+TEST_F(MinecraftIndirme, DurdurulunacaIndirmeDurduruldu) {
+  mojang_.yayinla();
+  Durdurma durdurma;
+  durdurma.durdur();
+  Bos indi = minecraft_indir(g_, {}, mojang_.kaynaklar(minecraft_), beklemeden, durdurma.istek());
+  ASSERT_FALSE(indi.has_value());
+  EXPECT_EQ(indi.error(), "İndirme durduruldu");
+  EXPECT_EQ(dosya_istekleri(), 0);
 }
 
 TEST_F(MinecraftIndirme, JarHazirlaYalnizOyunJariniIndirir) {
