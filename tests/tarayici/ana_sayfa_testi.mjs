@@ -698,7 +698,9 @@ const durumlar = [
     async () => {
       const { sayfa, komutlar } = await guncellemeSayfasi('guncelleme-gec', { gec: true });
       await tostBekle(sayfa, 'Yeni sürüm indi, launcher bir dahaki açılışta güncel olacak.', 30000);
-      await sayfa.waitForTimeout(2500);
+      // Past the restart's delay on the page's clock, then a moment for a call to go out.
+      await sayfa.clock.fastForward(2500);
+      await sayfa.waitForTimeout(300);
       assert.ok(!komutlar.some((k) => k.ad === 'yeniden_ac'));
 
       // Not the installed copy: no update; the question comes again half an hour later.
