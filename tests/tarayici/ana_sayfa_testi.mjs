@@ -319,11 +319,13 @@ const durumlar = [
       await tostBekle(sayfa, 'Oyun zaten açık.');
       assert.equal(komutlar.filter((k) => k.ad === 'oyna').length, 1);
 
-      // Exit 0 adds no toast at all (the record, so one queued behind another counts as well).
+      // Exit 0 adds no toast at all: once the shown one has closed, one queued behind it would
+      // open within the gap between toasts, and the record would have it.
       const tostSayisi = (await tostlar(sayfa)).length;
       istemci.birak();
       await sayfa.locator('#durum', { hasText: '✔ Oyun güncel' }).waitFor({ timeout: 30000 });
       assert.equal(await sayfa.getAttribute('.oyna-yazi', 'aria-label'), 'OYNA');
+      await sayfa.locator('#tost.acik').waitFor({ state: 'detached', timeout: 5000 });
       await sayfa.waitForTimeout(300);
       assert.deepEqual((await tostlar(sayfa)).slice(tostSayisi), []);
 
