@@ -22,6 +22,7 @@ import {
   tekTema,
   yerelHizmet,
 } from './ortak.mjs';
+import { tostKaydi } from './arkadas_dunyasi.mjs';
 
 const [komut, hizmetler, sahteIstemci, ekranKlasoru, apiTaklidi] = process.argv.slice(2);
 const { playwright, chromium } = tarayiciGerekleri([['velto-komut', komut], ['yerel-hizmetler', hizmetler], ['VeltoMC.exe', sahteIstemci]]);
@@ -49,10 +50,17 @@ async function sunucuAc(ad, ek = {}, program = komut) {
 // A page of the given size, with its console errors and commands recorded. One theme unless
 // the case is about the settings' defaults and the rotation (`donen`).
 // `hazirlik`: [function, argument] pairs run as init scripts before the page's own.
-async function sayfaAc(s, { genislik = 1600, yukseklik = 940, saat = false, donen = false, hazirlik = [] } = {}) {
+// Every toast is recorded (`tostBekle` reads the record); toasts stay a tenth of their time
+// unless `tostSuresi` keeps their real durations for a case that presses a toast's button.
+async function sayfaAc(
+  s,
+  { genislik = 1600, yukseklik = 940, saat = false, donen = false, hazirlik = [], tostSuresi = false } = {},
+) {
   const baglam = await tarayici.newContext({ viewport: { width: genislik, height: yukseklik } });
   kapanacaklar.push(() => baglam.close().catch(() => {}));
   if (!donen) await tekTema(baglam);
+  await baglam.addInitScript(tostKaydi);
+  if (!tostSuresi) await baglam.addInitScript(() => (window.veltoTostOlcegi = 0.1));
   for (const [f, arg] of hazirlik) await baglam.addInitScript(f, arg);
   await baglam.route('**/*', (r) =>
     new URL(r.request().url()).origin === s.koken ? r.continue() : r.abort(),
@@ -73,8 +81,19 @@ async function sayfaAc(s, { genislik = 1600, yukseklik = 940, saat = false, done
 
 const metin = (sayfa, secici) => sayfa.locator(secici).textContent();
 const gorunur = (sayfa, secici) => sayfa.locator(secici).isVisible();
+// A toast with the text has opened (read from the page's record of toasts, so a short toast or
+// one queued behind another is not missed).
 const tostBekle = (sayfa, yazi, timeout = 15000) =>
-  sayfa.locator('#tost.acik', { hasText: yazi }).waitFor({ timeout });
+  sayfa.waitForFunction((y) => window.__tostlar?.some((t) => t.includes(y)), yazi, { timeout });
+const tostlar = (sayfa) => sayfa.evaluate(() => window.__tostlar);
+
+// For a case that keeps real toast durations: the start's toast (no Minecraft here) is moved
+// past on the page's clock, so the case's own toasts open at once instead of after it.
+const ilkTostuGec = async (sayfa) => {
+  await tostBekle(sayfa, 'Hareketli arka plan için bu bilgisayarda Minecraft Java kurulu olmalı.');
+  await sayfa.clock.fastForward(4200 + 250);
+  await sayfa.locator('#tost.acik').waitFor({ state: 'detached', timeout: 5000 });
+};
 
 // A page enters the launcher as a guest through the offline button when the API cannot be
 // reached; that needs the account commands.
@@ -300,12 +319,15 @@ const durumlar = [
       await tostBekle(sayfa, 'Oyun zaten açık.');
       assert.equal(komutlar.filter((k) => k.ad === 'oyna').length, 1);
 
-      await sayfa.evaluate(() => document.querySelector('#tost').classList.remove('acik'));
+      // Exit 0 adds no toast at all: once the shown one has closed, one queued behind it would
+      // open within the gap between toasts, and the record would have it.
+      const tostSayisi = (await tostlar(sayfa)).length;
       istemci.birak();
       await sayfa.locator('#durum', { hasText: '✔ Oyun güncel' }).waitFor({ timeout: 30000 });
       assert.equal(await sayfa.getAttribute('.oyna-yazi', 'aria-label'), 'OYNA');
+      await sayfa.locator('#tost.acik').waitFor({ state: 'detached', timeout: 5000 });
       await sayfa.waitForTimeout(300);
-      assert.equal(await sayfa.locator('#tost.acik').count(), 0);
+      assert.deepEqual((await tostlar(sayfa)).slice(tostSayisi), []);
 
       // Without "OYNA sunucuya bağlansın" the client gets no server; this game ends with 1.
       istemci.yeniden(1);
@@ -330,14 +352,15 @@ const durumlar = [
       const bos = path.join(gecici, 'oyna-klasor', 'derleme');
       fs.mkdirSync(bos, { recursive: true });
       const s = await sunucuAc('oyna-klasor', { VELTOMC_CLIENT: bos });
-      const { sayfa, komutlar, hatalar } = await sayfaAc(s);
+      // The toasts' buttons are pressed: real durations.
+      const { sayfa, komutlar, hatalar } = await sayfaAc(s, { saat: true, tostSuresi: true });
       await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
       // `ac` answers from here, so no file manager opens on the test machine.
       await sayfa.route('**/komut', (r) =>
         r.request().postData()?.includes('"ad":"ac"') ? r.fulfill({ json: { sonuc: null } }) : r.fallback(),
       );
       // The start's toast (no Minecraft here) goes first.
-      await sayfa.evaluate(() => document.querySelector('#tost').classList.remove('acik'));
+      await ilkTostuGec(sayfa);
       const dugmeler = () => sayfa.locator('#tost.acik .tost-eylem').allTextContents();
       const durumlar = [
         { ad: 'launch', tetikle: () => sayfa.click('#oyna'), metin: 'Oyun kurulu değil', dugmeler: ['Oyun klasörünü aç'], ekran: 'oyna-hatasi' },
@@ -456,7 +479,9 @@ const durumlar = [
     'repair: a crash no mod is blamed for offers it in the toast; onar runs once, its progress on OYNA',
     async () => {
       const s = await sunucuAc('onarim');
-      const { sayfa, komutlar, hatalar } = await sayfaAc(s);
+      // The toast's button is pressed: real durations.
+      const { sayfa, komutlar, hatalar } = await sayfaAc(s, { saat: true, tostSuresi: true });
+      await ilkTostuGec(sayfa);
       await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
       // The repair's call is held before it reaches the launcher until the test lets it go.
       const tutulan = [];
@@ -537,12 +562,16 @@ const durumlar = [
     'settings: theme, the two checkboxes and the version survive a reload; themes rotate',
     async () => {
       const s = await sunucuAc('ayarlar');
-      const { sayfa, hatalar } = await sayfaAc(s, { donen: true });
+      const { sayfa, hatalar } = await sayfaAc(s, { donen: true, saat: true });
       await sayfa.evaluate(() => document.body.classList.remove('girissiz'));
-      // Rotation over three themes, one dot each.
+      // Rotation over three themes, one dot each: the period passes on the page's clock, step by
+      // step while the next layer gets ready.
       assert.equal(await sayfa.locator('.tema-nokta').count(), 3);
       assert.equal(await sayfa.evaluate(() => document.body.dataset.tema), 'deniz');
-      await sayfa.waitForFunction(() => document.body.dataset.tema === 'yilbasi', null, { timeout: 15000 });
+      await bekle('the rotation to yilbasi', async () => {
+        await sayfa.clock.fastForward(250);
+        return (await sayfa.evaluate(() => document.body.dataset.tema)) === 'yilbasi';
+      }, { sure: 15000, aralik: 20 });
 
       await sayfa.click('#hesap-dugme');
       assert.equal(await metin(sayfa, '#baglan-yazi'), 'OYNA sunucuya bağlansın (oyna.veltomc.com)');
@@ -621,6 +650,8 @@ const durumlar = [
       const baglam = await tarayici.newContext({ viewport: { width: 1280, height: 720 } });
       kapanacaklar.push(() => baglam.close().catch(() => {}));
       await tekTema(baglam);
+      await baglam.addInitScript(tostKaydi);
+      await baglam.addInitScript(() => (window.veltoTostOlcegi = 0.1));
       // The page's jar_hazirla waits until the password is being typed, then runs for real.
       const tutulan = [];
       await baglam.route('**/*', (r) => {
@@ -669,7 +700,9 @@ const durumlar = [
     async () => {
       const { sayfa, komutlar } = await guncellemeSayfasi('guncelleme-gec', { gec: true });
       await tostBekle(sayfa, 'Yeni sürüm indi, launcher bir dahaki açılışta güncel olacak.', 30000);
-      await sayfa.waitForTimeout(2500);
+      // Past the restart's delay on the page's clock, then a moment for a call to go out.
+      await sayfa.clock.fastForward(2500);
+      await sayfa.waitForTimeout(300);
       assert.ok(!komutlar.some((k) => k.ad === 'yeniden_ac'));
 
       // Not the installed copy: no update; the question comes again half an hour later.
@@ -703,6 +736,8 @@ async function guncellemeSayfasi(ad, { gec = false } = {}) {
   const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
   kapanacaklar.push(() => baglam.close().catch(() => {}));
   await tekTema(baglam);
+  await baglam.addInitScript(tostKaydi);
+  await baglam.addInitScript(() => (window.veltoTostOlcegi = 0.1));
   let sayfa;
   await baglam.route('**/*', async (r) => {
     if (new URL(r.request().url()).origin !== s.koken) return r.abort();

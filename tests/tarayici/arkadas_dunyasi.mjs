@@ -17,13 +17,17 @@ export async function komutCagir(s, ad, argumanlar = {}) {
 
 // Init script (runs before the page's own scripts): every toast as it opens, in order, in
 // `window.__tostlar`.
+// A toast that opened before the page finished loading (an early answer of a command) is taken
+// when the observer starts.
 export function tostKaydi() {
   window.__tostlar = [];
   document.addEventListener('DOMContentLoaded', () => {
     const t = document.querySelector('#tost');
-    new MutationObserver(() => {
+    const kaydet = () => {
       if (t.classList.contains('acik') && window.__tostlar.at(-1) !== t.textContent) window.__tostlar.push(t.textContent);
-    }).observe(t, { attributes: true, childList: true, characterData: true, subtree: true });
+    };
+    new MutationObserver(kaydet).observe(t, { attributes: true, childList: true, characterData: true, subtree: true });
+    kaydet();
   });
 }
 

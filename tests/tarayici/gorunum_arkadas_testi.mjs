@@ -253,7 +253,8 @@ const durumlar = [
       ];
       for (const [ad, icerik, depo, beklenen] of tablo) {
         secimYaz(icerik);
-        const baglam = await tarayici.newContext({ viewport: { width: 1600, height: 940 } });
+        // Only the commands are looked at: a small window draws less.
+        const baglam = await tarayici.newContext({ viewport: { width: 800, height: 470 } });
         await tekTema(baglam);
         try {
           const sayfa = await baglam.newPage();
@@ -263,6 +264,11 @@ const durumlar = [
             for (const [k, v] of Object.entries(d)) localStorage.setItem(k, v);
           }, depo);
           const komutlar = komutlariIzle(sayfa);
+          // Answers of kozmetik_oku that reached the page: the hand-over decides on one.
+          let okumalar = 0;
+          sayfa.on('response', (y) => {
+            if (y.url().endsWith('/komut') && y.request().postData()?.includes('"ad":"kozmetik_oku"')) okumalar++;
+          });
           await sayfa.goto(s.sayfa('index.html'));
           await sayfa.waitForFunction(() => localStorage.getItem('veltoOyunda') === '1', null, { timeout: UZUN });
           await sayfa.waitForTimeout(300);
@@ -270,9 +276,13 @@ const durumlar = [
           assert.deepEqual(gonderilen, beklenen ? [beklenen] : [], ad);
           // A second start of the page sends nothing more.
           if (!beklenen) continue;
+          const istenen = () => komutlar.filter((k) => k.ad === 'kozmetik_oku').length;
+          const onceki = istenen();
           await sayfa.reload();
           await sayfa.waitForFunction(() => document.body && !document.body.classList.contains('bekliyor'), null, { timeout: UZUN });
-          await sayfa.waitForTimeout(1500);
+          // Every kozmetik_oku of the new page answered, then the time a call would take to go out.
+          await bekle(`${ad}: kozmetik_oku answered again`, () => istenen() > onceki && okumalar === istenen(), { sure: UZUN });
+          await sayfa.waitForTimeout(300);
           assert.equal(komutlar.filter((k) => k.ad === 'kozmetik_sec').length, 1, `${ad}: again`);
         } finally {
           await baglam.close();
