@@ -101,6 +101,18 @@ TEST(ArgumanDenetimi, TurlerVeEksikler) {
 
 class KomutYuzeyiTesti : public ::testing::Test {
  protected:
+  // A test-mode context on the data root `veri` whose deployment is the stand-in `yayin`.
+  void yayina_bagla(const deneme::GeciciKlasor& veri, const deneme::YayinTaklidi& yayin) {
+    baglam.deneme = true;
+    baglam.veri = veri.yol();
+    baglam.yayin_anahtari = yayin.anahtar_base64();
+    baglam.bekle = [](std::chrono::milliseconds) {};
+    baglam.ortam.metin = [&yayin](std::string_view ad) -> std::optional<std::string> {
+      if (ad == "VELTO_DAGITIM") return yayin.adres();
+      return std::nullopt;
+    };
+  }
+
   Baglam baglam;
   SessizUygulama uygulama;
   IsciHavuzu havuz;
@@ -204,14 +216,7 @@ TEST_F(KomutYuzeyiTesti, KurOyunIndirirkenOyunAcilirsaPaketKalir) {
   deneme::GeciciKlasor veri("velto-kur-oyun");
   deneme::YerelSunucu sunucu;
   deneme::YayinTaklidi yayin(sunucu);
-  baglam.deneme = true;
-  baglam.veri = veri.yol();
-  baglam.yayin_anahtari = yayin.anahtar_base64();
-  baglam.bekle = [](std::chrono::milliseconds) {};
-  baglam.ortam.metin = [&](std::string_view ad) -> std::optional<std::string> {
-    if (ad == "VELTO_DAGITIM") return yayin.adres();
-    return std::nullopt;
-  };
+  yayina_bagla(veri, yayin);
   const std::filesystem::path yerel = baglam.yerel_dizin();
 
   Sonuc<std::string> paket = deneme::sahte_paket();
@@ -453,14 +458,7 @@ TEST_F(KomutYuzeyiTesti, KurOyunDurdurulunca) {
   deneme::GeciciKlasor veri("velto-kur-oyun");
   deneme::YerelSunucu sunucu;
   deneme::YayinTaklidi yayin(sunucu);
-  baglam.deneme = true;
-  baglam.veri = veri.yol();
-  baglam.yayin_anahtari = yayin.anahtar_base64();
-  baglam.bekle = [](std::chrono::milliseconds) {};
-  baglam.ortam.metin = [&](std::string_view ad) -> std::optional<std::string> {
-    if (ad == "VELTO_DAGITIM") return yayin.adres();
-    return std::nullopt;
-  };
+  yayina_bagla(veri, yayin);
   Sonuc<std::string> paket = deneme::sahte_paket();
   ASSERT_TRUE(paket.has_value()) << paket.error();
   yayin.yayinla({.oyun_surumu = "2.0.0", .paket = *paket});
